@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/host.hpp"
+#include "console/screen.hpp"
+
+namespace vk {
+
+// The text console and keyboard: an 80x25 (or 40x25) screen of code page 437
+// cells with the cursor, colour, wrapping and scrolling rules every screen of
+// the program relies on, the three ways of reading keys, the default number
+// text, the date and time texts, the timed pause and the 24-bit random source.
+//
+// Texts are byte strings in code page 437. Rows are 1-25, columns 1 to the
+// width; a row, column or colour out of range throws ActionFailure.
+class Console {
+public:
+  Console(KeySource& keys, Display& display, HostClock& clock);
+
+  // Screen.
+  void MoveCursor(std::optional<int> row, std::optional<int> column = std::nullopt);
+  void ShowCursor(bool visible);
+  // foreground 0-31 (16-31 blink), background 0-15 (shown mod 8), border 0-15.
+  void SetColours(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+                  std::optional<int> border = std::nullopt);
+  void ClearScreen();
+  void PrintText(std::string_view text);
+  void PrintLine(std::string_view text = {});
+  void PrintNumber(double number, bool line_end = false);
+  static std::string NumberText(double number);
+  void TabTo(int column);
+  int CursorRow() const { return screen_.cursor_row; }
+  int CursorColumn() const { return screen_.cursor_column; }
+  void SetTextWidth(int width);  // 40 or 80
+  int TextWidth() const { return screen_.width; }
+  int Foreground() const { return foreground_; }
+  int Background() const { return background_; }
+  int Border() const { return screen_.border; }
+
+  // Keyboard.
+  std::string PollKey();
+  char WaitKey();
+  std::string ReadLine(std::string_view prompt);
+  std::string ReadItem(std::string_view prompt);
+  // Waits for a key and throws all of it away, an extended key included; no
+  // pending scan code outlives it (help pages, "press any key" waits).
+  void WaitKeyDiscard();
+  // Waits up to `timeout` for a key without consuming it; true when one waits.
+  // The non-spinning form of a busy poll: the menu and the clock sleep here.
+  bool WaitForKey(Duration timeout);
+  // A key waits (buffered or at the host); does not consume it.
+  bool KeyWaiting();
+
+  // Host clock and pause.
+  std::string DateText();  // "mm-dd-yyyy"
+  std::string TimeText();  // "hh:mm:ss", 24-hour clock
+  LocalTime Now() { return clock_.Now(); }
+  HostClock& Clock() { return clock_; }
+  // Waits `seconds`, ending early on a key, which stays waiting.
+  void PauseSeconds(double seconds);
+
+  // Random source.
+  double Random();
+  void Reseed(double seed);
+  int RandomState() const { return static_cast<int>(random_state_); }
+
+  // Graphics mode: 320x200 pixels of palette indexes with a 40x25 text grid.
+  void EnterGraphicsMode();
+  void FillBox(int x1, int y1, int x2, int y2, int colour);
+  void LeaveGraphicsMode();
+  bool InGraphicsMode() const { return screen_.mode == ScreenMode::kGraphics; }
+
+  // Shows the screen now (waits do this themselves).
+  void Flush();
+  const Screen& GetScreen() const { return screen_; }
+
+private:
+  std::uint8_t Attribute() const;
+  void CheckRow(int row) const;
+  void CheckColumn(int column) const;
+  void PutCode(std::uint8_t code);
+  void PutControl(std::uint8_t code);
+  void LineEnd();
+  void ScrollUp();
+  void ClearCells(int first_row, int last_row);
+  void CellChanged(int row, int column);
+  bool FillKeyBuffer(Duration timeout);
+  std::string TakeKey();
+  void FlushIfDue();
+  std::string EditLine();
+  void DrawLineTail(int start_row, int start_column, const std::string& line, std::size_t from,
+                    std::size_t erase);
+  void PlaceEditCursor(int start_row, int start_column, std::size_t index);
+
+  // Graphics hooks (graphics.cpp): keep the pixels in step with the text grid.
+  void GraphicsDrawCell(int row, int column);
+  void GraphicsScroll();
+  void GraphicsClear();
+
+  KeySource& keys_;
+  Display& display_;
+  HostClock& clock_;
+  Screen screen_;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool pending_wrap_ = false;
+  bool bell_pending_ = false;
+  std::optional<char> pending_scan_;
+  std::deque<std::string> key_buffer_;
+  std::uint32_t random_state_ = 0x50000;
+  Duration last_flush_{0};
+};
+
+}  // namespace vk

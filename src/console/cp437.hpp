@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// The Unicode character code page 437 shows for `code`, with the graphic forms
+// of 1-31 and 127 (as they look when they stand in a cell). Code 0 is a blank.
+char32_t Cp437ToUnicode(std::uint8_t code);
+// The code page 437 code of a Unicode character, or nullopt-like -1 when none.
+int UnicodeToCp437(char32_t ch);
+void AppendUtf8(std::string& out, char32_t ch);
+// A CP437 byte string shown as UTF-8.
+std::string Cp437ToUtf8(std::string_view text);
+// A UTF-8 text in code page 437; characters it lacks become '?'.
+std::string Utf8ToCp437(std::string_view text);
+
+}  // namespace vk

@@ -1,0 +1,53 @@
+#pragma once
+
+// The seams between the console and the host. The console declares them; the
+// platform layer implements them and tests use fakes (tests/support).
+
+#include <chrono>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace vk {
+
+using Duration = std::chrono::nanoseconds;
+// A negative timeout waits without limit.
+inline constexpr Duration kForever{-1};
+
+// Keys as the console hands them on: one character for an ordinary key, or
+// NUL followed by the PC scan code for an extended key.
+class KeySource {
+public:
+  virtual ~KeySource() = default;
+  // The next key text, or empty when none arrives within `timeout` (zero polls).
+  virtual std::string ReadKey(Duration timeout) = 0;
+};
+
+class Display {
+public:
+  virtual ~Display() = default;
+  // Shows the screen as it now is; only the difference reaches the device.
+  virtual void Present(const Screen& screen) = 0;
+  // Rings the bell once.
+  virtual void Bell() = 0;
+};
+
+struct LocalTime {
+  int year = 1996;  // four digits
+  int month = 1;    // 1-12
+  int day = 1;      // 1-31
+  int hour = 0;     // 0-23
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+class HostClock {
+public:
+  virtual ~HostClock() = default;
+  virtual LocalTime Now() = 0;          // local wall time
+  virtual Duration Monotonic() = 0;     // never goes back; pauses and sound run on it
+  virtual void SleepFor(Duration) = 0;  // a fake clock advances instead of sleeping
+};
+
+}  // namespace vk

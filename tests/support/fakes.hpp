@@ -1,0 +1,114 @@
+#pragma once
+
+// Fakes for the host seams, so every screen and action runs in a unit test.
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "actions/command_interpreter.hpp"
+#include "console/console.hpp"
+#include "console/host.hpp"
+#include "console/sound.hpp"
+
+namespace vk::test {
+
+// A clock that only moves when the program waits. Wall time starts at `start`
+// and advances with the monotonic time.
+class FakeClock : public HostClock {
+public:
+  explicit FakeClock(LocalTime start = {1996, 3, 7, 10, 0, 0, 0});
+  LocalTime Now() override;
+  Duration Monotonic() override { return now_; }
+  void SleepFor(Duration d) override;
+  void Advance(Duration d) { SleepFor(d); }
+  void SetWallTime(LocalTime start);  // wall time now; monotonic keeps running
+
+private:
+  Duration now_{0};
+  Duration wall_origin_{0};  // wall time (seconds since 0000-03-01 style epoch) at now_ = 0
+};
+
+// Scripted keys. Each key becomes available `delay` after the previous one was
+// taken (or after the start). A wait without limit on an empty script ends the
+// test with a clear failure instead of hanging; so does more than `idle_limit`
+// of waiting on an empty script.
+class ScriptedKeys : public KeySource {
+public:
+  explicit ScriptedKeys(FakeClock& clock) : clock_(clock) {}
+  ScriptedKeys& Type(const std::string& text);  // one key per character
+  ScriptedKeys& Press(const std::string& key);  // one key text
+  ScriptedKeys& Extended(int scan_code);        // NUL + scan code
+  ScriptedKeys& Enter() { return Press("\r"); }
+  ScriptedKeys& Esc() { return Press("\x1b"); }
+  ScriptedKeys& Line(const std::string& text) { return Type(text).Enter(); }
+  ScriptedKeys& After(Duration delay);  // delay before the next key
+  ScriptedKeys& After(double seconds) {
+    return After(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)));
+  }
+  bool Empty() const { return script_.empty(); }
+  std::size_t Remaining() const { return script_.size(); }
+  std::string ReadKey(Duration timeout) override;
+  Duration idle_limit = std::chrono::hours(48);
+
+private:
+  struct Entry {
+    std::string key;
+    Duration delay{0};
+  };
+  FakeClock& clock_;
+  std::deque<Entry> script_;
+  Duration next_delay_{0};
+  Duration taken_at_{0};
+  Duration idle_{0};
+};
+
+// Counts presents and bells; keeps the last screen shown.
+class RecordingDisplay : public Display {
+public:
+  void Present(const Screen& screen) override {
+    last = screen;
+    ++presents;
+  }
+  void Bell() override { ++bells; }
+  Screen last;
+  int presents = 0;
+  int bells = 0;
+};
+
+// Records each command line handed over, in order; optionally prints a canned
+// output line on the console for each, as an interpreter's output would appear.
+class RecordingInterpreter : public CommandInterpreter {
+public:
+  void Run(const std::string& line, Console& console) override;
+  std::vector<std::string> lines;
+  std::string output;  // printed with PrintLine for each Run when not empty
+};
+
+// Records the sound entries queued, in order.
+class RecordingSink : public AudioSink {
+public:
+  void Play(const SoundEntry& entry) override { entries.push_back(entry); }
+  std::vector<SoundEntry> entries;
+};
+
+// A console on fakes, for tests: keys, clock and display together.
+struct ConsoleFixture {
+  FakeClock clock;
+  ScriptedKeys keys{clock};
+  RecordingDisplay display;
+  Console console{keys, display, clock};
+};
+
+// Row `row` of the screen as UTF-8 text (width cells, code page 437 glyphs).
+std::string RowText(const Screen& screen, int row);
+// Columns first..last (inclusive) of a row as UTF-8.
+std::string RowText(const Screen& screen, int row, int first, int last);
+// The whole screen, rows joined by newlines.
+std::string ScreenText(const Screen& screen);
+inline int ForegroundAt(const Screen& s, int row, int col) { return CellForeground(s.At(row, col)); }
+inline int BackgroundAt(const Screen& s, int row, int col) { return CellBackground(s.At(row, col)); }
+inline bool BlinkingAt(const Screen& s, int row, int col) { return CellBlinking(s.At(row, col)); }
+
+}  // namespace vk::test
