@@ -1,0 +1,2 @@
+// Host code for this directory lands here.
+namespace vk {}
