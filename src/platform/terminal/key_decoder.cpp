@@ -1,0 +1,173 @@
+#include "platform/terminal/key_decoder.hpp"
+
+#include <termkey.h>
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "console/cp437.hpp"
+#include "console/keys.hpp"
+
+namespace vk {
+namespace {
+
+// Navigation keys: the PC scan code alone, with Ctrl and with Alt (0: none).
+// Shift leaves them as they are, as on the PC.
+struct NavigationKey {
+  TermKeySym sym;
+  int plain, ctrl, alt;
+};
+constexpr std::array kNavigationKeys{
+    NavigationKey{TERMKEY_SYM_UP, scan::kUp, 141, 152},
+    NavigationKey{TERMKEY_SYM_DOWN, scan::kDown, 145, 160},
+    NavigationKey{TERMKEY_SYM_LEFT, scan::kLeft, scan::kCtrlLeft, 155},
+    NavigationKey{TERMKEY_SYM_RIGHT, scan::kRight, scan::kCtrlRight, 157},
+    NavigationKey{TERMKEY_SYM_HOME, scan::kHome, 119, 151},
+    NavigationKey{TERMKEY_SYM_FIND, scan::kHome, 119, 151},
+    NavigationKey{TERMKEY_SYM_END, scan::kEnd, scan::kCtrlEnd, 159},
+    NavigationKey{TERMKEY_SYM_SELECT, scan::kEnd, scan::kCtrlEnd, 159},
+    NavigationKey{TERMKEY_SYM_PAGEUP, scan::kPgUp, 132, 153},
+    NavigationKey{TERMKEY_SYM_PAGEDOWN, scan::kPgDn, 118, 161},
+    NavigationKey{TERMKEY_SYM_INSERT, scan::kIns, 146, 162},
+    NavigationKey{TERMKEY_SYM_DELETE, scan::kDel, 147, 163},
+};
+
+// Alt+letter scan codes, 'a' to 'z' (the keyboard rows QWERTYUIOP, ASDFGHJKL, ZXCVBNM).
+constexpr std::array<int, 26> kAltLetters{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Function keys: F1-F10 and F11-F12 alone, with Shift, Ctrl and Alt.
+struct FunctionBase {
+  int f1, f11;
+};
+constexpr FunctionBase kPlainF{59, 133}, kShiftF{84, 135}, kCtrlF{94, 137}, kAltF{104, 139};
+
+std::string FunctionKey(int number, int modifiers) {
+  // Many terminals send Shift+F1-F12 as F13-F24.
+  if (number > 12 && number <= 24) {
+    number -= 12;
+    modifiers |= TERMKEY_KEYMOD_SHIFT;
+  }
+  if (number < 1 || number > 12) return {};
+  const FunctionBase& base = (modifiers & TERMKEY_KEYMOD_ALT)     ? kAltF
+                             : (modifiers & TERMKEY_KEYMOD_CTRL)  ? kCtrlF
+                             : (modifiers & TERMKEY_KEYMOD_SHIFT) ? kShiftF
+                                                                  : kPlainF;
+  return ExtendedKey(number <= 10 ? base.f1 + number - 1 : base.f11 + number - 11);
+}
+
+std::string AltCharacter(long codepoint) {
+  if (codepoint >= 'A' && codepoint <= 'Z') codepoint += 'a' - 'A';
+  if (codepoint >= 'a' && codepoint <= 'z') return ExtendedKey(kAltLetters[codepoint - 'a']);
+  if (codepoint >= '1' && codepoint <= '9') return ExtendedKey(120 + static_cast<int>(codepoint - '1'));
+  if (codepoint == '0') return ExtendedKey(129);
+  if (codepoint == '-') return ExtendedKey(130);
+  if (codepoint == '=') return ExtendedKey(131);
+  return {};
+}
+
+std::string CharacterKey(long codepoint, int modifiers) {
+  if (modifiers & TERMKEY_KEYMOD_CTRL) {
+    // libtermkey reports C0 codes as Ctrl+character; give the code back.
+    if (codepoint == 'j' || codepoint == 'J') return std::string(1, kEnter);  // LF
+    if (codepoint == 'h' || codepoint == 'H') return std::string(1, kBackspace);
+    if (codepoint >= '@' && codepoint <= '_') return std::string(1, static_cast<char>(codepoint - '@'));
+    if (codepoint >= 'a' && codepoint <= 'z') return std::string(1, static_cast<char>(codepoint - 'a' + 1));
+    return {};  // Ctrl+Space and the like: no PC character
+  }
+  if (modifiers & TERMKEY_KEYMOD_ALT) return AltCharacter(codepoint);
+  int code = UnicodeToCp437(static_cast<char32_t>(codepoint));
+  if (code <= 0) code = '?';
+  return std::string(1, static_cast<char>(code));
+}
+
+std::string SymbolKey(TermKeySym sym, int modifiers) {
+  bool alt = (modifiers & TERMKEY_KEYMOD_ALT) != 0;
+  bool ctrl = (modifiers & TERMKEY_KEYMOD_CTRL) != 0;
+  for (const NavigationKey& key : kNavigationKeys) {
+    if (key.sym != sym) continue;
+    int code = alt ? key.alt : ctrl ? key.ctrl : key.plain;
+    return code != 0 ? ExtendedKey(code) : std::string{};
+  }
+  switch (sym) {
+    case TERMKEY_SYM_ENTER:
+    case TERMKEY_SYM_KPENTER:
+      return alt ? ExtendedKey(28) : std::string(1, kEnter);
+    case TERMKEY_SYM_BACKSPACE:
+    case TERMKEY_SYM_DEL:  // the erase key sending DEL (127)
+      return alt ? ExtendedKey(14) : std::string(1, kBackspace);
+    case TERMKEY_SYM_TAB:
+      if (modifiers & TERMKEY_KEYMOD_SHIFT) return ExtendedKey(15);
+      return alt ? ExtendedKey(165) : std::string(1, kTab);
+    case TERMKEY_SYM_ESCAPE:
+      return alt ? ExtendedKey(1) : std::string(1, kEsc);
+    case TERMKEY_SYM_SPACE:
+      return " ";
+    default:
+      return {};
+  }
+}
+
+// The key text of one decoded key; empty for keys the PC keyboard lacks and
+// for mouse and report events.
+std::string KeyText(const TermKeyKey& key) {
+  switch (key.type) {
+    case TERMKEY_TYPE_UNICODE:
+      return CharacterKey(key.code.codepoint, key.modifiers);
+    case TERMKEY_TYPE_FUNCTION:
+      return FunctionKey(key.code.number, key.modifiers);
+    case TERMKEY_TYPE_KEYSYM:
+      return SymbolKey(key.code.sym, key.modifiers);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+struct KeyDecoder::Impl {
+  TermKey* termkey = nullptr;
+};
+
+KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>()) {
+  std::string name = term.empty() ? std::string("xterm") : std::string(term);
+  constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP |
+                         TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOSTART;
+  impl_->termkey = termkey_new_abstract(name.c_str(), kFlags);
+  if (impl_->termkey == nullptr) impl_->termkey = termkey_new_abstract("xterm", kFlags);
+  if (impl_->termkey == nullptr) throw std::runtime_error("cannot set up the key decoder");
+  termkey_start(impl_->termkey);
+}
+
+KeyDecoder::~KeyDecoder() { termkey_destroy(impl_->termkey); }
+
+void KeyDecoder::Push(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t taken = termkey_push_bytes(impl_->termkey, bytes.data(), bytes.size());
+    if (taken == 0 || taken == static_cast<std::size_t>(-1)) break;  // buffer full: drop the rest
+    bytes.remove_prefix(taken);
+  }
+}
+
+std::optional<std::string> KeyDecoder::Next(bool force) {
+  for (;;) {
+    TermKeyKey key;
+    TermKeyResult result = termkey_getkey(impl_->termkey, &key);
+    if (result == TERMKEY_RES_AGAIN && force) result = termkey_getkey_force(impl_->termkey, &key);
+    incomplete_ = result == TERMKEY_RES_AGAIN;
+    if (result != TERMKEY_RES_KEY) return std::nullopt;
+    std::string text = KeyText(key);
+    if (!text.empty()) return text;
+  }
+}
+
+std::vector<std::string> DecodeKeys(std::string_view bytes, std::string_view term) {
+  KeyDecoder decoder(term);
+  decoder.Push(bytes);
+  std::vector<std::string> keys;
+  while (auto key = decoder.Next(/*force=*/true)) keys.push_back(*key);
+  return keys;
+}
+
+}  // namespace vk
