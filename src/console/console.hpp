@@ -93,9 +93,9 @@ private:
   std::string TakeKey();
   void FlushIfDue();
   std::string EditLine();
-  void DrawLineTail(int start_row, int start_column, const std::string& line, std::size_t from,
+  void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
                     std::size_t erase);
-  void PlaceEditCursor(int start_row, int start_column, std::size_t index);
+  void PlaceEditCursor(int& start_row, int start_column, std::size_t index);
 
   // Graphics hooks (graphics.cpp): keep the pixels in step with the text grid.
   void GraphicsDrawCell(int row, int column);
