@@ -1,2 +1,4 @@
 // Host launcher: the terminal front end lands here.
-int main() { return 0; }
+int main() {
+  return 0;
+}

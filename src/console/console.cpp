@@ -84,7 +84,8 @@ std::uint8_t Console::Attribute() const {
 }
 
 void Console::CheckRow(int row) const {
-  if (row < 1 || row > kRows) throw ActionFailure("screen row " + std::to_string(row) + " out of range");
+  if (row < 1 || row > kRows)
+    throw ActionFailure("screen row " + std::to_string(row) + " out of range");
 }
 
 void Console::CheckColumn(int column) const {
@@ -100,7 +101,9 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
   pending_wrap_ = false;
 }
 
-void Console::ShowCursor(bool visible) { screen_.cursor_visible = visible; }
+void Console::ShowCursor(bool visible) {
+  screen_.cursor_visible = visible;
+}
 
 void Console::SetColours(std::optional<int> foreground, std::optional<int> background,
                          std::optional<int> border) {
@@ -170,25 +173,45 @@ void Console::PutControl(std::uint8_t code) {
   int& row = screen_.cursor_row;
   int& column = screen_.cursor_column;
   switch (code) {
-    case 7: bell_pending_ = true; return;
+    case 7:
+      bell_pending_ = true;
+      return;
     case 9:
       do PutCode(' ');
       while (!pending_wrap_ && (column - 1) % 8 != 0);
       return;
     case 10:
-    case 13: LineEnd(); return;
-    case 12: ClearScreen(); return;
-    default: break;
+    case 13:
+      LineEnd();
+      return;
+    case 12:
+      ClearScreen();
+      return;
+    default:
+      break;
   }
   pending_wrap_ = false;
   switch (code) {
-    case 8: column = std::max(1, column - 1); break;
-    case 11: row = 1, column = 1; break;
-    case 28: column = std::min(screen_.width, column + 1); break;
-    case 29: column = std::max(1, column - 1); break;
-    case 30: row = std::max(1, row - 1); break;
-    case 31: row = std::min(kScrollRows, row + 1); break;
-    default: break;
+    case 8:
+      column = std::max(1, column - 1);
+      break;
+    case 11:
+      row = 1, column = 1;
+      break;
+    case 28:
+      column = std::min(screen_.width, column + 1);
+      break;
+    case 29:
+      column = std::max(1, column - 1);
+      break;
+    case 30:
+      row = std::max(1, row - 1);
+      break;
+    case 31:
+      row = std::min(kScrollRows, row + 1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -272,7 +295,9 @@ std::string Console::PollKey() {
   return FillKeyBuffer(Duration::zero()) ? TakeKey() : std::string();
 }
 
-bool Console::KeyWaiting() { return FillKeyBuffer(Duration::zero()); }
+bool Console::KeyWaiting() {
+  return FillKeyBuffer(Duration::zero());
+}
 
 char Console::WaitKey() {
   if (pending_scan_) {
@@ -315,7 +340,9 @@ bool Console::WaitForKey(Duration timeout) {
   }
 }
 
-void Console::PauseSeconds(double seconds) { WaitForKey(SecondsToDuration(std::max(0.0, seconds))); }
+void Console::PauseSeconds(double seconds) {
+  WaitForKey(SecondsToDuration(std::max(0.0, seconds)));
+}
 
 // Line editor. The typed text is laid out from (start_row, start_column) on,
 // wrapping at the width; when it runs below row 24 rows 1-24 scroll and the
@@ -360,8 +387,9 @@ std::string Console::EditLine() {
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
   const int start_column = screen_.cursor_column;
-  const std::size_t max_length =
-      start_row == kRows ? static_cast<std::size_t>(screen_.width - start_column + 1) : kMaxLineLength;
+  const std::size_t max_length = start_row == kRows
+                                     ? static_cast<std::size_t>(screen_.width - start_column + 1)
+                                     : kMaxLineLength;
   std::string line;
   std::size_t pos = 0;
   bool insert = true;
@@ -376,11 +404,21 @@ std::string Console::EditLine() {
     if (key == "\r") break;
     if (IsExtendedKey(key)) {
       switch (static_cast<unsigned char>(key[1])) {
-        case scan::kLeft: pos -= pos > 0 ? 1 : 0; break;
-        case scan::kRight: pos += pos < line.size() ? 1 : 0; break;
-        case scan::kHome: pos = 0; break;
-        case scan::kEnd: pos = line.size(); break;
-        case scan::kIns: insert = !insert; break;
+        case scan::kLeft:
+          pos -= pos > 0 ? 1 : 0;
+          break;
+        case scan::kRight:
+          pos += pos < line.size() ? 1 : 0;
+          break;
+        case scan::kHome:
+          pos = 0;
+          break;
+        case scan::kEnd:
+          pos = line.size();
+          break;
+        case scan::kIns:
+          insert = !insert;
+          break;
         case scan::kCtrlLeft:
           while (pos > 0 && is_blank(pos - 1)) --pos;
           while (pos > 0 && !is_blank(pos - 1)) --pos;
@@ -401,7 +439,8 @@ std::string Console::EditLine() {
           DrawLineTail(start_row, start_column, line, pos, erased);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       continue;
     }

@@ -7,7 +7,11 @@ namespace vk {
 SoundService::SoundService(HostClock& clock, AudioSink& sink) : clock_(clock), sink_(sink) {}
 
 void SoundService::PlayTone(double, double) {}
-bool SoundService::PlayMusic(std::string_view) { return true; }
-void SoundService::SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
+bool SoundService::PlayMusic(std::string_view) {
+  return true;
+}
+void SoundService::SetWaiter(Waiter waiter) {
+  waiter_ = std::move(waiter);
+}
 
 }  // namespace vk

@@ -5,21 +5,30 @@
 namespace vk {
 
 const std::array<Rgb, 16>& TextPalette() {
-  static const std::array<Rgb, 16> palette = {{{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA},
-                                               {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-                                               {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
-                                               {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-                                               {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF},
-                                               {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                                               {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF},
-                                               {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}}};
+  static const std::array<Rgb, 16> palette = {{{0x00, 0x00, 0x00},
+                                               {0x00, 0x00, 0xAA},
+                                               {0x00, 0xAA, 0x00},
+                                               {0x00, 0xAA, 0xAA},
+                                               {0xAA, 0x00, 0x00},
+                                               {0xAA, 0x00, 0xAA},
+                                               {0xAA, 0x55, 0x00},
+                                               {0xAA, 0xAA, 0xAA},
+                                               {0x55, 0x55, 0x55},
+                                               {0x55, 0x55, 0xFF},
+                                               {0x55, 0xFF, 0x55},
+                                               {0x55, 0xFF, 0xFF},
+                                               {0xFF, 0x55, 0x55},
+                                               {0xFF, 0x55, 0xFF},
+                                               {0xFF, 0xFF, 0x55},
+                                               {0xFF, 0xFF, 0xFF}}};
   return palette;
 }
 
 const std::array<Rgb, 256>& VgaPalette() {
   static const std::array<Rgb, 256> palette = [] {
     std::array<Rgb, 256> p{};
-    for (int i = 0; i < 16; ++i) p[static_cast<std::size_t>(i)] = TextPalette()[static_cast<std::size_t>(i)];
+    for (int i = 0; i < 16; ++i)
+      p[static_cast<std::size_t>(i)] = TextPalette()[static_cast<std::size_t>(i)];
     return p;
   }();
   return palette;

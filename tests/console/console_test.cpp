@@ -16,7 +16,7 @@ using test::ConsoleFixture;
 using test::RowText;
 
 class ConsoleTest : public ::testing::Test, protected ConsoleFixture {
-protected:
+ protected:
   const Screen& screen() { return console.GetScreen(); }
   // Marks every row with its number so movement and scrolling show.
   void FillRows() {
@@ -134,10 +134,18 @@ TEST_F(ConsoleTest, OutOfRangeArgumentsFailTheAction) {
 }
 
 TEST_F(ConsoleTest, NumberText) {
-  const std::pair<double, const char*> cases[] = {
-      {0, " 0"},       {14, " 14"},       {-3, "-3"},      {0.5, " .5"},        {2.25, " 2.25"},
-      {-0.5, "-.5"},   {1e7, " 1E+07"},   {1.0 / 3, " .3333333"}, {9999999, " 9999999"},
-      {123.456, " 123.456"}, {15360, " 15360"}, {-1, "-1"}};
+  const std::pair<double, const char*> cases[] = {{0, " 0"},
+                                                  {14, " 14"},
+                                                  {-3, "-3"},
+                                                  {0.5, " .5"},
+                                                  {2.25, " 2.25"},
+                                                  {-0.5, "-.5"},
+                                                  {1e7, " 1E+07"},
+                                                  {1.0 / 3, " .3333333"},
+                                                  {9999999, " 9999999"},
+                                                  {123.456, " 123.456"},
+                                                  {15360, " 15360"},
+                                                  {-1, "-1"}};
   for (auto [number, text] : cases) EXPECT_EQ(Console::NumberText(number), text) << number;
 }
 
@@ -183,7 +191,10 @@ TEST_F(ConsoleTest, TextWidthChangeClearsAndKeepsColours) {
 
 TEST_F(ConsoleTest, ControlCodesAreNotPlacedInCells) {
   console.MoveCursor(5, 5);
-  console.PrintText("a\x07" "b\r" "c");
+  console.PrintText(
+      "a\x07"
+      "b\r"
+      "c");
   EXPECT_EQ(RowText(screen(), 5, 5, 7), "ab ");
   EXPECT_EQ(screen().At(6, 1).code, 'c');
   console.Flush();

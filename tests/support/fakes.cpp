@@ -41,9 +41,13 @@ Duration WallDuration(const LocalTime& t) {
 
 }  // namespace
 
-FakeClock::FakeClock(LocalTime start) { SetWallTime(start); }
+FakeClock::FakeClock(LocalTime start) {
+  SetWallTime(start);
+}
 
-void FakeClock::SetWallTime(LocalTime start) { wall_origin_ = WallDuration(start) - now_; }
+void FakeClock::SetWallTime(LocalTime start) {
+  wall_origin_ = WallDuration(start) - now_;
+}
 
 LocalTime FakeClock::Now() {
   using namespace std::chrono;
@@ -77,7 +81,9 @@ ScriptedKeys& ScriptedKeys::Press(const std::string& key) {
   return *this;
 }
 
-ScriptedKeys& ScriptedKeys::Extended(int scan_code) { return Press(ExtendedKey(scan_code)); }
+ScriptedKeys& ScriptedKeys::Extended(int scan_code) {
+  return Press(ExtendedKey(scan_code));
+}
 
 ScriptedKeys& ScriptedKeys::After(Duration delay) {
   next_delay_ += delay;
@@ -126,7 +132,9 @@ std::string RowText(const Screen& screen, int row, int first, int last) {
   return out;
 }
 
-std::string RowText(const Screen& screen, int row) { return RowText(screen, row, 1, screen.width); }
+std::string RowText(const Screen& screen, int row) {
+  return RowText(screen, row, 1, screen.width);
+}
 
 std::string ScreenText(const Screen& screen) {
   std::string out;
