@@ -122,8 +122,8 @@ int RunPlaceholder(vk::Console& console) {
     }
     unsigned char first = static_cast<unsigned char>(key[0]);
     if (vk::IsExtendedKey(key))
-      console.PrintLine("Extended key, scan code" + vk::Console::NumberText(
-                                                         static_cast<unsigned char>(key[1])));
+      console.PrintLine("Extended key, scan code" +
+                        vk::Console::NumberText(static_cast<unsigned char>(key[1])));
     else if (first >= 32)
       console.PrintLine("Key" + vk::Console::NumberText(first) + " " + key);
     else

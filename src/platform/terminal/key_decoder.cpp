@@ -60,7 +60,8 @@ std::string FunctionKey(int number, int modifiers) {
 std::string AltCharacter(long codepoint) {
   if (codepoint >= 'A' && codepoint <= 'Z') codepoint += 'a' - 'A';
   if (codepoint >= 'a' && codepoint <= 'z') return ExtendedKey(kAltLetters[codepoint - 'a']);
-  if (codepoint >= '1' && codepoint <= '9') return ExtendedKey(120 + static_cast<int>(codepoint - '1'));
+  if (codepoint >= '1' && codepoint <= '9')
+    return ExtendedKey(120 + static_cast<int>(codepoint - '1'));
   if (codepoint == '0') return ExtendedKey(129);
   if (codepoint == '-') return ExtendedKey(130);
   if (codepoint == '=') return ExtendedKey(131);
@@ -72,8 +73,10 @@ std::string CharacterKey(long codepoint, int modifiers) {
     // libtermkey reports C0 codes as Ctrl+character; give the code back.
     if (codepoint == 'j' || codepoint == 'J') return std::string(1, kEnter);  // LF
     if (codepoint == 'h' || codepoint == 'H') return std::string(1, kBackspace);
-    if (codepoint >= '@' && codepoint <= '_') return std::string(1, static_cast<char>(codepoint - '@'));
-    if (codepoint >= 'a' && codepoint <= 'z') return std::string(1, static_cast<char>(codepoint - 'a' + 1));
+    if (codepoint >= '@' && codepoint <= '_')
+      return std::string(1, static_cast<char>(codepoint - '@'));
+    if (codepoint >= 'a' && codepoint <= 'z')
+      return std::string(1, static_cast<char>(codepoint - 'a' + 1));
     return {};  // Ctrl+Space and the like: no PC character
   }
   if (modifiers & TERMKEY_KEYMOD_ALT) return AltCharacter(codepoint);
@@ -140,7 +143,9 @@ KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>()) 
   termkey_start(impl_->termkey);
 }
 
-KeyDecoder::~KeyDecoder() { termkey_destroy(impl_->termkey); }
+KeyDecoder::~KeyDecoder() {
+  termkey_destroy(impl_->termkey);
+}
 
 void KeyDecoder::Push(std::string_view bytes) {
   while (!bytes.empty()) {

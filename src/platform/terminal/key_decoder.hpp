@@ -13,7 +13,7 @@ namespace vk {
 // sequences are recognised by libtermkey (the terminal's terminfo entry and
 // the common xterm forms); this class only maps its keys onto the PC keyboard.
 class KeyDecoder {
-public:
+ public:
   // `term` names the terminfo entry (usually $TERM); empty means "xterm".
   explicit KeyDecoder(std::string_view term = {});
   ~KeyDecoder();
@@ -27,7 +27,7 @@ public:
   // The last Next() stopped at bytes that may still become a longer sequence.
   bool Incomplete() const { return incomplete_; }
 
-private:
+ private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool incomplete_ = false;

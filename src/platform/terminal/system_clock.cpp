@@ -16,8 +16,13 @@ LocalTime SystemClock::Now() {
   auto since_second = now - std::chrono::system_clock::from_time_t(seconds);
   int millisecond =
       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count());
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                   local.tm_min,         local.tm_sec,     std::clamp(millisecond, 0, 999)};
+  return LocalTime{local.tm_year + 1900,
+                   local.tm_mon + 1,
+                   local.tm_mday,
+                   local.tm_hour,
+                   local.tm_min,
+                   local.tm_sec,
+                   std::clamp(millisecond, 0, 999)};
 }
 
 Duration SystemClock::Monotonic() {

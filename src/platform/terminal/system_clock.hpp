@@ -6,7 +6,7 @@ namespace vk {
 
 // The host's clocks: local wall time, and steady time for pauses and sound.
 class SystemClock : public HostClock {
-public:
+ public:
   LocalTime Now() override;
   Duration Monotonic() override;
   void SleepFor(Duration duration) override;

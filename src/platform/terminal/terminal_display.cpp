@@ -58,12 +58,17 @@ const std::array<std::uint8_t, 256>& VgaTo256() {
   return table;
 }
 
+// The PC numbers its colours blue=1, red=4; SGR numbers them red=1, blue=4.
+constexpr std::array<std::uint32_t, 8> kSgrOfPcColour{0, 4, 2, 6, 1, 5, 3, 7};
+
 void AppendColour(std::string& out, std::uint32_t colour, bool background) {
   std::uint32_t value = colour & ~kKindMask;
   switch (colour & kKindMask) {
-    case kSgr16:
-      out += std::to_string((value < 8 ? (background ? 40 : 30) : (background ? 92 : 82)) + value);
+    case kSgr16: {
+      std::uint32_t base = value < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
+      out += std::to_string(base + kSgrOfPcColour[value % 8]);
       break;
+    }
     case kIndex256:
       out += background ? "48;5;" : "38;5;";
       out += std::to_string(value);
@@ -146,8 +151,7 @@ TerminalDisplay::TerminalDisplay(Writer writer, TerminalSize size, ColourDepth d
 void TerminalDisplay::Present(const Screen& screen) {
   if (!last_ || &screen != &*last_) last_ = screen;
   out_.clear();
-  if (bell_pending_) out_ += '\a';
-  bell_pending_ = false;
+  bell_rung_ = false;
   if (size_.rows < kRows || size_.columns < kMaxColumns) {
     if (!notice_shown_) DrawNotice();
   } else {
@@ -159,7 +163,11 @@ void TerminalDisplay::Present(const Screen& screen) {
   if (!out_.empty()) writer_(out_);
 }
 
-void TerminalDisplay::Bell() { bell_pending_ = true; }
+void TerminalDisplay::Bell() {
+  if (bell_rung_) return;
+  writer_("\a");
+  bell_rung_ = true;
+}
 
 void TerminalDisplay::Resize(TerminalSize size) {
   size_ = size;
@@ -235,9 +243,8 @@ void TerminalDisplay::ComposeGraphics(const Screen& screen, int top, int left) {
       for (int half = 0; half < 2; ++half) {
         int x = column * 8 + half * 4, y = row * 8;
         std::uint8_t upper = BlockColour(screen, x, y), lower = BlockColour(screen, x, y + 4);
-        Target(top + row, left + column * 2 + half) =
-            TermCell{upper == lower ? U' ' : kUpperHalfBlock, PixelColour(upper),
-                     PixelColour(lower), false};
+        Target(top + row, left + column * 2 + half) = TermCell{
+            upper == lower ? U' ' : kUpperHalfBlock, PixelColour(upper), PixelColour(lower), false};
       }
     }
   }

@@ -30,10 +30,10 @@ ColourDepth ColourDepthFromEnvironment();
 // as that character. A terminal under 80x25 gets one line asking for a
 // larger window, and a full picture once it is large enough.
 //
-// Each Present ends in at most one call of the writer. Bell() rings with the
-// next Present, once however often it was called.
+// Each Present ends in at most one call of the writer. Bell() rings at once,
+// once between two Presents however often it is called.
 class TerminalDisplay : public Display {
-public:
+ public:
   using Writer = std::function<void(std::string_view)>;
 
   TerminalDisplay(Writer writer, TerminalSize size, ColourDepth depth);
@@ -55,7 +55,7 @@ public:
     friend bool operator==(const TermCell&, const TermCell&) = default;
   };
 
-private:
+ private:
   struct Pen {
     std::uint32_t foreground = 0;
     std::uint32_t background = 0;
@@ -90,7 +90,7 @@ private:
   int at_row_ = -1, at_column_ = -1;  // terminal cursor, 0-based; -1: unknown
   std::optional<bool> cursor_shown_;
   bool notice_shown_ = false;
-  bool bell_pending_ = false;
+  bool bell_rung_ = false;  // since the last Present
 };
 
 }  // namespace vk

@@ -17,7 +17,7 @@ class TerminalDisplay;
 // wake descriptor; when the wake descriptor fires (resize, resume) it calls
 // `on_wake` (which repaints) and goes on waiting.
 class TerminalKeys : public KeySource {
-public:
+ public:
   // A lone Esc is taken as the Esc key once this much time passes without
   // the rest of a sequence.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
@@ -28,7 +28,7 @@ public:
 
   std::string ReadKey(Duration timeout) override;
 
-private:
+ private:
   // Takes what the terminal sends within `wait`; throws when it has closed.
   void WaitForInput(Duration wait);
 

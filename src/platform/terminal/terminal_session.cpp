@@ -33,7 +33,7 @@ constexpr char kEnterSequence[] = "\x1b[?7l";
 // Undoes the above and whatever a flush left set: colours, hidden cursor.
 constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h";
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
 
 // State shared with the signal handlers.
@@ -150,7 +150,9 @@ void OnTerminate() {
   std::abort();
 }
 
-void OnExit() { RestoreOnce(); }
+void OnExit() {
+  RestoreOnce();
+}
 
 // Signals held off while a flush is written, so a restore never lands inside
 // an escape sequence.
@@ -224,8 +226,12 @@ TerminalSession::~TerminalSession() {
   g_state.tty = g_state.wake_read = g_state.wake_write = -1;
 }
 
-int TerminalSession::InputFd() const { return g_state.tty; }
-int TerminalSession::WakeFd() const { return g_state.wake_read; }
+int TerminalSession::InputFd() const {
+  return g_state.tty;
+}
+int TerminalSession::WakeFd() const {
+  return g_state.wake_read;
+}
 
 void TerminalSession::Write(std::string_view bytes) {
   sigset_t blocked = FlushBlockedSignals();
@@ -254,6 +260,8 @@ TerminalSession::Events TerminalSession::TakeEvents() {
   return events;
 }
 
-void TerminalSession::Restore() { RestoreOnce(); }
+void TerminalSession::Restore() {
+  RestoreOnce();
+}
 
 }  // namespace vk

@@ -21,7 +21,7 @@ struct TerminalSize {
 //
 // One session at a time; signal handlers find it through static state.
 class TerminalSession {
-public:
+ public:
   // Throws std::runtime_error when there is no controlling terminal.
   TerminalSession();
   ~TerminalSession();
