@@ -101,10 +101,21 @@ void OnFatalSignal(int signal_number) {
   RaiseDefault(signal_number);
 }
 
+// After a stop: raw mode again, and the key loop repaints.
+void SetUpAgain() {
+  if (!g_state.active) return;
+  EnterRawMode();
+  g_state.resumed = 1;
+  Wake();
+}
+
 void OnStop(int signal_number) {
   int saved_errno = errno;
   if (g_state.active) LeaveRawMode();
   RaiseDefault(signal_number);  // stops here until continued
+  // Set up again here too: in an orphaned process group the stop is dropped
+  // and no SIGCONT follows.
+  SetUpAgain();
   struct sigaction action {};
   action.sa_handler = OnStop;
   sigemptyset(&action.sa_mask);
@@ -114,11 +125,7 @@ void OnStop(int signal_number) {
 
 void OnContinue(int) {
   int saved_errno = errno;
-  if (g_state.active) {
-    EnterRawMode();
-    g_state.resumed = 1;
-    Wake();
-  }
+  SetUpAgain();
   errno = saved_errno;
 }
 
