@@ -44,10 +44,17 @@ struct FunctionBase {
 constexpr FunctionBase kPlainF{59, 133}, kShiftF{84, 135}, kCtrlF{94, 137}, kAltF{104, 139};
 
 std::string FunctionKey(int number, int modifiers) {
-  // Many terminals send Shift+F1-F12 as F13-F24.
-  if (number > 12 && number <= 24) {
-    number -= 12;
-    modifiers |= TERMKEY_KEYMOD_SHIFT;
+  // The xterm terminfo entries name F1-F12 with modifiers as F13 and up, in
+  // groups of twelve: Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
+  constexpr int kGroupModifiers[] = {0,
+                                     TERMKEY_KEYMOD_SHIFT,
+                                     TERMKEY_KEYMOD_CTRL,
+                                     TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT,
+                                     TERMKEY_KEYMOD_ALT,
+                                     TERMKEY_KEYMOD_ALT | TERMKEY_KEYMOD_SHIFT};
+  if (number > 12 && number <= 72) {
+    modifiers |= kGroupModifiers[(number - 1) / 12];
+    number = (number - 1) % 12 + 1;
   }
   if (number < 1 || number > 12) return {};
   const FunctionBase& base = (modifiers & TERMKEY_KEYMOD_ALT)     ? kAltF

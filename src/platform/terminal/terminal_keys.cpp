@@ -30,8 +30,12 @@ int PollMilliseconds(Duration wait) {
 }  // namespace
 
 TerminalKeys::TerminalKeys(int input_fd, int wake_fd, std::string_view term,
-                           std::function<void()> on_wake)
-    : input_fd_(input_fd), wake_fd_(wake_fd), on_wake_(std::move(on_wake)), decoder_(term) {}
+                           std::function<void()> on_wake, Duration escape_delay)
+    : input_fd_(input_fd),
+      escape_delay_(escape_delay),
+      wake_fd_(wake_fd),
+      on_wake_(std::move(on_wake)),
+      decoder_(term) {}
 
 TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
     : TerminalKeys(session.InputFd(), session.WakeFd(), TermName(), [&session, &display] {
@@ -72,7 +76,7 @@ void TerminalKeys::WaitForInput(Duration wait) {
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (got <= 0) throw std::runtime_error("the terminal has closed");
     decoder_.Push(std::string_view(buffer, static_cast<std::size_t>(got)));
-    escape_deadline_ = Clock::now() + kEscapeDelay;
+    escape_deadline_ = Clock::now() + escape_delay_;
   }
 }
 

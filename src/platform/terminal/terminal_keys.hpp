@@ -22,7 +22,8 @@ class TerminalKeys : public KeySource {
   // the rest of a sequence.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
 
-  TerminalKeys(int input_fd, int wake_fd, std::string_view term, std::function<void()> on_wake);
+  TerminalKeys(int input_fd, int wake_fd, std::string_view term, std::function<void()> on_wake,
+               Duration escape_delay = kEscapeDelay);
   // Keys of the session's terminal ($TERM); a resize or resume repaints `display`.
   TerminalKeys(TerminalSession& session, TerminalDisplay& display);
 
@@ -33,6 +34,7 @@ class TerminalKeys : public KeySource {
   void WaitForInput(Duration wait);
 
   int input_fd_;
+  Duration escape_delay_;
   int wake_fd_;
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
