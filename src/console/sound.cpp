@@ -106,24 +106,14 @@ bool SoundService::PlayMusic(std::string_view text) {
 // are skipped; the program's own strings never hold any.
 bool SoundService::RunCommand(Reader& reader) {
   const char command = reader.Next();
-  if (command >= 'A' && command <= 'G') {
-    int semitone = kLetterSemitone[static_cast<std::size_t>(command - 'A')];
-    if (reader.Take('#') || reader.Take('+'))
-      ++semitone;
-    else if (reader.Take('-'))
-      --semitone;
-    const int octave = std::clamp(music_.octave + (semitone < 0    ? -1
-                                                   : semitone > 11 ? 1
-                                                                   : 0),
-                                  0, 6);
-    const std::optional<int> length = reader.Number();
-    const int dots = reader.Dots();
-    const int n = length && *length >= 1 && *length <= 64 ? *length : music_.length;
-    return QueueNote(NoteFrequency(octave, (semitone + 12) % 12), LengthSeconds(n, dots));
-  }
+  if (command >= 'A' && command <= 'G') return RunNoteLetter(command, reader);
   switch (command) {
     case 'M':
       return RunModeCommand(reader);
+    case 'N':
+      return RunNoteNumber(reader);
+    case 'P':
+      return RunPause(reader);
     case 'O':
       if (auto n = reader.Number(); n && *n <= 6) music_.octave = *n;
       return true;
@@ -139,23 +129,42 @@ bool SoundService::RunCommand(Reader& reader) {
     case 'L':
       if (auto n = reader.Number(); n && *n >= 1 && *n <= 64) music_.length = *n;
       return true;
-    case 'P': {
-      const std::optional<int> n = reader.Number();
-      const int dots = reader.Dots();
-      if (!n || *n < 1 || *n > 64) return true;
-      return Queue(0, Seconds(LengthSeconds(*n, dots)));
-    }
-    case 'N': {
-      const std::optional<int> n = reader.Number();
-      const int dots = reader.Dots();
-      if (!n || *n > 84) return true;
-      const double seconds = LengthSeconds(music_.length, dots);
-      if (*n == 0) return Queue(0, Seconds(seconds));
-      return QueueNote(NoteFrequency((*n - 1) / 12, (*n - 1) % 12), seconds);
-    }
     default:
       return true;
   }
+}
+
+// A note letter with an optional sharp (# or +) or flat (-), length and dots.
+bool SoundService::RunNoteLetter(char letter, Reader& reader) {
+  int semitone = kLetterSemitone[static_cast<std::size_t>(letter - 'A')];
+  if (reader.Take('#') || reader.Take('+'))
+    ++semitone;
+  else if (reader.Take('-'))
+    --semitone;
+  const int octave_step = semitone < 0 ? -1 : semitone > 11 ? 1 : 0;
+  const int octave = std::clamp(music_.octave + octave_step, 0, 6);
+  const std::optional<int> length = reader.Number();
+  const int dots = reader.Dots();
+  const int n = length && *length >= 1 && *length <= 64 ? *length : music_.length;
+  return QueueNote(NoteFrequency(octave, (semitone + 12) % 12), LengthSeconds(n, dots));
+}
+
+// N0 is a rest of the default length; N1-N84 are the notes from C of octave 0.
+bool SoundService::RunNoteNumber(Reader& reader) {
+  const std::optional<int> n = reader.Number();
+  const int dots = reader.Dots();
+  if (!n || *n > 84) return true;
+  const double seconds = LengthSeconds(music_.length, dots);
+  if (*n == 0) return Queue(0, Seconds(seconds));
+  return QueueNote(NoteFrequency((*n - 1) / 12, (*n - 1) % 12), seconds);
+}
+
+// A pause is one silent entry whatever the articulation.
+bool SoundService::RunPause(Reader& reader) {
+  const std::optional<int> n = reader.Number();
+  const int dots = reader.Dots();
+  if (!n || *n < 1 || *n > 64) return true;
+  return Queue(0, Seconds(LengthSeconds(*n, dots)));
 }
 
 bool SoundService::RunModeCommand(Reader& reader) {

@@ -74,6 +74,9 @@ class SoundService {
   void DropFinished();
   bool RunCommand(Reader& reader);
   bool RunModeCommand(Reader& reader);
+  bool RunNoteLetter(char letter, Reader& reader);
+  bool RunNoteNumber(Reader& reader);
+  bool RunPause(Reader& reader);
   double LengthSeconds(int length, int dots) const;
 
   HostClock& clock_;
