@@ -120,7 +120,15 @@ struct LaunchOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   // Empty: a new temporary directory, removed afterwards (so Menu.dat is fresh).
   std::string working_directory;
+  // Run the program as a job under a small job-control shell, so that Ctrl-Z
+  // really stops it. When it stops, the shell writes "[job stopped; terminal
+  // cooked]" (or "raw") and continues it after a line is typed.
+  bool job_control = false;
 
+  LaunchOptions& WithJobControl() {
+    job_control = true;
+    return *this;
+  }
   LaunchOptions& Arguments(std::vector<std::string> words) {
     arguments = std::move(words);
     return *this;
@@ -167,7 +175,9 @@ class Program {
   const VirtualTerminal& Screen() const { return screen_; }
 
   // The program's end, or nullopt when it is still running after `timeout`.
+  // Under job control: the shell's, which ends as the job did.
   std::optional<ExitStatus> WaitForExit(Duration timeout = kDefaultTimeout);
+  // Sends a signal to the terminal's foreground process group.
   void Signal(int signal_number);
   // The terminal changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);

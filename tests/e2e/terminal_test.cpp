@@ -136,6 +136,27 @@ TEST(TerminalTest, SignalsGiveTheTerminalBack) {
   }
 }
 
+TEST(TerminalTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
+  Program program(LaunchOptions().WithJobControl());
+  ASSERT_TRUE(program.WaitForRowText(25, kStatusLine));
+  program.Type("\x1a");
+  ASSERT_TRUE(program.WaitForText("[job stopped; terminal cooked]"))
+      << program.Screen().ScreenText();
+  EXPECT_TRUE(program.Screen().CursorVisible());
+  program.Type("fg\r");
+  ASSERT_TRUE(program.WaitUntil([](const VirtualTerminal& screen) {
+    return !screen.Contains("[job stopped") && screen.Contains("Velkarion keyboard test");
+  })) << program.Screen().ScreenText();
+  EXPECT_FALSE(program.TerminalCooked());
+  program.Type("k");
+  EXPECT_TRUE(program.WaitForText("Key 107 k"));
+  program.Type(keys::kEsc);
+  auto status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(program.TerminalCooked());
+}
+
 TEST(TerminalTest, ResizeRepaintsCentredAndSmallTerminalGetsANotice) {
   Program program;
   ASSERT_TRUE(program.WaitForRowText(25, kStatusLine));

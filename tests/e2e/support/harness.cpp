@@ -42,6 +42,45 @@ TermColour ToTermColour(const VTermScreen* screen, VTermColor colour) {
   return result;
 }
 
+// In the child of forkpty: acts as a job-control shell for one job, the
+// program in a process group of its own. When the job stops, it says whether
+// the terminal was given back cooked, waits for a line (the user's "fg"),
+// and continues the job. Ends as the job ended.
+[[noreturn]] void RunAsJob(char** argv) {
+  ::signal(SIGTTOU, SIG_IGN);
+  pid_t job = ::fork();
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  ::setpgid(job, job);
+  ::tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int raw = 0;
+    if (::waitpid(job, &raw, WUNTRACED) < 0) ::_exit(125);
+    if (WIFEXITED(raw)) ::_exit(WEXITSTATUS(raw));
+    if (WIFSIGNALED(raw)) {
+      ::signal(WTERMSIG(raw), SIG_DFL);
+      ::raise(WTERMSIG(raw));
+      ::_exit(128 + WTERMSIG(raw));
+    }
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    termios settings{};
+    ::tcgetattr(STDIN_FILENO, &settings);
+    bool cooked = (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+    std::string_view note =
+        cooked ? "\r\n[job stopped; terminal cooked]\r\n" : "\r\n[job stopped; terminal raw]\r\n";
+    (void)::write(STDOUT_FILENO, note.data(), note.size());
+    char line[64];
+    (void)::read(STDIN_FILENO, line, sizeof line);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    ::kill(-job, SIGCONT);
+  }
+}
+
 }  // namespace
 
 int PcColour(const TermColour& colour) {
@@ -198,6 +237,7 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("COLORTERM");
     for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+    if (options.job_control) RunAsJob(argv.data());
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -206,6 +246,8 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
 
 Program::~Program() {
   if (!status_) {
+    pid_t group = ::tcgetpgrp(master_);
+    if (group > 0 && group != pid_) ::kill(-group, SIGKILL);
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
