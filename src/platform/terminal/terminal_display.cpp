@@ -120,6 +120,10 @@ struct GlyphColours {
 std::optional<GlyphColours> PrintedGlyph(const Screen& screen, int row, int column) {
   std::uint8_t code = screen.cells[static_cast<std::size_t>(row * kMaxColumns + column)].code;
   const std::array<std::uint8_t, 8>& glyph = Glyph8x8(code);
+  // A blank or a solid block: the pixels show it as well.
+  bool blank = std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t r) { return r == 0; });
+  bool solid = std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t r) { return r == 0xFF; });
+  if (blank || solid) return std::nullopt;
   std::optional<std::uint8_t> on, off;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
@@ -130,7 +134,6 @@ std::optional<GlyphColours> PrintedGlyph(const Screen& screen, int row, int colu
       if (*expected != colour) return std::nullopt;
     }
   }
-  if (!on || !off) return std::nullopt;  // a blank or a solid block: pixels show it as well
   return GlyphColours{*on, *off};
 }
 
