@@ -160,7 +160,7 @@ CellView VirtualTerminal::Cell(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(handle_->screen, VTermPos{row - 1, column - 1}, &cell);
   CellView view;
-  if (cell.chars[0] == 0) view.text = " ";
+  if (cell.chars[0] == 0) view.text.push_back(' ');
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
     AppendUtf8(view.text, cell.chars[i]);
   view.foreground = ToTermColour(handle_->screen, cell.fg);
