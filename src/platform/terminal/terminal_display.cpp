@@ -88,7 +88,7 @@ char32_t CellGlyph(std::uint8_t code) {
 }
 
 std::uint8_t PixelAt(const Screen& screen, int x, int y) {
-  std::size_t index = static_cast<std::size_t>(y * kGraphicsWidth + x);
+  std::size_t index = GridIndex(y, kGraphicsWidth, x);
   return index < screen.pixels.size() ? screen.pixels[index] : 0;
 }
 
@@ -118,7 +118,7 @@ struct GlyphColours {
   std::uint8_t foreground, background;
 };
 std::optional<GlyphColours> PrintedGlyph(const Screen& screen, int row, int column) {
-  std::uint8_t code = screen.cells[static_cast<std::size_t>(row * kMaxColumns + column)].code;
+  std::uint8_t code = screen.cells[GridIndex(row, kMaxColumns, column)].code;
   const std::array<std::uint8_t, 8>& glyph = Glyph8x8(code);
   // A blank or a solid block: the pixels show it as well.
   bool blank = std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t r) { return r == 0; });
@@ -235,7 +235,7 @@ void TerminalDisplay::ComposeGraphics(const Screen& screen, int top, int left) {
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kMaxColumns / 2; ++column) {
       if (auto printed = PrintedGlyph(screen, row, column)) {
-        std::uint8_t code = screen.cells[static_cast<std::size_t>(row * kMaxColumns + column)].code;
+        std::uint8_t code = screen.cells[GridIndex(row, kMaxColumns, column)].code;
         TermCell cell{CellGlyph(code), PixelColour(printed->foreground),
                       PixelColour(printed->background), false};
         Target(top + row, left + column * 2) = cell;
@@ -300,7 +300,7 @@ void TerminalDisplay::PutCell(int row, int column, const TermCell& cell) {
 void TerminalDisplay::DrawChanges() {
   for (int row = 0; row < size_.rows; ++row) {
     for (int column = 0; column < size_.columns; ++column) {
-      std::size_t index = static_cast<std::size_t>(row * size_.columns + column);
+      std::size_t index = GridIndex(row, size_.columns, column);
       const TermCell& wanted = target_[index];
       if (shown_[index] == wanted) continue;
       if (cursor_shown_.value_or(true)) {

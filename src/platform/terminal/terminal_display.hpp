@@ -13,6 +13,12 @@
 
 namespace vk {
 
+// The index of (row, column), both from 0, in a row-major grid `width` wide.
+inline std::size_t GridIndex(int row, int width, int column) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+         static_cast<std::size_t>(column);
+}
+
 enum class ColourDepth {
   kSixteen,    // the 16 SGR colours, the 256-colour cube for the graphics mode
   kTrueColour  // the exact palettes in 24-bit colour
@@ -65,9 +71,7 @@ class TerminalDisplay : public Display {
   void Compose(const Screen& screen);
   void ComposeText(const Screen& screen, int top, int left);
   void ComposeGraphics(const Screen& screen, int top, int left);
-  TermCell& Target(int row, int column) {
-    return target_[static_cast<std::size_t>(row * size_.columns + column)];
-  }
+  TermCell& Target(int row, int column) { return target_[GridIndex(row, size_.columns, column)]; }
   void DrawChanges();
   void DrawCursor(const Screen& screen);
   void DrawNotice();
