@@ -80,11 +80,13 @@ std::string CharacterKey(long codepoint, int modifiers) {
     // libtermkey reports C0 codes as Ctrl+character; give the code back.
     if (codepoint == 'j' || codepoint == 'J') return std::string(1, kEnter);  // LF
     if (codepoint == 'h' || codepoint == 'H') return std::string(1, kBackspace);
-    if (codepoint >= '@' && codepoint <= '_')
+    // Ctrl+@ (the NUL byte) is an extended key on the PC, scan code 3.
+    if (codepoint == '@' || codepoint == ' ' || codepoint == '2') return ExtendedKey(3);
+    if (codepoint > '@' && codepoint <= '_')
       return std::string(1, static_cast<char>(codepoint - '@'));
     if (codepoint >= 'a' && codepoint <= 'z')
       return std::string(1, static_cast<char>(codepoint - 'a' + 1));
-    return {};  // Ctrl+Space and the like: no PC character
+    return {};  // no PC character
   }
   if (modifiers & TERMKEY_KEYMOD_ALT) return AltCharacter(codepoint);
   int code = UnicodeToCp437(static_cast<char32_t>(codepoint));
@@ -134,10 +136,64 @@ std::string KeyText(const TermKeyKey& key) {
   }
 }
 
+// libtermkey 0.22 crashes on a control sequence with an intermediate byte
+// before some final bytes ("\x1b[ R", "\x1b[1\"A"). No key is sent with
+// intermediates, so the guard drops them and ends such a sequence with 'y',
+// which libtermkey decodes as an unknown sequence (no key). It follows UTF-8
+// so that a continuation byte 0x9B is not taken for an 8-bit CSI.
+class SequenceGuard {
+ public:
+  std::string Filter(std::string_view bytes) {
+    std::string out;
+    for (char byte : bytes) Take(static_cast<unsigned char>(byte), out);
+    return out;
+  }
+
+ private:
+  enum class State { kGround, kEscape, kSequence };
+
+  void Take(unsigned char byte, std::string& out) {
+    if (state_ == State::kEscape) {
+      state_ = State::kGround;
+      if (byte == '[') return Enter(byte, out);
+    } else if (state_ == State::kSequence) {
+      if (byte >= 0x20 && byte <= 0x2F) {
+        intermediate_ = true;
+        return;
+      }
+      // As libtermkey reads it, the sequence runs to the first byte 0x40-0x7E.
+      bool final = byte >= 0x40 && byte <= 0x7E;
+      if (final) state_ = State::kGround;
+      out += static_cast<char>(final && intermediate_ ? 'y' : byte);
+      return;
+    }
+    if (utf8_left_ > 0 && (byte & 0xC0) == 0x80) {
+      --utf8_left_;
+      out += static_cast<char>(byte);
+      return;
+    }
+    utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    if (byte == 0x9B) return Enter(byte, out);
+    if (byte == 0x1B) state_ = State::kEscape;
+    out += static_cast<char>(byte);
+  }
+
+  void Enter(unsigned char byte, std::string& out) {
+    state_ = State::kSequence;
+    intermediate_ = false;
+    out += static_cast<char>(byte);
+  }
+
+  State state_ = State::kGround;
+  bool intermediate_ = false;
+  int utf8_left_ = 0;
+};
+
 }  // namespace
 
 struct KeyDecoder::Impl {
   TermKey* termkey = nullptr;
+  SequenceGuard guard;
 };
 
 KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>()) {
@@ -154,7 +210,9 @@ KeyDecoder::~KeyDecoder() {
   termkey_destroy(impl_->termkey);
 }
 
-void KeyDecoder::Push(std::string_view bytes) {
+void KeyDecoder::Push(std::string_view raw) {
+  std::string guarded = impl_->guard.Filter(raw);
+  std::string_view bytes = guarded;
   while (!bytes.empty()) {
     std::size_t taken = termkey_push_bytes(impl_->termkey, bytes.data(), bytes.size());
     if (taken == 0 || taken == static_cast<std::size_t>(-1)) break;  // buffer full: drop the rest
