@@ -3,6 +3,7 @@
 #include <termkey.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -137,10 +138,14 @@ std::string KeyText(const TermKeyKey& key) {
 }
 
 // libtermkey 0.22 crashes on a control sequence with an intermediate byte
-// before some final bytes ("\x1b[ R", "\x1b[1\"A"). No key is sent with
-// intermediates, so the guard drops them and ends such a sequence with 'y',
-// which libtermkey decodes as an unknown sequence (no key). It follows UTF-8
-// so that a continuation byte 0x9B is not taken for an 8-bit CSI.
+// before some final bytes ("\x1b[ R", "\x1b[1\"A", and the same after an
+// 8-bit CSI 0x9B), and reads an unset number for "\x1b[~" or "\x1b[?u". The
+// guard passes on only what cannot reach that: valid UTF-8 (so a byte
+// 0x80-0xBF never starts a key; a character split across reads is held until
+// complete), and control sequences without intermediate bytes, and "~" or "u"
+// sequences only when they start with a number; a sequence that breaks these
+// rules ends with 'y' instead, which libtermkey decodes as no key. No key a
+// terminal sends breaks them.
 class SequenceGuard {
  public:
   std::string Filter(std::string_view bytes) {
@@ -153,40 +158,66 @@ class SequenceGuard {
   enum class State { kGround, kEscape, kSequence };
 
   void Take(unsigned char byte, std::string& out) {
-    if (state_ == State::kEscape) {
-      state_ = State::kGround;
-      if (byte == '[') return Enter(byte, out);
-    } else if (state_ == State::kSequence) {
-      if (byte >= 0x20 && byte <= 0x2F) {
-        intermediate_ = true;
+    if (state_ == State::kSequence) return TakeInSequence(byte, out);
+    if (!utf8_.empty()) {
+      if ((byte & 0xC0) == 0x80) {
+        utf8_ += static_cast<char>(byte);
+        if (utf8_.size() == utf8_length_) {
+          out += utf8_;
+          utf8_.clear();
+          state_ = State::kGround;
+        }
         return;
       }
-      // As libtermkey reads it, the sequence runs to the first byte 0x40-0x7E.
-      bool final = byte >= 0x40 && byte <= 0x7E;
-      if (final) state_ = State::kGround;
-      out += static_cast<char>(final && intermediate_ ? 'y' : byte);
-      return;
+      utf8_.clear();  // cut short: dropped
     }
-    if (utf8_left_ > 0 && (byte & 0xC0) == 0x80) {
-      --utf8_left_;
-      out += static_cast<char>(byte);
-      return;
+    // Dropped bytes leave the state as it was: libtermkey never sees them.
+    if (byte >= 0x80) return StartCharacter(byte);
+    bool after_escape = state_ == State::kEscape;
+    state_ = State::kGround;
+    if (after_escape && byte == '[') {
+      state_ = State::kSequence;
+      intermediate_ = false;
+      first_parameter_ = 0;
+    } else if (byte == 0x1B) {
+      state_ = State::kEscape;
     }
-    utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-    if (byte == 0x9B) return Enter(byte, out);
-    if (byte == 0x1B) state_ = State::kEscape;
     out += static_cast<char>(byte);
   }
 
-  void Enter(unsigned char byte, std::string& out) {
-    state_ = State::kSequence;
-    intermediate_ = false;
-    out += static_cast<char>(byte);
+  // As libtermkey reads it, a sequence runs to the first byte 0x40-0x7E.
+  void TakeInSequence(unsigned char byte, std::string& out) {
+    if (byte >= 0x20 && byte <= 0x2F) {
+      intermediate_ = true;
+      return;
+    }
+    bool final = byte >= 0x40 && byte <= 0x7E;
+    if (!final) {
+      if (first_parameter_ == 0) first_parameter_ = byte;
+      out += static_cast<char>(byte);
+      return;
+    }
+    state_ = State::kGround;
+    // "~" and "u" read a first number that must be there.
+    bool needs_number = byte == '~' || byte == 'u';
+    bool unreadable = intermediate_ || (needs_number && !std::isdigit(first_parameter_));
+    out += static_cast<char>(unreadable ? 'y' : byte);
+  }
+
+  // A UTF-8 lead byte starts a character; any other byte 0x80-0xFF is dropped.
+  void StartCharacter(unsigned char byte) {
+    utf8_length_ = byte >= 0xC2 && byte <= 0xDF   ? 2
+                   : byte >= 0xE0 && byte <= 0xEF ? 3
+                   : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                  : 0;
+    if (utf8_length_ != 0) utf8_ = std::string(1, static_cast<char>(byte));
   }
 
   State state_ = State::kGround;
   bool intermediate_ = false;
-  int utf8_left_ = 0;
+  unsigned char first_parameter_ = 0;  // the sequence's first byte, 0 if none yet
+  std::string utf8_;                   // a character begun, not yet complete
+  std::size_t utf8_length_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,18 +64,51 @@ TEST(KeyDecoderTest, MapsTerminalBytesOntoPcKeys) {
       {"dumb", "\x7f\x08", {Char(8), Char(8)}},
       // Control characters stay what they are.
       {"xterm", "\x01\x1a\x1c", {Char(1), Char(26), Char(28)}},
+      {"xterm", std::string("\0", 1), {ExtendedKey(3)}},
       // Typed UTF-8 in code page 437; what it lacks becomes '?'.
       {"xterm",
        "a\xc3\xa9\xc2\xbd\xe2\x96\x91\xe3\x82\xa2",
        {"a", Char(130), Char(171), Char(176), "?"}},
       // A lone Esc at the end of a burst, and Esc before Esc.
       {"xterm", "x\x1b", {"x", Char(27)}},
+      // Malformed sequences that crash or mislead libtermkey give no key.
+      {"xterm", "\x1b[ Ra\x1b[1\"Ab", {"a", "b"}},
+      {"xterm", "\x1b[~c\x1b[?ud", {"c", "d"}},
+      // Bytes that are not UTF-8 are dropped, an 8-bit CSI (0x9B) too.
+      {"xterm",
+       "\x1b\x90[ S\x9b\"R\xbf"
+       "e",
+       {"\"", "R", "e"}},
       // Esc before a sequence is Alt on it, as terminals send Alt+key.
       {"xterm", "\x1b\x1b[A", {ExtendedKey(152)}},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(std::string(c.term) + ": " + c.bytes);
     EXPECT_EQ(DecodeKeys(c.bytes, c.term), c.keys);
+  }
+}
+
+// Whatever arrives, every key is one character other than NUL, or NUL and a
+// scan code: a lone NUL would be taken for half of an extended key.
+TEST(KeyDecoderTest, AnyBytesGiveOnlyWellFormedKeys) {
+  std::mt19937 random(1996);
+  std::uniform_int_distribution<int> byte(0, 255), length(1, 24), pick(0, 3);
+  const std::string_view kPieces[] = {"\x1b", "[", "O", "1;", "5", "~", " ", "\""};
+  KeyDecoder decoder("xterm");
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes;
+    for (int n = length(random); n > 0; --n) {
+      if (pick(random) == 0)
+        bytes += kPieces[static_cast<std::size_t>(byte(random)) % std::size(kPieces)];
+      else
+        bytes += static_cast<char>(byte(random));
+    }
+    decoder.Push(bytes);
+    while (auto key = decoder.Next(/*force=*/true)) {
+      bool ordinary = key->size() == 1 && (*key)[0] != '\0';
+      ASSERT_TRUE(ordinary || (IsExtendedKey(*key) && (*key)[1] != '\0'))
+          << testing::PrintToString(bytes) << " gave " << testing::PrintToString(*key);
+    }
   }
 }
 
@@ -86,6 +121,10 @@ TEST(KeyDecoderTest, SequenceSplitAcrossReadsIsOneKey) {
   EXPECT_EQ(decoder.Next(), ExtendedKey(115));
   EXPECT_FALSE(decoder.Incomplete());
   EXPECT_EQ(decoder.Next(), std::nullopt);
+  decoder.Push("\xc3");  // the first half of é
+  EXPECT_EQ(decoder.Next(/*force=*/true), std::nullopt);
+  decoder.Push("\xa9");
+  EXPECT_EQ(decoder.Next(), Char(130));
 }
 
 TEST(KeyDecoderTest, ForcingResolvesAHeldEscOnly) {
