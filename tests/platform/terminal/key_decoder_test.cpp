@@ -93,7 +93,8 @@ TEST(KeyDecoderTest, MapsTerminalBytesOntoPcKeys) {
 TEST(KeyDecoderTest, AnyBytesGiveOnlyWellFormedKeys) {
   std::mt19937 random(1996);
   std::uniform_int_distribution<int> byte(0, 255), length(1, 24), pick(0, 3);
-  const std::string_view kPieces[] = {"\x1b", "[", "O", "1;", "5", "~", " ", "\""};
+  const std::string_view kPieces[] = {"\x1b", "[", "O", "1;",   "5",     "~",    " ",
+                                      "\"",   "?", "u", "\x9b", "\x1b]", "\x1bP"};
   KeyDecoder decoder("xterm");
   for (int round = 0; round < 20000; ++round) {
     std::string bytes;
