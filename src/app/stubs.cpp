@@ -1,8 +1,0 @@
-// Placeholder until the application core lands.
-#include "app/application.hpp"
-
-namespace vk {
-
-int RunApplication(AppServices&) { return 0; }
-
-}  // namespace vk
