@@ -149,10 +149,15 @@ std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
 }
 
 std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory) {
-  std::ifstream file(directory / kSettingsFileName, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return std::nullopt;
+  std::string bytes;
+  try {
+    std::ifstream file(directory / kSettingsFileName, std::ios::binary);
+    if (!file) return std::nullopt;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+  } catch (const std::exception&) {  // a directory of that name, a read error
+    return std::nullopt;
+  }
   return ParseSettings(bytes);
 }
 
