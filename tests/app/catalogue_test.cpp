@@ -40,7 +40,7 @@ TEST(CatalogueTest, TitlesAndItemWidthsOfEveryMenu) {
   for (std::size_t k = 0; k < 24; ++k) {
     const Menu& menu = catalogue.menus[k];
     SCOPED_TRACE(menu.title);
-    EXPECT_EQ(menu.title, std::string{' ', shapes[k].letter, ' '});
+    EXPECT_EQ(menu.title, (std::string{' ', shapes[k].letter, ' '}));
     EXPECT_FALSE(menu.description.empty());
     EXPECT_LE(menu.description.size(), 80u);
     ASSERT_EQ(ItemCount(menu), static_cast<int>(shapes[k].widths.size()));
