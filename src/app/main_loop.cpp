@@ -6,6 +6,7 @@
 
 #include "app/settings.hpp"
 #include "app/text_pages.hpp"
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 
@@ -151,7 +152,7 @@ void ClosingScreen(Console& console) {
 }
 
 void ShowFailure(Console& console, std::string_view what) {
-  std::string line = " " + std::string(what);
+  std::string line = Concat({" ", what});
   for (char& c : line) {
     if (static_cast<unsigned char>(c) < 32) c = ' ';
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
 
@@ -23,7 +24,7 @@ enum Glyph { kTopLeft, kHorizontal, kTopRight, kVertical, kBottomLeft, kBottomRi
 constexpr std::string_view kDoubleTopLeft = "\xC9", kDoubleHorizontal = "\xCD",
                            kDoubleTopRight = "\xBB", kDoubleVertical = "\xBA",
                            kDoubleBottomLeft = "\xC8", kDoubleBottomRight = "\xBC";
-constexpr char kRightTriangle = 16, kLeftTriangle = 17;
+constexpr std::string_view kRightTriangle = "\x10", kLeftTriangle = "\x11";
 constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr std::string_view kBlankerMessage = "...Press Any Key...";
 constexpr int kBannerForeground = 15, kBannerBackground = 1;
@@ -45,16 +46,17 @@ std::string TwoDigits(int value) {
 // The clock text in the bar frame: a true 12-hour clock, 10 characters.
 std::string ClockText(const LocalTime& now) {
   const int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
-  const std::string hour_text = hour < 10 ? " " + std::to_string(hour) : std::to_string(hour);
-  return kRightTriangle + hour_text + ":" + TwoDigits(now.minute) + " " +
-         (now.hour < 12 ? "Am" : "Pm") + kLeftTriangle;
+  const std::string hour_text =
+      hour < 10 ? Concat({" ", std::to_string(hour)}) : std::to_string(hour);
+  return Concat({kRightTriangle, hour_text, ":", TwoDigits(now.minute), " ",
+                 now.hour < 12 ? "Am" : "Pm", kLeftTriangle});
 }
 
 // The date text in the bar frame, 11 characters: >Mar 07,96<.
 std::string DateBarText(const LocalTime& now) {
   const std::size_t month = static_cast<std::size_t>(std::clamp(now.month, 1, 12));
-  return kRightTriangle + std::string(kMonths.substr(3 * month - 3, 3)) + " " + TwoDigits(now.day) +
-         "," + TwoDigits(now.year % 100) + kLeftTriangle;
+  return Concat({kRightTriangle, kMonths.substr(3 * month - 3, 3), " ", TwoDigits(now.day), ",",
+                 TwoDigits(now.year % 100), kLeftTriangle});
 }
 
 // Sleeps until just past the next second boundary, or until a key waits.
@@ -126,7 +128,7 @@ class MenuEngine {
     return column;
   }
   std::string NumberedItem(int k) const {
-    return Console::NumberText(k).substr(1) + ". " + Item(k);
+    return Concat({Console::NumberText(k).substr(1), ". ", Item(k)});
   }
 
   void FullPaint() {
@@ -150,14 +152,12 @@ class MenuEngine {
   void PaintBanner() {
     console_.SetColours(kBannerForeground, kBannerBackground);
     console_.MoveCursor(20, 1);
-    console_.PrintLine(std::string(kDoubleTopLeft) + Repeat(kDoubleHorizontal, 78) +
-                       std::string(kDoubleTopRight));
+    console_.PrintLine(Concat({kDoubleTopLeft, Repeat(kDoubleHorizontal, 78), kDoubleTopRight}));
     for (std::string_view line : kBannerLines) {
-      console_.PrintLine(std::string(kDoubleVertical) + std::string(line) +
-                         std::string(kDoubleVertical));
+      console_.PrintLine(Concat({kDoubleVertical, line, kDoubleVertical}));
     }
-    console_.PrintLine(std::string(kDoubleBottomLeft) + Repeat(kDoubleHorizontal, 78) +
-                       std::string(kDoubleBottomRight));
+    console_.PrintLine(
+        Concat({kDoubleBottomLeft, Repeat(kDoubleHorizontal, 78), kDoubleBottomRight}));
   }
 
   void BuildLetterIndex() {
@@ -173,21 +173,20 @@ class MenuEngine {
   void PaintBar() {
     const int length = static_cast<int>(message_.size());
     const int p = std::max((75 - length) / 2, 0);
-    const std::string e = p * 2 + length == 74 ? std::string(kLight[kHorizontal]) : "";
+    const std::string_view e = p * 2 + length == 74 ? kLight[kHorizontal] : "";
     Print(Row(1), 3,
-          std::string(kLight[kTopLeft]) + Repeat(kLight[kHorizontal], p) + std::string(message_) +
-              e + Repeat(kLight[kHorizontal], p) + std::string(kLight[kTopRight]));
+          Concat({kLight[kTopLeft], Repeat(kLight[kHorizontal], p), message_, e,
+                  Repeat(kLight[kHorizontal], p), kLight[kTopRight]}));
     ShadowCells(Row(2), 2, 1);
     Normal();
-    console_.PrintText(std::string(kLight[kVertical]) + Blanks(75) +
-                       std::string(kLight[kVertical]));
+    console_.PrintText(Concat({kLight[kVertical], Blanks(75), kLight[kVertical]}));
     std::string titles;
     for (int k = 0; k <= last_menu_; ++k) titles += Title(k);
     Print(Row(2), 5, titles);
     ShadowCells(Row(3), 2, 1);
     Normal();
-    console_.PrintText(std::string(kLight[kBottomLeft]) + Repeat(kLight[kHorizontal], 75) +
-                       std::string(kLight[kBottomRight]));
+    console_.PrintText(
+        Concat({kLight[kBottomLeft], Repeat(kLight[kHorizontal], 75), kLight[kBottomRight]}));
   }
 
   void ShowBarAndDescription() {
@@ -218,23 +217,21 @@ class MenuEngine {
     const int title_width = static_cast<int>(Title(m_).size());
     x_ = std::max(bc + w_ > 77 ? 72 - w_ : bc - 3, 4);
 
-    const std::string dash(kLight[kHorizontal]);
+    const std::string_view dash = kLight[kHorizontal];
     Print(Row(4), x_,
-          std::string(kLight[kTopLeft]) + Repeat(dash, bc - x_ - 1) +
-              std::string(kLight[kBottomRight]) + Blanks(title_width - 2) +
-              std::string(kLight[kBottomLeft]) + Repeat(dash, x_ + w_ + 5 - bc - title_width) +
-              std::string(kLight[kTopRight]));
+          Concat({kLight[kTopLeft], Repeat(dash, bc - x_ - 1), kLight[kBottomRight],
+                  Blanks(title_width - 2), kLight[kBottomLeft],
+                  Repeat(dash, x_ + w_ + 5 - bc - title_width), kLight[kTopRight]}));
     for (int k = 1; k <= n_; ++k) {
       ShadowCells(Row(4 + k), x_ - 1, 1);
       Normal();
-      console_.PrintText(std::string(kLight[kVertical]) + NumberedItem(k) +
-                         Blanks(w_ - static_cast<int>(Item(k).size()) + 1) +
-                         std::string(kLight[kVertical]));
+      console_.PrintText(
+          Concat({kLight[kVertical], NumberedItem(k),
+                  Blanks(w_ - static_cast<int>(Item(k).size()) + 1), kLight[kVertical]}));
     }
     ShadowCells(Row(5 + n_), x_ - 1, 1);
     Normal();
-    console_.PrintText(std::string(kLight[kBottomLeft]) + Repeat(dash, w_ + 4) +
-                       std::string(kLight[kBottomRight]));
+    console_.PrintText(Concat({kLight[kBottomLeft], Repeat(dash, w_ + 4), kLight[kBottomRight]}));
     ShadowCells(Row(6 + n_), x_ - 1, w_ + 6);
     Highlight();
   }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 
@@ -177,7 +178,7 @@ void SaveSettings(const MenuSettings& settings, const std::filesystem::path& dir
   if (written) std::filesystem::rename(temporary, target, error);
   if (!written || error) {
     std::filesystem::remove(temporary, error);
-    throw ActionFailure("Settings not saved: cannot write " + target.string());
+    throw ActionFailure(Concat({"Settings not saved: cannot write ", target.string()}));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/settings.hpp"
 #include "app/text_pages.hpp"
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 
 namespace vk {
@@ -61,8 +62,8 @@ void EditNumber(Console& console, MenuSettings& settings, const NumberEditor& ed
 void EditCharacter(Console& console, MenuSettings& settings) {
   ShowPage(console, settings, Page(PageId::BackCharPage), kPromptRow, PageKind::kPrompt);
   console.MoveCursor(19, 43);
-  console.PrintText("\"" + std::string(1, static_cast<char>(settings.BackGroundChar)) +
-                    "\" Character #");
+  const char fill = static_cast<char>(settings.BackGroundChar);
+  console.PrintText(Concat({"\"", std::string_view(&fill, 1), "\" Character #"}));
   console.PrintNumber(settings.BackGroundChar);
   const std::optional<double> value = AskValue(console, 22);
   if (value && *value >= 0 && *value <= 255) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
 
@@ -169,16 +170,10 @@ constexpr int kBoxColumn = 8;
 constexpr int kInnerWidth = 63;
 constexpr int kTextColumn = 10;
 
-std::string Repeat(std::string_view glyph, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += glyph;
-  return text;
-}
-
 void Shadow(Console& console, int row, int column, int cells) {
   console.SetColours(0, 0);
   console.MoveCursor(row, column);
-  console.PrintText(std::string(static_cast<std::size_t>(cells), ' '));
+  console.PrintText(Blanks(cells));
 }
 
 }  // namespace
@@ -199,15 +194,15 @@ void ShowPage(Console& console, const MenuSettings& settings, const TextPage& pa
 
   console.SetColours(frame, f);
   console.MoveCursor(first_row, kBoxColumn);
-  console.PrintText("\xC9" + Repeat("\xCD", kInnerWidth) + "\xBB");
+  console.PrintText(Concat({"\xC9", Repeat("\xCD", kInnerWidth), "\xBB"}));
   for (int row = first_row + 1; row <= first_row + c; ++row) {
     Shadow(console, row, kBoxColumn - 1, 1);
     console.SetColours(frame, f);
-    console.PrintText("\xBA" + std::string(kInnerWidth, ' ') + "\xBA");
+    console.PrintText(Concat({"\xBA", Blanks(kInnerWidth), "\xBA"}));
   }
   Shadow(console, first_row + c + 1, kBoxColumn - 1, 1);
   console.SetColours(frame, f);
-  console.PrintText("\xC8" + Repeat("\xCD", 2) + label + Repeat("\xCD", 48) + "\xBC");
+  console.PrintText(Concat({"\xC8", Repeat("\xCD", 2), label, Repeat("\xCD", 48), "\xBC"}));
   Shadow(console, first_row + c + 2, kBoxColumn - 1, kInnerWidth + 2);
 
   console.SetColours(text, f);
