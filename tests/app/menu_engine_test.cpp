@@ -381,3 +381,26 @@ TEST_F(BlankerTest, EveryKeyRestartsTheMinuteMark) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Fill characters that are console controls go through the console like any
+// other: the menu still runs, and the bell rings at most once per showing.
+TEST_F(MenuEngineTest, ControlCodeFillCharactersStillGiveAWorkingMenu) {
+  for (int code : {7, 8, 9, 10, 11, 12, 13, 28, 29, 30, 31}) {
+    SCOPED_TRACE(code);
+    settings.BackGroundChar = static_cast<std::uint8_t>(code);
+    const int presents_before = display.presents;
+    const int bells_before = display.bells;
+    keys.Extended(scan::kRight).After(0.1).Press("\r");
+    EXPECT_EQ(Pick(), 11);
+    EXPECT_LE(display.bells - bells_before, display.presents - presents_before);
+    if (code == 7) {
+      EXPECT_GT(display.bells, bells_before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
