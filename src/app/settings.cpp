@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -13,6 +12,8 @@
 namespace vk {
 
 namespace {
+
+constexpr std::size_t kMostBytesRead = 64 * 1024;
 
 struct NumberField {
   double MenuSettings::*field;
@@ -154,8 +155,12 @@ std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory)
   try {
     std::ifstream file(directory / kSettingsFileName, std::ios::binary);
     if (!file) return std::nullopt;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // The fields stand on the first line; a bounded read keeps a device or a
+    // huge file of that name from stalling the start.
+    bytes.resize(kMostBytesRead);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (file.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
   } catch (const std::exception&) {  // a directory of that name, a read error
     return std::nullopt;
   }
@@ -168,13 +173,14 @@ void SaveSettings(const MenuSettings& settings, const std::filesystem::path& dir
   temporary += ".tmp";
   const std::string line = SettingsLine(settings);
   bool written = false;
+  std::error_code error;
+  std::filesystem::remove(temporary, error);  // never write through a leftover link
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     written = static_cast<bool>(file.write(line.data(), static_cast<std::streamsize>(line.size())));
     file.close();
     written = written && !file.fail();
   }
-  std::error_code error;
   if (written) std::filesystem::rename(temporary, target, error);
   if (!written || error) {
     std::filesystem::remove(temporary, error);
