@@ -176,14 +176,16 @@ int RunMainLoop(AppHost& host) {
   for (;;) {
     const std::optional<SelectionCode> code =
         RunMenu(host.console, host.tone, catalogue, settings, kTopLineMessage);
-    if (!code) return 0;
+    if (!code) break;
     try {
-      if (RunAction(host, settings, *code)) return 0;
+      if (RunAction(host, settings, *code)) break;
     } catch (const std::exception& failure) {
       RestoreTextMode(host.console);
       ShowFailure(host.console, failure.what());
     }
   }
+  host.console.Flush();  // the last picture stands after the program
+  return 0;
 }
 
 }  // namespace vk

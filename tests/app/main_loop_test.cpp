@@ -157,6 +157,8 @@ TEST_F(MainLoopTest, ExitItemsShowTheClosingScreen) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_TRUE(keys.Empty());
     EXPECT_EQ(Text(1, 6, 75), std::string(70, '*'));
+    EXPECT_EQ(test::RowText(display.last, 1, 6, 75),
+              std::string(70, '*'));  // shown, not just drawn
     EXPECT_EQ(Text(7, 6, 75), std::string(70, '*'));
     EXPECT_EQ(Text(1, 5, 5), " ");
     EXPECT_EQ(test::BackgroundAt(screen(), 1, 5), 1);  // cleared in the menu's colours
