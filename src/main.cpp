@@ -3,16 +3,24 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "actions/command_interpreter.hpp"
+#include "app/application.hpp"
 #include "console/console.hpp"
-#include "console/keys.hpp"
+#include "console/failure.hpp"
+#include "console/sound.hpp"
+#include "platform/audio/audio_output.hpp"
+#include "platform/image/png_image.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "sysinfo/probes/machine.hpp"
 
 #ifndef VK_VERSION
 #define VK_VERSION "unknown"
@@ -26,7 +34,19 @@ constexpr int kUsageError = 2;
 struct Options {
   bool help = false;
   bool version = false;
+  bool mute = false;
+  std::string png_dump;
 };
+
+// Until the command interpreter is wired: every Run fails as the main loop expects.
+class MissingInterpreter : public vk::CommandInterpreter {
+ public:
+  void Run(const std::string&, vk::Console&) override {
+    throw vk::ActionFailure("no command interpreter available");
+  }
+};
+
+class NoMachine : public vk::Machine {};
 
 // The host options. `argument` names the value an option takes (empty: none).
 struct OptionSpec {
@@ -39,6 +59,9 @@ constexpr OptionSpec kOptions[] = {
     {"--help", "", "show this help and exit", [](Options& o, std::string_view) { o.help = true; }},
     {"--version", "", "show the version and exit",
      [](Options& o, std::string_view) { o.version = true; }},
+    {"--mute", "", "play no sound", [](Options& o, std::string_view) { o.mute = true; }},
+    {"--png-dump", "FILE", "write the colour viewer's last picture to FILE as a PNG",
+     [](Options& o, std::string_view value) { o.png_dump = value; }},
 };
 
 void PrintUsage() {
@@ -80,65 +103,23 @@ int ParseOptions(std::span<char*> arguments, Options& options) {
   return 0;
 }
 
-// A first screen until the application runs here: a framed title over a
-// filled background, each key as it is decoded, Esc to end.
-int RunPlaceholder(vk::Console& console) {
-  auto draw = [&console] {
-    console.SetColours(7, 1, 0);
-    console.ClearScreen();
-    for (int row = 1; row <= vk::kScrollRows; ++row) {
-      console.MoveCursor(row, 1);
-      console.PrintText(std::string(static_cast<std::size_t>(console.TextWidth()), '\xB0'));
-    }
-    int width = console.TextWidth();
-    int left = (width - 30) / 2 + 1;
-    console.SetColours(15, 1);
-    console.MoveCursor(3, left);
-    console.PrintText("\xC9" + std::string(28, '\xCD') + "\xBB");
-    console.MoveCursor(4, left);
-    console.PrintText("\xBA   Velkarion keyboard test  \xBA");
-    console.MoveCursor(5, left);
-    console.PrintText("\xC8" + std::string(28, '\xCD') + "\xBC");
-    console.SetColours(0, 7);
-    console.MoveCursor(25, 1);
-    std::string status = " Esc ends   F2 switches 40/80 columns";
-    status.resize(static_cast<std::size_t>(width), ' ');
-    console.PrintText(status);
-    console.SetColours(14, 1);
-    console.MoveCursor(8, 1);
-  };
-  draw();
-  for (;;) {
-    std::string key = console.PollKey();
-    if (key.empty()) {
-      console.WaitForKey(vk::kForever);
-      continue;
-    }
-    if (key == std::string(1, vk::kEsc)) return 0;
-    if (key == vk::ExtendedKey(vk::scan::kF1 + 1)) {
-      console.SetTextWidth(console.TextWidth() == 80 ? 40 : 80);
-      draw();
-      continue;
-    }
-    unsigned char first = static_cast<unsigned char>(key[0]);
-    if (vk::IsExtendedKey(key))
-      console.PrintLine("Extended key, scan code" +
-                        vk::Console::NumberText(static_cast<unsigned char>(key[1])));
-    else if (first >= 32)
-      console.PrintLine("Key" + vk::Console::NumberText(first) + " " + key);
-    else
-      console.PrintLine("Key" + vk::Console::NumberText(first));
-  }
-}
-
-int RunOnTerminal() {
+int RunOnTerminal(const Options& options) {
   vk::TerminalSession session;
   vk::TerminalDisplay display([&session](std::string_view bytes) { session.Write(bytes); },
                               session.Size(), vk::ColourDepthFromEnvironment());
   vk::TerminalKeys keys(session, display);
   vk::SystemClock clock;
-  vk::Console console(keys, display, clock);
-  return RunPlaceholder(console);
+  // The dump display wraps the terminal, so it must outlive the console.
+  std::optional<vk::PngDumpDisplay> dump;
+  if (!options.png_dump.empty()) dump.emplace(display, options.png_dump);
+  vk::Display& shown = dump ? static_cast<vk::Display&>(*dump) : display;
+  vk::Console console(keys, shown, clock);
+  std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
+  vk::SoundService sound(clock, *sink);
+  MissingInterpreter interpreter;
+  NoMachine machine;
+  vk::AppServices services{console, sound, interpreter, machine};
+  return vk::RunApplication(services);
 }
 
 }  // namespace
@@ -156,7 +137,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return RunOnTerminal();
+    return RunOnTerminal(options);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), failure.what());
     return 1;
