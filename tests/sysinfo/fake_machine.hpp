@@ -72,7 +72,8 @@ class FakeMachine : public Machine {
     return r;
   }
   std::uint8_t Peek(std::uint16_t segment, std::uint16_t offset) override {
-    if (Linear(segment, offset) == Linear(0x40, 0x6C)) return static_cast<std::uint8_t>(++ticks_ / 8);
+    if (Linear(segment, offset) == Linear(0x40, 0x6C))
+      return static_cast<std::uint8_t>(++ticks_ / 8);
     auto it = memory.find(Linear(segment, offset));
     return it == memory.end() ? 0 : it->second;
   }
@@ -108,9 +109,7 @@ class FakeMachine : public Machine {
   }
   bool ShiftLeftCarry(std::uint16_t, std::uint8_t) override { return shift_leaves_carry; }
   bool MulZeroFlag(std::uint8_t) override { return mul_keeps_zero; }
-  std::uint16_t InitAndStoreControlWord(std::uint16_t word) override {
-    return fpu ? 0x037F : word;
-  }
+  std::uint16_t InitAndStoreControlWord(std::uint16_t word) override { return fpu ? 0x037F : word; }
   bool InfinitiesCompareEqual() override { return projective_infinity; }
   std::uint32_t ProgramFreeBytes() override { return program_free; }
 

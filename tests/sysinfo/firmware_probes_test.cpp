@@ -86,7 +86,8 @@ TEST(FirmwareProbesTest, KeyboardTypeNeedsTheInterceptBitAndTheDataAreaBit) {
     FakeMachine m;
     WithConfigTable(m, 0xFC, 0, 0, c.feature1);
     m.SetByte(0x40, 0x96, c.flags3);
-    EXPECT_EQ(SystemProbes(m).KeyboardType(), c.expected) << int{c.feature1} << " " << int{c.flags3};
+    EXPECT_EQ(SystemProbes(m).KeyboardType(), c.expected)
+        << int{c.feature1} << " " << int{c.flags3};
   }
 }
 
@@ -126,12 +127,9 @@ struct ProcessorCase {
 
 TEST(ProcessorTypeTest, ClassifiesByFlagBehaviour) {
   const ProcessorCase cases[] = {
-      {"V20", 0xF000, 0, false, true, false, 1},
-      {"8088", 0xF000, 0, false, false, false, 2},
-      {"80186", 0xF000, 0, true, false, false, 3},
-      {"80286", 0, 0xF000, true, false, false, 4},
-      {"80386", 0, 0x8000, true, false, false, 5},
-      {"80486", 0, 0x8000, true, false, true, 6},
+      {"V20", 0xF000, 0, false, true, false, 1},   {"8088", 0xF000, 0, false, false, false, 2},
+      {"80186", 0xF000, 0, true, false, false, 3}, {"80286", 0, 0xF000, true, false, false, 4},
+      {"80386", 0, 0x8000, true, false, false, 5}, {"80486", 0, 0x8000, true, false, true, 6},
   };
   for (const ProcessorCase& c : cases) {
     FakeMachine m;
@@ -152,9 +150,9 @@ TEST(CoprocessorTypeTest, ClassifiesByControlWordAndInfinity) {
     bool old_class, fpu, projective;
     int expected;
   };
-  for (const Case& c : {Case{true, false, true, 0}, Case{false, false, false, 0},
-                        Case{true, true, true, 1}, Case{false, true, true, 2},
-                        Case{false, true, false, 3}}) {
+  for (const Case& c :
+       {Case{true, false, true, 0}, Case{false, false, false, 0}, Case{true, true, true, 1},
+        Case{false, true, true, 2}, Case{false, true, false, 3}}) {
     FakeMachine m;
     m.flags_stuck_set = c.old_class ? 0xF000 : 0;
     m.flags_stuck_clear = c.old_class ? 0 : 0x8000;
@@ -201,9 +199,17 @@ TEST(XmsProbesTest, VersionAndRevisionAreBcd) {
 TEST(XmsProbesTest, FreeMemoryAndHmaA20) {
   FakeMachine m = XmsMachine([](Regs& r) {
     switch (r.ah()) {
-      case 0x08: r.ax = 3968; r.dx = 4096; break;
-      case 0x00: r.ax = 0x0300; r.dx = 1; break;
-      case 0x07: r.ax = 1; break;  // DX stays as function 00h left it
+      case 0x08:
+        r.ax = 3968;
+        r.dx = 4096;
+        break;
+      case 0x00:
+        r.ax = 0x0300;
+        r.dx = 1;
+        break;
+      case 0x07:
+        r.ax = 1;
+        break;  // DX stays as function 00h left it
     }
   });
   SystemProbes probes(m);
@@ -272,7 +278,10 @@ TEST(EmsProbesTest, VersionNibbles) {
 TEST(EmsProbesTest, ErrorsComeBackAsTheManagersCode) {
   FakeMachine m;
   m.OnAh(0x67, 0x42, [](Regs& r, CallBuffers) { r.ax = 0x8000; });
-  m.OnAh(0x67, 0x4B, [](Regs& r, CallBuffers) { r.ax = 0; r.bx = 5; });
+  m.OnAh(0x67, 0x4B, [](Regs& r, CallBuffers) {
+    r.ax = 0;
+    r.bx = 5;
+  });
   m.OnAh(0x67, 0x41, [](Regs& r, CallBuffers) { r.ax = 0x8400; });
   SystemProbes probes(m);
   int a = 0, b = 0;
@@ -283,9 +292,9 @@ TEST(EmsProbesTest, ErrorsComeBackAsTheManagersCode) {
 // --- DPMI, VCPI, VDS ---
 
 TEST(MemoryManagerIdTest, MapsTheVdsProductNumber) {
-  const std::pair<std::uint16_t, int> cases[] = {
-      {0x0000, 1}, {0x0001, 2}, {0x0003, 3}, {0x0EDC, 4}, {0x4560, 5},
-      {0x4D43, 6}, {0x5145, 7}, {0x524D, 8}, {0x1234, 0}};
+  const std::pair<std::uint16_t, int> cases[] = {{0x0000, 1}, {0x0001, 2}, {0x0003, 3},
+                                                 {0x0EDC, 4}, {0x4560, 5}, {0x4D43, 6},
+                                                 {0x5145, 7}, {0x524D, 8}, {0x1234, 0}};
   for (auto [product, code] : cases) {
     FakeMachine m;
     m.SetByte(0x40, 0x7B, 0x20);
@@ -301,15 +310,24 @@ TEST(MemoryManagerIdTest, NoVdsOrCarryGivesZero) {
   EXPECT_EQ(without_vds.CallsTo(0x4B), 0);
   FakeMachine carry;
   carry.SetByte(0x40, 0x7B, 0x20);
-  carry.On(0x4B, 0x8102, [](Regs& r, CallBuffers) { r.carry = true; r.bx = 0x5145; });
+  carry.On(0x4B, 0x8102, [](Regs& r, CallBuffers) {
+    r.carry = true;
+    r.bx = 0x5145;
+  });
   EXPECT_EQ(SystemProbes(carry).MemoryManagerId(), 0);
 }
 
 TEST(DpmiVcpiTest, VersionsArePlainNumbers) {
   FakeMachine m;
   m.WithMultiplex();
-  m.On(0x2F, 0x1687, [](Regs& r, CallBuffers) { r.ax = 0; r.dx = 0x005A; });
-  m.On(0x67, 0xDE00, [](Regs& r, CallBuffers) { r.ax = 0; r.bx = 0x0100; });
+  m.On(0x2F, 0x1687, [](Regs& r, CallBuffers) {
+    r.ax = 0;
+    r.dx = 0x005A;
+  });
+  m.On(0x67, 0xDE00, [](Regs& r, CallBuffers) {
+    r.ax = 0;
+    r.bx = 0x0100;
+  });
   SystemProbes probes(m);
   int major = -1, minor = -1;
   EXPECT_EQ(probes.DpmiPresent(), 1);
