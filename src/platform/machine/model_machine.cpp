@@ -558,7 +558,10 @@ Regs ModelMachine::Multiplex2F(Regs r) {
       }
       return r;
     case 0x150B:
-      if (model_.mscdex) {
+      // The drive check answers wherever CD-ROM drives are known.
+      if (model_.mscdex ||
+          std::any_of(model_.drives.begin(), model_.drives.end(),
+                      [](const PcModel::Drive& d) { return d.kind == Kind::kCdrom; })) {
         const PcModel::Drive* drive = FindDrive(r.cx + 1);
         r.bx = 0xADAD;
         r.ax = drive != nullptr && drive->kind == Kind::kCdrom ? 0x5AD8 : 0x0000;
