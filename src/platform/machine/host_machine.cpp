@@ -208,11 +208,10 @@ PcModel::DriveKind KindOf(HostDriveKind kind) {
 // A translated geometry of 255 heads and 63 sectors for a block device.
 std::optional<PcModel::Geometry> GeometryOf(const MappedDrive& drive) {
   if (drive.source.compare(0, 5, "/dev/") != 0) return std::nullopt;
-  const std::string size =
-      FirstLine(fs::path("/sys/class/block") / drive.source.substr(5) / "size");
-  if (size.empty()) return std::nullopt;
-  const std::uint64_t sectors = std::stoull(size);
-  return PcModel::Geometry{Cap16(sectors / (255 * 63)), 255, 63};
+  const auto sectors =
+      ParseCount(FirstLine(fs::path("/sys/class/block") / drive.source.substr(5) / "size"));
+  if (!sectors || *sectors == 0) return std::nullopt;
+  return PcModel::Geometry{Cap16(*sectors / (255 * 63)), 255, 63};
 }
 
 void DescribeDrives(const DriveMap& map, PcModel& m) {
