@@ -191,7 +191,7 @@ void ReadMemoryManagers(const Json& j, PcModel& m) {
     AllowKeys(e, "ems", {"version", "total_pages", "free_pages", "handles", "frame"});
     PcModel::Ems ems;
     if (e.contains("version")) ems.version = ParseVersion(e["version"], "ems.version");
-    if (ems.version.major > 15 || ems.version.minor > 15) Fail("ems.version", "one digit each");
+    if (ems.version.major > 9 || ems.version.minor > 9) Fail("ems.version", "one digit each");
     if (e.contains("total_pages")) ems.total_pages = Word(e["total_pages"], "ems.total_pages");
     if (e.contains("free_pages")) ems.free_pages = Word(e["free_pages"], "ems.free_pages");
     if (e.contains("handles")) ems.handles = Word(e["handles"], "ems.handles");
