@@ -28,6 +28,38 @@ std::string FirstLine(const fs::path& path) {
   return line;
 }
 
+// Bit `bit` of an input device bitmap as /proc/bus/input/devices writes it:
+// words of the kernel's long, most significant first.
+bool BitmapHas(const std::string& bitmap, int bit) {
+  constexpr int kWordBits = static_cast<int>(sizeof(long) * 8);
+  std::istringstream words(bitmap);
+  std::vector<std::string> hex;
+  for (std::string w; words >> w;) hex.push_back(w);
+  const auto index = static_cast<std::size_t>(bit / kWordBits);
+  if (index >= hex.size()) return false;
+  std::uint64_t word = 0;
+  std::istringstream(hex[hex.size() - 1 - index]) >> std::hex >> word;
+  return ((word >> (bit % kWordBits)) & 1) != 0;
+}
+
+// A keyboard with F11 and F12 among the input devices: the 101/102-key layout.
+}  // namespace
+
+bool EnhancedKeyboardIn(const std::string& input_devices) {
+  constexpr int kKeyF11 = 87, kKeyF12 = 88;
+  std::istringstream lines(input_devices);
+  std::string line, handlers;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 12, "H: Handlers=") == 0) handlers = line.substr(12);
+    if (line.compare(0, 7, "B: KEY=") != 0 || handlers.find("kbd") == std::string::npos) continue;
+    const std::string bitmap = line.substr(7);
+    if (BitmapHas(bitmap, kKeyF11) && BitmapHas(bitmap, kKeyF12)) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // A field of /proc/meminfo in KB, or nullopt.
 std::optional<std::uint64_t> MeminfoKB(const std::string& meminfo, const std::string& field) {
   std::istringstream lines(meminfo);
@@ -148,26 +180,17 @@ bool HasFpu(const std::string& cpuinfo) {
   return false;
 }
 
-// The first pointing device of /proc/bus/input/devices, as the mouse driver
-// would report it.
-std::optional<PcModel::Mouse> FindMouse() {
-  std::istringstream blocks(ReadText("/proc/bus/input/devices"));
+}  // namespace
+
+std::optional<PcModel::Mouse> MouseIn(const std::string& input_devices) {
+  std::istringstream blocks(input_devices);
   std::string line, bus, handlers, keys;
   auto finish = [&]() -> std::optional<PcModel::Mouse> {
     if (handlers.find("mouse") == std::string::npos) return std::nullopt;
     PcModel::Mouse mouse;
-    // BTN_LEFT (110h) to BTN_TASK (117h) in the key bitmap, whose last word
-    // holds bits 0-63 and whose words are written most significant first.
-    std::istringstream words(keys);
-    std::vector<std::string> hex;
-    for (std::string w; words >> w;) hex.push_back(w);
+    // BTN_LEFT (110h) to BTN_TASK (117h).
     int buttons = 0;
-    const std::size_t word_index = 0x110 / 64;  // 64-bit words
-    if (hex.size() > word_index) {
-      std::uint64_t word = 0;
-      std::istringstream(hex[hex.size() - 1 - word_index]) >> std::hex >> word;
-      for (int bit = 0x110 % 64; bit < 0x110 % 64 + 8; ++bit) buttons += (word >> bit) & 1;
-    }
+    for (int bit = 0x110; bit <= 0x117; ++bit) buttons += BitmapHas(keys, bit) ? 1 : 0;
     mouse.buttons = static_cast<std::uint16_t>(buttons);
     mouse.type = bus == "0011" ? 4 : bus == "0013" ? 2 : 0;  // i8042 port, serial line
     mouse.irq = 0;
@@ -190,6 +213,8 @@ std::optional<PcModel::Mouse> FindMouse() {
   }
   return finish();
 }
+
+namespace {
 
 PcModel::DriveKind KindOf(HostDriveKind kind) {
   switch (kind) {
@@ -242,8 +267,18 @@ PcModel DescribeHost(const DriveMap& drives, const HostMachineOptions& options) 
   const std::uint64_t total_kb = MeminfoKB(meminfo, "MemTotal").value_or(0);
   const std::uint64_t available_kb = MeminfoKB(meminfo, "MemAvailable").value_or(0);
 
-  // An AT-compatible ROM on a PC host; no configuration table is claimed.
-  m.rom_model = IsX86() ? 0xFC : 0x00;
+  if (IsX86()) {
+    // An AT-compatible firmware. Its feature byte carries what the host
+    // shows: the second interrupt controller every PC has, the real-time
+    // clock when the kernel has one, and the keyboard intercept, so that the
+    // keyboard type follows the keyboard found; the rest reads as absent.
+    std::uint8_t feature1 = 0x40 | 0x10;
+    std::error_code ec;
+    if (fs::exists("/sys/class/rtc/rtc0", ec)) feature1 |= 0x20;
+    m.config = PcModel::ConfigTable{0xFC, 0x00, 0x00, feature1};
+    m.rom_model = 0xFC;
+    if (EnhancedKeyboardIn(ReadText("/proc/bus/input/devices"))) m.keyboard_flags3 = 0x10;
+  }
   m.bios_date = BiosDate();
   m.floppies = FloppyTypes();
   const int floppies = static_cast<int>(m.floppies.size());
@@ -265,7 +300,7 @@ PcModel DescribeHost(const DriveMap& drives, const HostMachineOptions& options) 
   m.oem = options.oem;
   m.multiplex = true;
 
-  m.mouse = FindMouse();
+  m.mouse = MouseIn(ReadText("/proc/bus/input/devices"));
   DescribeDrives(drives, m);
   // The program's own console is a colour VGA text display.
   m.display_code = 0x08;

@@ -5,6 +5,8 @@
 // the probes expect. What the host cannot tell is reported absent.
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "platform/machine/drive_map.hpp"
 #include "platform/machine/model_machine.hpp"
@@ -17,6 +19,12 @@ struct HostMachineOptions {
   Version dos{6, 22};
   std::uint8_t oem = 0xFD;
 };
+
+// From the text of /proc/bus/input/devices: the first pointing device as a
+// mouse driver would report it, and whether a 101/102-key keyboard (one with
+// F11 and F12) is among the devices.
+std::optional<PcModel::Mouse> MouseIn(const std::string& input_devices);
+bool EnhancedKeyboardIn(const std::string& input_devices);
 
 // The description of this host as a PC, read now.
 PcModel DescribeHost(const HostMachineOptions& options = {});

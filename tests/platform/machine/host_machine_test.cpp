@@ -63,3 +63,46 @@ TEST(HostMachineTest, ConfiguredDosVersion) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+constexpr const char* kInputDevices =
+    "I: Bus=0011 Vendor=0001 Product=0001 Version=ab41\n"
+    "N: Name=\"AT Translated Set 2 keyboard\"\n"
+    "H: Handlers=sysrq kbd event0 leds \n"
+    "B: KEY=402000000 3803078f800d001 feffffdfffefffff fffffffffffffffe\n"
+    "\n"
+    "I: Bus=0011 Vendor=0002 Product=0013 Version=0006\n"
+    "N: Name=\"ImPS/2 Generic Wheel Mouse\"\n"
+    "H: Handlers=mouse0 event2 \n"
+    "B: KEY=70000 0 0 0 0\n"
+    "\n";
+
+TEST(InputDevicesTest, MouseAndKeyboardFromTheKernelsList) {
+  const auto mouse = MouseIn(kInputDevices);
+  ASSERT_TRUE(mouse.has_value());
+  EXPECT_EQ(mouse->buttons, 3);
+  EXPECT_EQ(mouse->type, 4);  // on the i8042 port
+  EXPECT_EQ(mouse->irq, 0);
+  EXPECT_TRUE(EnhancedKeyboardIn(kInputDevices));
+}
+
+TEST(InputDevicesTest, UsbMouseHasNoTypeOfTheTable) {
+  const auto mouse = MouseIn(
+      "I: Bus=0003 Vendor=046d Product=c077 Version=0111\n"
+      "H: Handlers=mouse1 event5 \n"
+      "B: KEY=1f0000 0 0 0 0\n");
+  ASSERT_TRUE(mouse.has_value());
+  EXPECT_EQ(mouse->buttons, 5);
+  EXPECT_EQ(mouse->type, 0);
+}
+
+TEST(InputDevicesTest, NoPointingDeviceNoMouse) {
+  EXPECT_FALSE(MouseIn("").has_value());
+  EXPECT_FALSE(MouseIn("I: Bus=0011\nH: Handlers=kbd event0\nB: KEY=1\n").has_value());
+  EXPECT_FALSE(EnhancedKeyboardIn("H: Handlers=kbd event0\nB: KEY=fffe\n"));  // 83 keys at most
+}
+
+}  // namespace
+}  // namespace vk
