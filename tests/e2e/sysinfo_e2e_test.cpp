@@ -22,9 +22,8 @@ struct InfoScreenCase {
 };
 
 const InfoScreenCase kScreens[] = {
-    {"1", "│  Hardware   │"}, {"2", "│   Memory    │"},
-    {"3", "│    Video    │"}, {"4", "│     DOS     │"},
-    {"5", "│    Mouse    │"}, {"6", "│ TSR's, Drivers and Shells │"},
+    {"1", "│  Hardware   │"}, {"2", "│   Memory    │"}, {"3", "│    Video    │"},
+    {"4", "│     DOS     │"}, {"5", "│    Mouse    │"}, {"6", "│ TSR's, Drivers and Shells │"},
     {"7", "│    Drives   │"}, {"8", "│   Network   │"},
 };
 

@@ -72,11 +72,11 @@ TEST(FloppyTypesTest, TypesFromBothDriveQueries) {
   for (const FloppyCase& c : cases) {
     FakeMachine m;
     m.On(0x13, 0x0800, [c](Regs& r, CallBuffers) {
-      const bool second = r.dl() == 1;
+      const bool second = r.DL() == 1;
       r.carry = second ? c.carry_b : c.carry_a;
       r.ax = r.carry ? 0x0100 : 0;
       r.bx = second ? c.bios_b : c.bios_a;
-      r.set_dl(c.count);
+      r.SetDL(c.count);
     });
     int a = -1, b = -1;
     EXPECT_EQ(SystemProbes(m).FloppyTypes(a, b), c.status) << c.name;
@@ -87,11 +87,11 @@ TEST(FloppyTypesTest, TypesFromBothDriveQueries) {
 
 TEST(DriveProbesTest, LastDriveReselectsTheCurrentDrive) {
   FakeMachine m;
-  m.On(0x21, 0x1900, [](Regs& r, CallBuffers) { r.set_al(2); });
+  m.On(0x21, 0x1900, [](Regs& r, CallBuffers) { r.SetAL(2); });
   std::uint8_t selected = 0xFF;
   m.OnAh(0x21, 0x0E, [&](Regs& r, CallBuffers) {
-    selected = r.dl();
-    r.set_al(26);
+    selected = r.DL();
+    r.SetAL(26);
   });
   EXPECT_EQ(SystemProbes(m).LastDrive(), 26);
   EXPECT_EQ(selected, 2);
@@ -107,7 +107,7 @@ TEST(DriveProbesTest, DriveNumbersFromTheLetter) {
     r.ax = r.cx == 3 ? 0x5AD8 : 0;
   });
   m.On(0x21, 0x4408, [&](Regs& r, CallBuffers) {
-    asked.push_back(r.bl());
+    asked.push_back(r.BL());
     r.ax = 1;
   });
   SystemProbes probes(m);
@@ -169,7 +169,7 @@ TEST(DriveProbesTest, GeometryFromTheParameterBlock) {
 TEST(DriveProbesTest, DiskFreeSpaceOfAnInvalidDriveFails) {
   FakeMachine m;
   m.OnAh(0x21, 0x36, [](Regs& r, CallBuffers) {
-    if (r.dl() == 3) {
+    if (r.DL() == 3) {
       r.ax = 64;
       r.bx = 20000;
       r.cx = 512;
@@ -190,7 +190,7 @@ TEST(DoubleSpaceDriveTest, CompressedWhenBit7OfBlIsSet) {
   m.On(0x2F, 0x4A11, [](Regs& r, CallBuffers) {
     if (r.bx != 1) return;
     r.ax = 0;
-    r.bx = r.dl() == 2 ? 0x0082 : 0x0002;
+    r.bx = r.DL() == 2 ? 0x0082 : 0x0002;
   });
   SystemProbes probes(m);
   EXPECT_EQ(probes.IsDoubleSpaceDrive("C:"), 1);
@@ -205,7 +205,7 @@ TEST(VideoAdapterTest, DisplayCombinationCodes) {
   for (auto [code, expected] : cases) {
     FakeMachine m;
     m.On(0x10, 0x1A00, [c = code](Regs& r, CallBuffers) {
-      r.set_al(0x1A);
+      r.SetAL(0x1A);
       r.bx = c;
     });
     EXPECT_EQ(SystemProbes(m).VideoAdapter(), expected) << int{code};
@@ -214,7 +214,7 @@ TEST(VideoAdapterTest, DisplayCombinationCodes) {
 
 TEST(VideoAdapterTest, OlderAdaptersByEgaServiceCrtPortAndRetrace) {
   FakeMachine ega;
-  ega.On(0x10, 0x1200, [](Regs& r, CallBuffers) { r.set_bl(0x03); });
+  ega.On(0x10, 0x1200, [](Regs& r, CallBuffers) { r.SetBL(0x03); });
   EXPECT_EQ(SystemProbes(ega).VideoAdapter(), 4);
 
   FakeMachine cga;
@@ -237,7 +237,7 @@ TEST(VideoAdapterTest, OlderAdaptersByEgaServiceCrtPortAndRetrace) {
 
   FakeMachine mono_code;  // display code 1 goes to the same test
   mono_code.On(0x10, 0x1A00, [](Regs& r, CallBuffers) {
-    r.set_al(0x1A);
+    r.SetAL(0x1A);
     r.bx = 1;
   });
   mono_code.SetByte(0x40, 0x63, 0xB4);
@@ -287,7 +287,7 @@ FakeMachine ServerMachine(const std::string& name) {
     b.es[0x35] = 0xF4;
     b.es[0x3D] = 0x00;
     b.es[0x3E] = 0x70;
-    r.set_al(0);
+    r.SetAL(0);
   });
   return m;
 }
@@ -333,12 +333,12 @@ TEST(NetwareShellTest, NeedsTheShellSignature) {
 
 TEST(NetwareLoginTimeTest, AsksForThisConnection) {
   FakeMachine m;
-  m.On(0x21, 0xDCFF, [](Regs& r, CallBuffers) { r.set_al(5); });
+  m.On(0x21, 0xDCFF, [](Regs& r, CallBuffers) { r.SetAL(5); });
   m.On(0x21, 0xE3FF, [](Regs& r, CallBuffers b) {
     if (b.ds.size() < 4 || b.ds[2] != 0x16 || b.ds[3] != 5 || b.es[0] != 0x3E) return;
     const std::uint8_t when[] = {100, 1, 5, 9, 7, 3, 3};
     std::memcpy(b.es.data() + 0x38, when, sizeof when);
-    r.set_al(0);
+    r.SetAL(0);
   });
   NetwareLogin login;
   ASSERT_EQ(SystemProbes(m).NetwareLoginTime(login), 0);

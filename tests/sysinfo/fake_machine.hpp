@@ -36,7 +36,7 @@ class FakeMachine : public Machine {
   FakeMachine& WithDos(int major, int minor, int oem = 0xFF) {
     return On(0x21, 0x3000, [=](Regs& r, CallBuffers) {
       r.ax = static_cast<std::uint16_t>((minor << 8) | major);
-      r.set_bh(static_cast<std::uint8_t>(oem));
+      r.SetBH(static_cast<std::uint8_t>(oem));
     });
   }
   void SetByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
@@ -55,7 +55,7 @@ class FakeMachine : public Machine {
     r.carry = false;
     if (auto it = handlers_.find({vector, in.ax}); it != handlers_.end()) {
       it->second(r, buffers);
-    } else if (auto ah = ah_handlers_.find({vector, in.ah()}); ah != ah_handlers_.end()) {
+    } else if (auto ah = ah_handlers_.find({vector, in.AH()}); ah != ah_handlers_.end()) {
       ah->second(r, buffers);
     }
     return r;

@@ -167,7 +167,7 @@ TEST(CoprocessorTypeTest, ClassifiesByControlWordAndInfinity) {
 FakeMachine XmsMachine(std::function<void(Regs&)> driver) {
   FakeMachine m;
   m.WithMultiplex();
-  m.On(0x2F, 0x4300, [](Regs& r, CallBuffers) { r.set_al(0x80); });
+  m.On(0x2F, 0x4300, [](Regs& r, CallBuffers) { r.SetAL(0x80); });
   m.On(0x2F, 0x4310, [](Regs& r, CallBuffers) {
     r.es = 0xC900;
     r.bx = 0x0010;
@@ -178,7 +178,7 @@ FakeMachine XmsMachine(std::function<void(Regs&)> driver) {
 
 TEST(XmsProbesTest, VersionAndRevisionAreBcd) {
   FakeMachine m = XmsMachine([](Regs& r) {
-    if (r.ah() == 0x00) {
+    if (r.AH() == 0x00) {
       r.ax = 0x0300;
       r.bx = 0x0350;
     }
@@ -198,7 +198,7 @@ TEST(XmsProbesTest, VersionAndRevisionAreBcd) {
 
 TEST(XmsProbesTest, FreeMemoryAndHmaA20) {
   FakeMachine m = XmsMachine([](Regs& r) {
-    switch (r.ah()) {
+    switch (r.AH()) {
       case 0x08:
         r.ax = 3968;
         r.dx = 4096;
@@ -242,7 +242,7 @@ TEST(XmsProbesTest, EntryQueryAnsweringZeroFailsEveryQuery) {
 
 TEST(XmsProbesTest, NullMultiplexVectorMeansAbsentWithoutAsking) {
   FakeMachine m;  // INT 21h AX=352Fh leaves ES:BX at 0000:0000
-  m.On(0x2F, 0x4300, [](Regs& r, CallBuffers) { r.set_al(0x80); });
+  m.On(0x2F, 0x4300, [](Regs& r, CallBuffers) { r.SetAL(0x80); });
   m.On(0x2F, 0x1687, [](Regs& r, CallBuffers) { r.ax = 0; });
   SystemProbes probes(m);
   EXPECT_EQ(probes.XmsPresent(), 0);

@@ -81,7 +81,7 @@ struct InstallCase {
 };
 
 void AlFf(Regs& r, CallBuffers) {
-  r.set_al(0xFF);
+  r.SetAL(0xFF);
 }
 
 TEST(InstallCheckTest, EachRowAnswersYesOnlyWhenItsProgramAnswers) {
@@ -90,11 +90,11 @@ TEST(InstallCheckTest, EachRowAnswersYesOnlyWhenItsProgramAnswers) {
       {InstallRow::kAppend, 3, 30, 0x2F, 0xB700, AlFf},
       {InstallRow::kAssign, 3, 0, 0x2F, 0x0600, AlFf},
       {InstallRow::kDisplaySys, 3, 30, 0x2F, 0xAD00, AlFf},
-      {InstallRow::kDoskey, 5, 0, 0x2F, 0x4800, [](Regs& r, CallBuffers) { r.set_al(0x01); }},
+      {InstallRow::kDoskey, 5, 0, 0x2F, 0x4800, [](Regs& r, CallBuffers) { r.SetAL(0x01); }},
       {InstallRow::kDriverSys, 3, 30, 0x2F, 0x0800, AlFf},
       {InstallRow::kEgaSys, 5, 0, 0x2F, 0xBC00,
        [](Regs& r, CallBuffers) {
-         r.set_al(0xFF);
+         r.SetAL(0xFF);
          r.bx = 0x5456;
        }},
       {InstallRow::kGraftabl, 3, 30, 0x2F, 0xB000, AlFf},
@@ -105,12 +105,12 @@ TEST(InstallCheckTest, EachRowAnswersYesOnlyWhenItsProgramAnswers) {
       {InstallRow::kShare, 3, 0, 0x2F, 0x1000, AlFf},
       {InstallRow::kXms2Ems, 4, 0, 0x2F, 0x1B00, AlFf},
       {InstallRow::kCpTask, 5, 0, 0x16, 0xFF80, [](Regs& r, CallBuffers) { r.cx = 0x5555; }},
-      {InstallRow::kTaskmax, 5, 0, 0x2F, 0x2700, [](Regs& r, CallBuffers) { r.set_al(0x02); }},
+      {InstallRow::kTaskmax, 5, 0, 0x2F, 0x2700, [](Regs& r, CallBuffers) { r.SetAL(0x02); }},
       {InstallRow::kPcCache, 5, 0, 0x16, 0xFFA5, [](Regs& r, CallBuffers) { r.cx = 0x0011; }},
-      {InstallRow::kPcKwik, 5, 0, 0x21, 0x2B00, [](Regs& r, CallBuffers) { r.set_al(0); }},
+      {InstallRow::kPcKwik, 5, 0, 0x21, 0x2B00, [](Regs& r, CallBuffers) { r.SetAL(0); }},
       {InstallRow::kHyperDisk, 5, 0, 0x2F, 0xDF00,
        [](Regs& r, CallBuffers) {
-         r.set_al(0xFF);
+         r.SetAL(0xFF);
          r.cx = 0x5948;
        }},
       {InstallRow::kDoubleSpace, 6, 0, 0x2F, 0x4A11,
@@ -120,7 +120,7 @@ TEST(InstallCheckTest, EachRowAnswersYesOnlyWhenItsProgramAnswers) {
        }},
       {InstallRow::kSpacemanager, 6, 0, 0x2F, 0xC300,
        [](Regs& r, CallBuffers) {
-         r.set_al(0xFF);
+         r.SetAL(0xFF);
          r.bx = 0x6F73;
          r.cx = 0x6F68;
        }},
@@ -135,7 +135,7 @@ TEST(InstallCheckTest, EachRowAnswersYesOnlyWhenItsProgramAnswers) {
     FakeMachine without;
     without.WithMultiplex().WithDos(c.major, c.minor);
     without.On(0x16, 0xFFA5, [](Regs&, CallBuffers) {});  // CX stays 1111h
-    without.On(0x21, 0x2B00, [](Regs& r, CallBuffers) { r.set_al(0xFF); });
+    without.On(0x21, 0x2B00, [](Regs& r, CallBuffers) { r.SetAL(0xFF); });
     EXPECT_EQ(SystemProbes(without).InstallCheck(c.row), 0) << "row " << static_cast<int>(c.row);
   }
 }
@@ -185,7 +185,7 @@ TEST(InstallCheckTest, GraphicsAndNcacheTryTwice) {
   FakeMachine ncache;
   ncache.WithMultiplex();
   ncache.On(0x2F, 0xFE00, [](Regs& r, CallBuffers) {
-    if (r.si == 0x4353 && r.di == 0x4E55) r.set_ah(1);
+    if (r.si == 0x4353 && r.di == 0x4E55) r.SetAH(1);
   });
   EXPECT_EQ(SystemProbes(ncache).InstallCheck(InstallRow::kNcache), 1);
 }
@@ -269,7 +269,7 @@ TEST(DesqviewVersionTest, SwapsTheBytesOfVersion2) {
     FakeMachine m;
     m.On(0x21, 0x2B01, [c](Regs& r, CallBuffers) {
       if (r.cx == 0x4445 && r.dx == 0x5351) {
-        r.set_al(static_cast<std::uint8_t>(c.al));
+        r.SetAL(static_cast<std::uint8_t>(c.al));
         r.bx = c.bx;
       }
     });
@@ -291,7 +291,7 @@ TEST(StackerTest, FindsTheDriverAndAsksItPerDrive) {
   m.SetByte(0xD400, 0x0100, 0x5A);
   m.SetByte(0xD400, 0x0101, 0xA5);
   m.On(0x21, 0x4408, [&m](Regs& r, CallBuffers) {
-    if (r.bl() == 4) m.Poke(0xD400, 0x013E, 3);  // D: is a Stacker drive
+    if (r.BL() == 4) m.Poke(0xD400, 0x013E, 3);  // D: is a Stacker drive
   });
   SystemProbes probes(m);
   EXPECT_EQ(probes.IsStackerDrive("D:"), 1);
@@ -325,7 +325,7 @@ TEST(MscdexTest, AnswersByChangingTheStackWord) {
   FakeMachine m;
   m.WithMultiplex();
   m.On(0x2F, 0x1100, [](Regs& r, CallBuffers) {
-    r.set_al(0xFF);
+    r.SetAL(0xFF);
     if (r.stack_word == 0xDADA) r.stack_word = 0xADAD;
   });
   m.On(0x2F, 0x150C, [](Regs& r, CallBuffers) { r.bx = 0x0217; });

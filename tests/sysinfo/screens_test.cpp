@@ -226,7 +226,7 @@ TEST(VideoScreenTest, AdaptersOfTheProfiles) {
 TEST(VideoScreenTest, VesaIsAskedOnlyOnAVga) {
   FakeMachine m;
   m.On(0x10, 0x1A00, [](Regs& r, CallBuffers) {
-    r.set_al(0x1A);
+    r.SetAL(0x1A);
     r.bx = 0x0B;  // MCGA
   });
   m.On(0x10, 0x4F00, [](Regs& r, CallBuffers) { r.ax = 0x004F; });

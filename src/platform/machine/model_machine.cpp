@@ -231,12 +231,12 @@ Regs ModelMachine::Int86(std::uint8_t vector, const Regs& in, CallBuffers buffer
 Regs ModelMachine::Bios10(Regs r, CallBuffers buffers) {
   if (r.ax == 0x1A00) {
     if (!model_.display_code) return r;
-    r.set_al(0x1A);
+    r.SetAL(0x1A);
     r.bx = *model_.display_code;
-  } else if (r.ah() == 0x12 && r.bl() == 0x10) {
+  } else if (r.AH() == 0x12 && r.BL() == 0x10) {
     if (!model_.ega_service) return r;
-    r.set_bh(model_.ega_mono ? 1 : 0);
-    r.set_bl(0x03);  // 256K of video memory
+    r.SetBH(model_.ega_mono ? 1 : 0);
+    r.SetBL(0x03);  // 256K of video memory
   } else if (r.ax == 0x4F00 && model_.vesa) {
     std::span<std::uint8_t> block = buffers.es;
     if (block.size() >= 0x14) {
@@ -251,22 +251,22 @@ Regs ModelMachine::Bios10(Regs r, CallBuffers buffers) {
 }
 
 Regs ModelMachine::Bios13(Regs r) {
-  if (r.ah() != 0x08) return r;
+  if (r.AH() != 0x08) return r;
   if (!model_.floppy_service) return Fail(r, 0x0100);
   const auto count = static_cast<std::uint8_t>(std::min<std::size_t>(model_.floppies.size(), 2));
-  const std::uint8_t drive = r.dl();
+  const std::uint8_t drive = r.DL();
   r.ax = 0;
   r.bx = drive < count ? model_.floppies[drive] : 0;
-  r.set_dl(count);
+  r.SetDL(count);
   return r;
 }
 
 Regs ModelMachine::Bios15(Regs r) {
-  if (r.ah() == 0xC0) {
+  if (r.AH() == 0xC0) {
     if (!model_.config) return Fail(r, 0x8600);
     r.ax = 0;
     SetFar(r, {kRomSegment, kConfigTableOffset});
-  } else if (r.ah() == 0x88) {
+  } else if (r.AH() == 0x88) {
     if (!model_.int15_extended_kb) return Fail(r, 0x8600);
     r.ax = *model_.int15_extended_kb;
   }
@@ -280,36 +280,36 @@ Regs ModelMachine::Bios16(Regs r) {
 }
 
 Regs ModelMachine::Dos21(Regs r, CallBuffers buffers) {
-  switch (r.ah()) {
+  switch (r.AH()) {
     case 0x0E:
-      r.set_al(static_cast<std::uint8_t>(model_.last_drive));
+      r.SetAL(static_cast<std::uint8_t>(model_.last_drive));
       return r;
     case 0x19:
-      r.set_al(static_cast<std::uint8_t>(model_.current_drive - 'A'));
+      r.SetAL(static_cast<std::uint8_t>(model_.current_drive - 'A'));
       return r;
     case 0x2B:
       if (r.cx == 0x4445 && r.dx == 0x5351 && model_.desqview_bx) {
-        r.set_al(0x00);
+        r.SetAL(0x00);
         r.bx = *model_.desqview_bx;
       } else if (r.cx == 0x4358 && Resident("PC-KWIK")) {
-        r.set_al(0x00);
+        r.SetAL(0x00);
       } else {
-        r.set_al(0xFF);  // a date the system refuses
+        r.SetAL(0xFF);  // a date the system refuses
       }
       return r;
     case 0x30:
       r.ax = BytePair(model_.dos.minor, model_.dos.major);
-      r.set_bh(model_.oem);
+      r.SetBH(model_.oem);
       return r;
     case 0x33:
-      if (r.al() == 0x06 && model_.dos.major >= 5) {
+      if (r.AL() == 0x06 && model_.dos.major >= 5) {
         r.bx = BytePair(model_.dos.minor, model_.dos.major);
         r.dx = model_.dos_high ? 0x1000 : 0x0000;
       }
       return r;
     case 0x35: {
       FarAddress vector;
-      switch (r.al()) {
+      switch (r.AL()) {
         case 0x2F:
           vector = model_.multiplex ? kMultiplexVector : FarAddress{};
           break;
@@ -329,7 +329,7 @@ Regs ModelMachine::Dos21(Regs r, CallBuffers buffers) {
       return r;
     }
     case 0x36: {
-      const PcModel::Drive* drive = FindDrive(r.dl());
+      const PcModel::Drive* drive = FindDrive(r.DL());
       if (drive == nullptr || !drive->space) {
         r.ax = 0xFFFF;
         return r;
@@ -358,7 +358,7 @@ Regs ModelMachine::Dos21(Regs r, CallBuffers buffers) {
       r.bx = kListOfLists.offset;
       return r;
     case 0xDC:
-      r.set_al(model_.connection);
+      r.SetAL(model_.connection);
       return r;
     case 0xE3:
     case 0xEA:
@@ -369,16 +369,16 @@ Regs ModelMachine::Dos21(Regs r, CallBuffers buffers) {
 }
 
 Regs ModelMachine::DosIoctl(Regs r, CallBuffers buffers) {
-  if (r.al() == 0x52) {  // the DR-DOS version question
+  if (r.AL() == 0x52) {  // the DR-DOS version question
     if (!model_.drdos) return Fail(r, kInvalidFunction);
     r.ax = *model_.drdos;
     return r;
   }
-  const PcModel::Drive* drive = FindDrive(r.bl());
+  const PcModel::Drive* drive = FindDrive(r.BL());
   if (drive == nullptr) return Fail(r, kInvalidDrive);
   using Kind = PcModel::DriveKind;
   const bool redirected = drive->kind == Kind::kCdrom || drive->kind == Kind::kRemote;
-  switch (r.al()) {
+  switch (r.AL()) {
     case 0x08:
     case 0x0E:
       if (redirected) return Fail(r, kInvalidFunction);
@@ -386,7 +386,7 @@ Regs ModelMachine::DosIoctl(Regs r, CallBuffers buffers) {
         PutByte(Linear(kStackerArea.segment, kStackerArea.offset + kStackerFlagOffset),
                 static_cast<std::uint8_t>(drive->letter - 'A'));
       }
-      r.ax = r.al() == 0x0E ? 0 : (drive->kind == Kind::kRemovable ? 0 : 1);
+      r.ax = r.AL() == 0x0E ? 0 : (drive->kind == Kind::kRemovable ? 0 : 1);
       return r;
     case 0x09:
       r.dx = redirected ? 0x1000 : 0x0000;
@@ -404,7 +404,7 @@ Regs ModelMachine::DosIoctl(Regs r, CallBuffers buffers) {
 
 Regs ModelMachine::Netware(Regs r, CallBuffers buffers) {
   if (!model_.netware_shell) return r;
-  if (r.ah() == 0xEA) {
+  if (r.AH() == 0xEA) {
     const PcModel::Shell& shell = *model_.netware_shell;
     r.bx = BytePair(shell.major, shell.minor);
     r.cx = BytePair(shell.memory, shell.revision);
@@ -425,15 +425,15 @@ Regs ModelMachine::Netware(Regs r, CallBuffers buffers) {
     PutWordHighFirst(reply, 0x36, s.connections_in_use);
     PutWordHighFirst(reply, 0x38, s.max_volumes);
     PutWordHighFirst(reply, 0x3D, s.peak_connections);
-    r.set_al(0x00);
+    r.SetAL(0x00);
   } else if (request[2] == 0x16 && request.size() >= 4 && model_.login &&
              request[3] == model_.connection && reply.size() >= 0x3F) {
     const PcModel::Login& t = *model_.login;
     const int fields[] = {t.year % 100, t.month, t.day, t.hour, t.minute, t.second, t.weekday};
     for (std::size_t i = 0; i < 7; ++i) reply[0x38 + i] = static_cast<std::uint8_t>(fields[i]);
-    r.set_al(0x00);
+    r.SetAL(0x00);
   } else {
-    r.set_al(0xFF);
+    r.SetAL(0xFF);
   }
   return r;
 }
@@ -452,7 +452,7 @@ Regs ModelMachine::Multiplex2F(Regs r) {
   };
   for (const Answer& a : kAlFf) {
     if (r.ax == a.ax && Resident(a.name)) {
-      r.set_al(0xFF);
+      r.SetAL(0xFF);
       return r;
     }
   }
@@ -460,7 +460,7 @@ Regs ModelMachine::Multiplex2F(Regs r) {
   switch (r.ax) {
     case 0xBC00:
       if (Resident("EGA.SYS")) {
-        r.set_al(0xFF);
+        r.SetAL(0xFF);
         r.bx = 0x5456;
       }
       return r;
@@ -488,11 +488,11 @@ Regs ModelMachine::Multiplex2F(Regs r) {
       if (r.cx == 0xEBAB && Resident("SMARTDRV")) r.ax = 0xBABE;
       return r;
     case 0xFE00:
-      if (r.di == 0x4E55 && r.si == 0x4346 && Resident("NCACHE")) r.set_ah(0x01);
+      if (r.di == 0x4E55 && r.si == 0x4346 && Resident("NCACHE")) r.SetAH(0x01);
       return r;
     case 0xDF00:
       if (r.bx == 0x4448 && Resident("HYPERDISK")) {
-        r.set_al(0xFF);
+        r.SetAL(0xFF);
         r.cx = 0x5948;
       }
       return r;
@@ -502,14 +502,14 @@ Regs ModelMachine::Multiplex2F(Regs r) {
         r.ax = 0;
         r.bx = 0x444D;
       } else if (r.bx == 0x0001) {
-        const PcModel::Drive* drive = FindDrive(r.dl() + 1);
+        const PcModel::Drive* drive = FindDrive(r.DL() + 1);
         r.ax = 0;
         r.bx = drive != nullptr && drive->kind == Kind::kDoubleSpace ? 0x0082 : 0x0000;
       }
       return r;
     case 0xC300:
       if (Resident("SPACEMANAGER")) {
-        r.set_al(0xFF);
+        r.SetAL(0xFF);
         r.bx = 0x6F73;
         r.cx = 0x6F68;
       }
@@ -526,14 +526,14 @@ Regs ModelMachine::Multiplex2F(Regs r) {
     case 0x1600:
       if (model_.windows && model_.windows->enhanced) {
         if (model_.windows->version.major < 3) {
-          r.set_al(0x01);
+          r.SetAL(0x01);
         } else {
           r.ax = BytePair(model_.windows->version.minor, model_.windows->version.major);
         }
       }
       return r;
     case 0x4300:
-      if (model_.xms) r.set_al(0x80);
+      if (model_.xms) r.SetAL(0x80);
       return r;
     case 0x4310:
       if (model_.xms) SetFar(r, kXmsEntry);
@@ -546,14 +546,14 @@ Regs ModelMachine::Multiplex2F(Regs r) {
       }
       return r;
     case 0xD44D:
-      if (model_.four_dos && r.bh() == 0) {
+      if (model_.four_dos && r.BH() == 0) {
         r.ax = 0x44DD;
         r.bx = BytePair(model_.four_dos->minor, model_.four_dos->major);
       }
       return r;
     case 0x1100:
       if (model_.mscdex && r.stack_word == 0xDADA) {
-        r.set_al(0xFF);
+        r.SetAL(0xFF);
         r.stack_word = 0xADAD;
       }
       return r;
@@ -602,7 +602,7 @@ Regs ModelMachine::Vds4B(Regs r) {
 
 Regs ModelMachine::Ems67(Regs r) {
   const PcModel::Ems& ems = *model_.ems;
-  switch (r.ah()) {
+  switch (r.AH()) {
     case 0x41:
       r.ax = 0;
       r.bx = ems.frame;
@@ -621,16 +621,16 @@ Regs ModelMachine::Ems67(Regs r) {
       r.bx = ems.handles;
       return r;
     case 0xDE:
-      if (r.al() != 0x00) return r;
+      if (r.AL() != 0x00) return r;
       if (!model_.vcpi) {
-        r.set_ah(0x84);  // function not supported
+        r.SetAH(0x84);  // function not supported
         return r;
       }
       r.ax = 0;
       r.bx = BytePair(model_.vcpi->major, model_.vcpi->minor);
       return r;
     default:
-      r.set_ah(0x84);
+      r.SetAH(0x84);
       return r;
   }
 }
@@ -652,11 +652,11 @@ Regs ModelMachine::XmsCall(FarAddress entry, const Regs& in) {
   Regs r = in;
   if (!model_.xms || entry.segment != kXmsEntry.segment || entry.offset != kXmsEntry.offset) {
     r.ax = 0;
-    r.set_bl(0x80);  // function not implemented
+    r.SetBL(0x80);  // function not implemented
     return r;
   }
   const PcModel::Xms& xms = *model_.xms;
-  switch (r.ah()) {
+  switch (r.AH()) {
     case 0x00:
       r.ax = BcdWord(xms.version);
       r.bx = BcdWord(xms.revision);
@@ -664,16 +664,16 @@ Regs ModelMachine::XmsCall(FarAddress entry, const Regs& in) {
       return r;
     case 0x07:
       r.ax = xms.a20 ? 1 : 0;
-      r.set_bl(0);
+      r.SetBL(0);
       return r;
     case 0x08:
       r.ax = xms.largest_kb;
       r.dx = xms.free_kb;
-      r.set_bl(0);
+      r.SetBL(0);
       return r;
     default:
       r.ax = 0;
-      r.set_bl(0x80);
+      r.SetBL(0x80);
       return r;
   }
 }

@@ -17,15 +17,15 @@ int SystemProbes::MouseButtons() {
 
 int SystemProbes::MouseTypeIrq(int& type, int& irq) {
   const Regs r = Call(0x33, 0x0024);
-  type = r.ch();
-  irq = r.cl();
-  return r.ch();
+  type = r.CH();
+  irq = r.CL();
+  return r.CH();
 }
 
 void SystemProbes::MouseDriverVersion(int& major, int& minor) {
   const Regs r = Call(0x33, 0x0024);
-  major = BcdByte(r.bh());
-  minor = BcdByte(r.bl());
+  major = BcdByte(r.BH());
+  minor = BcdByte(r.BL());
 }
 
 // --- Drives ---
@@ -40,25 +40,25 @@ int SystemProbes::FloppyTypes(int& type_a, int& type_b) {
   Regs in;
   in.dx = 0x00;
   Regs r = Call(0x13, 0x0800, in);
-  if (r.carry) return r.ah();
-  if (r.dl() < 1) {
+  if (r.carry) return r.AH();
+  if (r.DL() < 1) {
     type_a = type_b = 0;
     return 0;
   }
-  const int a = type_of(r.bl());
+  const int a = type_of(r.BL());
   in.dx = 0x01;
   r = Call(0x13, 0x0800, in);
-  if (r.carry) return r.ah();
+  if (r.carry) return r.AH();
   type_a = a;
-  type_b = r.dl() < 2 ? 0 : type_of(r.bl());
+  type_b = r.DL() < 2 ? 0 : type_of(r.BL());
   return 0;
 }
 
 int SystemProbes::LastDrive() {
   const Regs current = Dos(0x1900);
   Regs in;
-  in.set_dl(current.al());
-  return Dos(0x0E00, in).al();
+  in.SetDL(current.AL());
+  return Dos(0x0E00, in).AL();
 }
 
 int SystemProbes::IsCdromDrive(const std::string& drive) {
@@ -72,9 +72,9 @@ int SystemProbes::IsCdromDrive(const std::string& drive) {
 int SystemProbes::IsDoubleSpaceDrive(const std::string& drive) {
   Regs in;
   in.bx = 0x0001;
-  in.set_dl(static_cast<std::uint8_t>(DriveNumber(drive) - 1));
+  in.SetDL(static_cast<std::uint8_t>(DriveNumber(drive) - 1));
   const Regs r = Multiplex(0x4A11, in);
-  return r.ax == 0 && (r.bl() & 0x80) != 0 ? 1 : 0;
+  return r.ax == 0 && (r.BL() & 0x80) != 0 ? 1 : 0;
 }
 
 int SystemProbes::IsStackerDrive(const std::string& drive) {
@@ -85,7 +85,7 @@ int SystemProbes::IsStackerDrive(const std::string& drive) {
   // Version 3.31 takes the question as IOCTL 0Eh instead of 08h.
   const std::uint16_t ax = Dos(0x3000).ax == 0x1F03 ? 0x440E : 0x4408;
   Regs in;
-  in.set_bl(static_cast<std::uint8_t>(DriveNumber(drive)));
+  in.SetBL(static_cast<std::uint8_t>(DriveNumber(drive)));
   Dos(ax, in);
   return m_.Peek(stacker_area_.segment, flag_offset) != 0xFF ? 1 : 0;
 }
@@ -93,7 +93,7 @@ int SystemProbes::IsStackerDrive(const std::string& drive) {
 int SystemProbes::IsRemovable(const std::string& drive, int& fixed) {
   if (DosMajor() < 3) return 1;
   Regs in;
-  in.set_bl(static_cast<std::uint8_t>(DriveNumber(drive)));
+  in.SetBL(static_cast<std::uint8_t>(DriveNumber(drive)));
   const Regs r = Dos(0x4408, in);
   if (r.carry) return r.ax;
   fixed = r.ax;
@@ -103,7 +103,7 @@ int SystemProbes::IsRemovable(const std::string& drive, int& fixed) {
 int SystemProbes::IsRemote(const std::string& drive, int& remote) {
   if (DosVersionWord() < 0x030A) return 1;
   Regs in;
-  in.set_bl(static_cast<std::uint8_t>(DriveNumber(drive)));
+  in.SetBL(static_cast<std::uint8_t>(DriveNumber(drive)));
   const Regs r = Dos(0x4409, in);
   if (r.carry) return r.ax;
   remote = (r.dx >> 12) & 1;
@@ -118,7 +118,7 @@ int SystemProbes::DriveGeometry(const std::string& drive, int& cylinders, int& h
   Regs in;
   in.ax = 0x440D;
   in.cx = 0x0860;
-  in.set_bl(static_cast<std::uint8_t>(DriveNumber(drive)));
+  in.SetBL(static_cast<std::uint8_t>(DriveNumber(drive)));
   const Regs r = m_.Int86(0x21, in, {block, {}});
   if (r.carry) return r.ax;
   auto word = [&](std::size_t at) { return block[at] | (block[at + 1] << 8); };
@@ -132,7 +132,7 @@ int SystemProbes::DiskFreeSpace(const std::string& drive, std::int64_t& sectors_
                                 std::int64_t& free_clusters, std::int64_t& bytes_per_sector,
                                 std::int64_t& total_clusters) {
   Regs in;
-  in.set_dl(static_cast<std::uint8_t>(DriveNumber(drive)));
+  in.SetDL(static_cast<std::uint8_t>(DriveNumber(drive)));
   const Regs r = Dos(0x3600, in);
   if (r.ax == 0xFFFF) return 1;
   sectors_per_cluster = r.ax;
@@ -146,8 +146,8 @@ int SystemProbes::DiskFreeSpace(const std::string& drive, std::int64_t& sectors_
 
 int SystemProbes::VideoAdapter() {
   Regs r = Call(0x10, 0x1A00);
-  if (r.al() == 0x1A) {
-    const std::uint8_t code = r.bl();
+  if (r.AL() == 0x1A) {
+    const std::uint8_t code = r.BL();
     if (code == 1) return MonochromeTest();
     if (code == 2) return 3;
     if (code == 0 || (code >= 3 && code <= 5)) return 4;
@@ -157,7 +157,7 @@ int SystemProbes::VideoAdapter() {
   Regs ega;
   ega.bx = 0x0010;
   r = Call(0x10, 0x1200, ega);
-  if (r.bl() != 0x10) return 4;
+  if (r.BL() != 0x10) return 4;
   if (m_.Peek(0x0040, 0x0063) == 0xD4) return 3;
   return MonochromeTest();
 }
@@ -188,7 +188,7 @@ int SystemProbes::MonochromeTest() {
 int SystemProbes::DisplayIsMono() {
   Regs in;
   in.bx = 0x0010;
-  return Call(0x10, 0x1200, in).bh();
+  return Call(0x10, 0x1200, in).BH();
 }
 
 int SystemProbes::VesaInfo(int& major, int& minor, std::int32_t& memory_kb) {
@@ -196,7 +196,7 @@ int SystemProbes::VesaInfo(int& major, int& minor, std::int32_t& memory_kb) {
   Regs in;
   in.ax = 0x4F00;
   const Regs r = m_.Int86(0x10, in, {{}, block});
-  if (r.al() != 0x4F || r.ah() != 0x00) return 0;
+  if (r.AL() != 0x4F || r.AH() != 0x00) return 0;
   major = block[0x05];
   minor = block[0x04];
   memory_kb = (block[0x12] | (block[0x13] << 8)) * 64;
@@ -216,10 +216,10 @@ int SystemProbes::NetwareShell(int& major, int& minor, int& revision, int& memor
   Regs version;
   version.ax = 0xEA00;
   const Regs r = m_.Int86(0x21, version, {{}, workstation_text});
-  major = r.bh();
-  minor = r.bl();
-  revision = r.cl();
-  memory_type = r.ch();
+  major = r.BH();
+  minor = r.BL();
+  revision = r.CL();
+  memory_type = r.CH();
   return 1;
 }
 
@@ -238,7 +238,7 @@ std::string SystemProbes::NetwareServerInfo(NetwareServer& server) {
   Regs in;
   in.ax = 0xE3FF;
   const Regs r = m_.Int86(0x21, in, {request, reply});
-  if (r.al() != 0) return {};
+  if (r.AL() != 0) return {};
   server.version = reply[0x32];
   server.subversion = reply[0x33];
   server.connections_supported = WordHighFirst(reply, 0x34);
@@ -249,14 +249,14 @@ std::string SystemProbes::NetwareServerInfo(NetwareServer& server) {
 }
 
 int SystemProbes::NetwareLoginTime(NetwareLogin& login) {
-  const std::uint8_t connection = Dos(0xDCFF).al();
+  const std::uint8_t connection = Dos(0xDCFF).AL();
   std::array<std::uint8_t, 4> request{0x02, 0x00, 0x16, connection};
   std::vector<std::uint8_t> reply(2 + 0x3E, 0);
   reply[0] = 0x3E;  // length word 003Eh
   Regs in;
   in.ax = 0xE3FF;
   const Regs r = m_.Int86(0x21, in, {request, reply});
-  if (r.al() != 0) return r.al();
+  if (r.AL() != 0) return r.AL();
   login.year = reply[0x38];
   login.month = reply[0x39];
   login.day = reply[0x3A];

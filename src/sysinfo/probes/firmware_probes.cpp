@@ -159,7 +159,7 @@ std::int32_t SystemProbes::ProgramFreeMemory() {
 
 int SystemProbes::XmsPresent() {
   if (!MultiplexAvailable()) return 0;
-  return Multiplex(0x4300).al() == 0x80 ? 1 : 0;
+  return Multiplex(0x4300).AL() == 0x80 ? 1 : 0;
 }
 
 bool SystemProbes::XmsEntry(FarAddress& entry) {
@@ -231,7 +231,7 @@ int SystemProbes::EmsPresent() {
 
 int SystemProbes::EmsPages(int& total_pages, int& free_pages) {
   const Regs r = Call(0x67, 0x4200);
-  if (r.ah() != 0) return r.ah();
+  if (r.AH() != 0) return r.AH();
   total_pages = r.dx;
   free_pages = r.bx;
   return 0;
@@ -239,17 +239,17 @@ int SystemProbes::EmsPages(int& total_pages, int& free_pages) {
 
 int SystemProbes::EmsVersion(int& major, int& minor) {
   const Regs r = Call(0x67, 0x4600);
-  if (r.ah() != 0) return r.ah();
-  major = r.al() >> 4;
-  minor = r.al() & 0x0F;
+  if (r.AH() != 0) return r.AH();
+  major = r.AL() >> 4;
+  minor = r.AL() & 0x0F;
   return 0;
 }
 
 int SystemProbes::EmsFrameHandles(int& handles, int& frame_segment) {
   const Regs active = Call(0x67, 0x4B00);
   const Regs frame = Call(0x67, 0x4100);
-  if (active.ah() != 0) return active.ah();
-  if (frame.ah() != 0) return frame.ah();
+  if (active.AH() != 0) return active.AH();
+  if (frame.AH() != 0) return frame.AH();
   handles = active.bx;
   frame_segment = frame.bx;
   return 0;
@@ -265,19 +265,19 @@ int SystemProbes::DpmiPresent() {
 int SystemProbes::DpmiVersion(int& major, int& minor) {
   const Regs r = Multiplex(0x1687);
   if (r.ax != 0) return 1;
-  major = r.dh();
-  minor = r.dl();
+  major = r.DH();
+  minor = r.DL();
   return 0;
 }
 
 int SystemProbes::VcpiPresent() {
-  return Call(0x67, 0xDE00).ah() == 0 ? 1 : 0;
+  return Call(0x67, 0xDE00).AH() == 0 ? 1 : 0;
 }
 
 void SystemProbes::VcpiVersion(int& major, int& minor) {
   const Regs r = Call(0x67, 0xDE00);
-  major = r.bh();
-  minor = r.bl();
+  major = r.BH();
+  minor = r.BL();
 }
 
 int SystemProbes::MemoryManagerId() {

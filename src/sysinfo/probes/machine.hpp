@@ -21,22 +21,22 @@ struct Regs {
   // checks answer by changing it).
   std::uint16_t stack_word = 0;
 
-  std::uint8_t al() const { return ax & 0xFF; }
-  std::uint8_t ah() const { return ax >> 8; }
-  std::uint8_t bl() const { return bx & 0xFF; }
-  std::uint8_t bh() const { return bx >> 8; }
-  std::uint8_t cl() const { return cx & 0xFF; }
-  std::uint8_t ch() const { return cx >> 8; }
-  std::uint8_t dl() const { return dx & 0xFF; }
-  std::uint8_t dh() const { return dx >> 8; }
-  void set_al(std::uint8_t v) { ax = static_cast<std::uint16_t>((ax & 0xFF00) | v); }
-  void set_ah(std::uint8_t v) { ax = static_cast<std::uint16_t>((ax & 0x00FF) | (v << 8)); }
-  void set_bl(std::uint8_t v) { bx = static_cast<std::uint16_t>((bx & 0xFF00) | v); }
-  void set_bh(std::uint8_t v) { bx = static_cast<std::uint16_t>((bx & 0x00FF) | (v << 8)); }
-  void set_cl(std::uint8_t v) { cx = static_cast<std::uint16_t>((cx & 0xFF00) | v); }
-  void set_ch(std::uint8_t v) { cx = static_cast<std::uint16_t>((cx & 0x00FF) | (v << 8)); }
-  void set_dl(std::uint8_t v) { dx = static_cast<std::uint16_t>((dx & 0xFF00) | v); }
-  void set_dh(std::uint8_t v) { dx = static_cast<std::uint16_t>((dx & 0x00FF) | (v << 8)); }
+  std::uint8_t AL() const { return ax & 0xFF; }
+  std::uint8_t AH() const { return ax >> 8; }
+  std::uint8_t BL() const { return bx & 0xFF; }
+  std::uint8_t BH() const { return bx >> 8; }
+  std::uint8_t CL() const { return cx & 0xFF; }
+  std::uint8_t CH() const { return cx >> 8; }
+  std::uint8_t DL() const { return dx & 0xFF; }
+  std::uint8_t DH() const { return dx >> 8; }
+  void SetAL(std::uint8_t v) { ax = static_cast<std::uint16_t>((ax & 0xFF00) | v); }
+  void SetAH(std::uint8_t v) { ax = static_cast<std::uint16_t>((ax & 0x00FF) | (v << 8)); }
+  void SetBL(std::uint8_t v) { bx = static_cast<std::uint16_t>((bx & 0xFF00) | v); }
+  void SetBH(std::uint8_t v) { bx = static_cast<std::uint16_t>((bx & 0x00FF) | (v << 8)); }
+  void SetCL(std::uint8_t v) { cx = static_cast<std::uint16_t>((cx & 0xFF00) | v); }
+  void SetCH(std::uint8_t v) { cx = static_cast<std::uint16_t>((cx & 0x00FF) | (v << 8)); }
+  void SetDL(std::uint8_t v) { dx = static_cast<std::uint16_t>((dx & 0xFF00) | v); }
+  void SetDH(std::uint8_t v) { dx = static_cast<std::uint16_t>((dx & 0x00FF) | (v << 8)); }
 };
 
 // A caller's buffers for calls that take one: `ds` is the buffer DS points at

@@ -19,29 +19,29 @@ Regs With(std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
 }  // namespace
 
 int SystemProbes::DosMajor() {
-  return Dos(0x3000).al();
+  return Dos(0x3000).AL();
 }
 
 int SystemProbes::DosVersionWord() {
   const Regs r = Dos(0x3000);
-  return r.al() * 256 + r.ah();
+  return r.AL() * 256 + r.AH();
 }
 
 void SystemProbes::DosVersion(int& major, int& minor) {
   const Regs r = Dos(0x3000);
-  major = r.al() == 0 ? 1 : r.al();
-  minor = r.ah();
+  major = r.AL() == 0 ? 1 : r.AL();
+  minor = r.AH();
 }
 
 int SystemProbes::DosOemNumber() {
-  return Dos(0x3000).bh();
+  return Dos(0x3000).BH();
 }
 
 int SystemProbes::DrDosCode() {
   const Regs r = Dos(0x4452);
   if (r.carry) return 0;
-  if (r.ah() == 0x14) return 1;
-  if (r.ah() == 0x10) return r.al();
+  if (r.AH() == 0x14) return 1;
+  if (r.AH() == 0x10) return r.AL();
   return 0;
 }
 
@@ -49,13 +49,13 @@ int SystemProbes::FourDosVersion(int& major, int& minor) {
   if (!MultiplexAvailable()) return 0;
   const Regs r = Multiplex(0xD44D, With(0x0000));
   if (r.ax != 0x44DD) return 0;
-  major = r.bl();
-  minor = r.bh();
+  major = r.BL();
+  minor = r.BH();
   return 1;
 }
 
 int SystemProbes::DosInHighMemory() {
-  if (DosMajor() >= 5) return (Dos(0x3306).dh() & 0x10) != 0 ? 1 : 0;
+  if (DosMajor() >= 5) return (Dos(0x3306).DH() & 0x10) != 0 ? 1 : 0;
   if (Dos(0x4452).carry) return 0;
   const Regs lists = Dos(0x5200);
   return PeekWord(m_, lists.es, static_cast<std::uint16_t>(lists.bx + 0x14)) == 0xFFFF ? 1 : 0;
@@ -141,15 +141,15 @@ int SystemProbes::InstallCheck(InstallRow row) {
   if (rule.multiplex && !MultiplexAvailable()) return 0;
 
   for (const AlFfRow& r : kAlFfRows) {
-    if (r.row == row) return Multiplex(r.ax).al() == 0xFF ? 1 : 0;
+    if (r.row == row) return Multiplex(r.ax).AL() == 0xFF ? 1 : 0;
   }
   Regs r;
   switch (row) {
     case InstallRow::kDoskey:
-      return Multiplex(0x4800).al() != 0 ? 1 : 0;
+      return Multiplex(0x4800).AL() != 0 ? 1 : 0;
     case InstallRow::kEgaSys:
       r = Multiplex(0xBC00);
-      return r.al() == 0xFF && r.bx == 0x5456 ? 1 : 0;
+      return r.AL() == 0xFF && r.bx == 0x5456 ? 1 : 0;
     case InstallRow::kGraphics:
       if (Multiplex(0x1500).ax == 0xFFFF) return 1;
       return Multiplex(0xAC00).ax == 0xFFFF ? 1 : 0;
@@ -163,7 +163,7 @@ int SystemProbes::InstallCheck(InstallRow row) {
     case InstallRow::kCpTask:
       return Call(0x16, 0xFF80, With(0, 0, 0)).cx == 0x5555 ? 1 : 0;
     case InstallRow::kTaskmax:
-      return Multiplex(0x2700).al() != 0 ? 1 : 0;
+      return Multiplex(0x2700).AL() != 0 ? 1 : 0;
     case InstallRow::kSmartDrive: {
       std::array<std::uint8_t, 9> name{'S', 'M', 'A', 'R', 'T', 'A', 'A', 'R', 0};
       Regs open;
@@ -177,29 +177,29 @@ int SystemProbes::InstallCheck(InstallRow row) {
       return Multiplex(0x4A10, With(0, 0xEBAB)).ax == 0xBABE ? 1 : 0;
     }
     case InstallRow::kPcCache:
-      return Call(0x16, 0xFFA5, With(0, 0x1111)).ch() == 0 ? 1 : 0;
+      return Call(0x16, 0xFFA5, With(0, 0x1111)).CH() == 0 ? 1 : 0;
     case InstallRow::kPcKwik:
-      return Dos(0x2B00, With(0, 0x4358)).al() == 0 ? 1 : 0;
+      return Dos(0x2B00, With(0, 0x4358)).AL() == 0 ? 1 : 0;
     case InstallRow::kNcache: {
       Regs in;
       in.di = 0x4E55;
       in.si = 0x4346;
-      if (Multiplex(0xFE00, in).ah() == 1) return 1;
+      if (Multiplex(0xFE00, in).AH() == 1) return 1;
       in.si = 0x4353;
-      return Multiplex(0xFE00, in).ah() == 1 ? 1 : 0;
+      return Multiplex(0xFE00, in).AH() == 1 ? 1 : 0;
     }
     case InstallRow::kHyperDisk:
       r = Multiplex(0xDF00, With(0x4448, 0, 0));
-      if (r.al() == 0) return 0;
-      return r.al() != 0xFF || r.cx == 0x5948 ? 1 : 0;
+      if (r.AL() == 0) return 0;
+      return r.AL() != 0xFF || r.cx == 0x5948 ? 1 : 0;
     case InstallRow::kDoubleSpace:
       r = Multiplex(0x4A11, With(0));
       return r.ax == 0 && r.bx == 0x444D ? 1 : 0;
     case InstallRow::kSpacemanager:
       r = Multiplex(0xC300, With(0, 0, 0));
-      return r.al() == 0xFF && r.bx == 0x6F73 && r.cx == 0x6F68 ? 1 : 0;
+      return r.AL() == 0xFF && r.bx == 0x6F73 && r.cx == 0x6F68 ? 1 : 0;
     case InstallRow::kIpx:
-      return Multiplex(0x7A00).al() != 0 ? 1 : 0;
+      return Multiplex(0x7A00).AL() != 0 ? 1 : 0;
     case InstallRow::kNetBios:
       r = Dos(0x355C);
       return r.es != 0x0000 && r.es != 0xF000 ? 1 : 0;
@@ -215,8 +215,8 @@ int SystemProbes::WindowsInfo(int& major, int& minor, int& mode) {
   if (!MultiplexAvailable()) return 0;
   Regs r = Multiplex(0x160A);
   if (r.ax == 0) {
-    major = r.bh();
-    minor = r.bl();
+    major = r.BH();
+    minor = r.BL();
     mode = r.cx - 2;
     return 1;
   }
@@ -227,7 +227,7 @@ int SystemProbes::WindowsInfo(int& major, int& minor, int& mode) {
     return 1;
   }
   r = Multiplex(0x1600);
-  switch (r.al()) {
+  switch (r.AL()) {
     case 0x00:
     case 0x80:
       return 0;
@@ -237,8 +237,8 @@ int SystemProbes::WindowsInfo(int& major, int& minor, int& mode) {
       mode = 1;
       return 1;
     default:
-      major = r.al();
-      minor = r.ah();
+      major = r.AL();
+      minor = r.AH();
       mode = 1;
       return 1;
   }
@@ -246,7 +246,7 @@ int SystemProbes::WindowsInfo(int& major, int& minor, int& mode) {
 
 int SystemProbes::DesqviewVersion(int& major, int& minor) {
   const Regs r = Dos(0x2B01, With(0, 0x4445, 0x5351));
-  if (r.al() == 0xFF) return 0;
+  if (r.AL() == 0xFF) return 0;
   const std::uint16_t version = r.bx == 0x0002 ? 0x0200 : r.bx;
   major = version >> 8;
   minor = version & 0xFF;
@@ -276,10 +276,10 @@ int SystemProbes::MscdexVersion(int& major, int& minor) {
   Regs in;
   in.stack_word = 0xDADA;
   const Regs r = Multiplex(0x1100, in);
-  if (r.al() != 0xFF || r.stack_word != 0xADAD) return 0;
+  if (r.AL() != 0xFF || r.stack_word != 0xADAD) return 0;
   const Regs v = Multiplex(0x150C);
-  major = v.bh();
-  minor = v.bl();
+  major = v.BH();
+  minor = v.BL();
   return 1;
 }
 
