@@ -28,7 +28,7 @@ constexpr int kTypeColumn = 13;
 constexpr int kFreeColumn = 56;
 constexpr int kTotalColumn = 71;
 constexpr int kFieldWidth = 6;
-constexpr std::int64_t kBytesPerMegabyte = 1000 * 1024;
+constexpr std::int64_t kBytesPerMegabyte = std::int64_t{1000} * 1024;
 
 int StartPage(Console& console) {
   DrawInfoFrame(console, kLayout);

@@ -236,7 +236,7 @@ std::optional<PcModel::Geometry> GeometryOf(const MappedDrive& drive) {
   const auto sectors =
       ParseCount(FirstLine(fs::path("/sys/class/block") / drive.source.substr(5) / "size"));
   if (!sectors || *sectors == 0) return std::nullopt;
-  return PcModel::Geometry{Cap16(*sectors / (255 * 63)), 255, 63};
+  return PcModel::Geometry{Cap16(*sectors / (255u * 63u)), 255, 63};
 }
 
 void DescribeDrives(const DriveMap& map, PcModel& m) {

@@ -464,9 +464,7 @@ Regs ModelMachine::Multiplex2F(Regs r) {
         r.bx = 0x5456;
       }
       return r;
-    case 0x1500:
-      if (Resident("GRAPHICS")) r.ax = 0xFFFF;
-      return r;
+    case 0x1500:  // GRAPHICS answers both of its checks
     case 0xAC00:
       if (Resident("GRAPHICS")) r.ax = 0xFFFF;
       return r;
