@@ -35,8 +35,7 @@ void HardwareScreen(Console& console, Machine& machine) {
   probes.BiosModelBytes(model, submodel, revision);
   PutText(console, 9, 24, MachineName(model, submodel));
   PutText(console, 10, 24, HexByte(model) + " " + HexByte(submodel) + " " + HexByte(revision));
-  console.MoveCursor(11, 24);
-  console.PrintText(probes.BiosDate());  // the ROM's own bytes, unchanged
+  PutBytes(console, 11, 24, probes.BiosDate());
   const int processor = probes.ProcessorType();
   PutText(console, 12, 24, ProcessorName(processor));
   PutText(console, 13, 24, CoprocessorName(probes.CoprocessorType(), processor));

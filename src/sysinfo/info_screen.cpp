@@ -123,6 +123,16 @@ void PutText(Console& console, int row, int column, std::string_view text, int f
   PutText(console, row, column, text);
 }
 
+void PutBytes(Console& console, int row, int column, std::string_view bytes) {
+  std::string shown(bytes);
+  for (char& c : shown) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == 0 || (code >= 7 && code <= 13) || (code >= 28 && code <= 31)) c = ' ';
+  }
+  console.MoveCursor(row, column);
+  console.PrintText(shown);
+}
+
 void PutNumber(Console& console, int row, int column, double number) {
   console.MoveCursor(row, column);
   console.PrintNumber(number);

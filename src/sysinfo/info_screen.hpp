@@ -41,6 +41,10 @@ void DrawInfoFrame(Console& console, const InfoLayout& layout);
 // Prints a UTF-8 text at row, column in the colours in force.
 void PutText(Console& console, int row, int column, std::string_view text);
 void PutText(Console& console, int row, int column, std::string_view text, int foreground);
+// Prints bytes a machine handed over (a ROM date, a server name) as they
+// stand; zero bytes and the console's control codes show as blanks, so no such
+// byte can move the cursor or clear the page.
+void PutBytes(Console& console, int row, int column, std::string_view bytes);
 // A default-formatted number printed from `column` (its first digit at column + 1).
 void PutNumber(Console& console, int row, int column, double number);
 void SetPageColour(Console& console, int foreground);

@@ -29,19 +29,10 @@ constexpr InfoLayout kLayout{InfoTitle::kCommon, InfoTab::kNetwork, kBody};
 constexpr int kLeft = 25;
 constexpr int kFigures = 74;
 
-// Zero bytes of a short name show as blanks.
-std::string ServerNameText(std::string name) {
-  for (char& c : name) {
-    if (c == '\0') c = ' ';
-  }
-  return name;
-}
-
 void ShowServer(Console& console, SystemProbes& probes) {
   NetwareServer server;
   const std::string name = probes.NetwareServerInfo(server);
-  console.MoveCursor(16, kLeft);
-  console.PrintText(ServerNameText(name));  // the server's own bytes
+  PutBytes(console, 16, kLeft, name);  // zero bytes of a short name show as blanks
   PutText(console, 17, kLeft, FormatVersion(server.version, server.subversion));
   PutNumber(console, 8, kFigures, server.connections_supported);
   PutNumber(console, 9, kFigures, server.connections_in_use);

@@ -540,3 +540,21 @@ TEST(NetworkScreenTest, UnreadableServerShowsZeroFigures) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST(MachineBytesTest, ControlBytesOfAServerNameShowAsBlanks) {
+  PcModel model = Profile("486-windows-netware.json");
+  model.server->name = std::string("FS\x0C\x0D\x07X", 6);
+  ProfileMachine m(model);
+  ScreenHarness h;
+  const Screen& s = h.RunOnce(NetworkScreen, m);
+  EXPECT_EQ(Cells(s, 16, 25, 9), "FS   X   ");
+  EXPECT_EQ(RowText(s, 2),
+            "║                         Velkarion System Information                         ║");
+  EXPECT_EQ(h.display.bells, 0);
+}
+
+}  // namespace
+}  // namespace vk::test
