@@ -353,6 +353,9 @@ TEST(ShellsScreenTest, WindowsVersionsAndModes) {
       {"3.0 standard",
        PcModel::Windows{{3, 0}, false},
        {{8, 25, "yes", kAnswerColour}, {9, 25, "3.00"}, {10, 25, "Standard"}}},
+      {"3.0 enhanced",
+       PcModel::Windows{{3, 0}, true},
+       {{8, 25, "yes", kAnswerColour}, {9, 25, "3.00"}, {10, 25, "Enhanced"}}},
       {"Windows/386",
        PcModel::Windows{{2, 11}, true},
        {{8, 25, "yes", kAnswerColour}, {9, 25, "2.00"}, {10, 25, "Enhanced"}}},
@@ -554,6 +557,47 @@ TEST(MachineBytesTest, ControlBytesOfAServerNameShowAsBlanks) {
   EXPECT_EQ(RowText(s, 2),
             "║                         Velkarion System Information                         ║");
   EXPECT_EQ(h.display.bells, 0);
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST(MouseScreenTest, EachVisitResetsTheDriver) {
+  FakeMachine m;
+  m.On(0x21, 0x3533, [](Regs& r, CallBuffers) { r.es = 0xC800; });
+  int resets = 0;
+  m.On(0x33, 0x0000, [&](Regs& r, CallBuffers) {
+    ++resets;
+    r.ax = 0xFFFF;
+    r.bx = 2;
+  });
+  ScreenHarness first;
+  first.Run(MouseScreen, m);
+  ScreenHarness second;
+  second.Run(MouseScreen, m);
+  EXPECT_EQ(resets, 2);
+}
+
+TEST(DrivesScreenTest, AllLettersInUseContinueUpToZ) {
+  PcModel model;
+  model.last_drive = 26;
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    model.drives.push_back(
+        {letter, PcModel::DriveKind::kRemote, std::nullopt, PcModel::Space{8, 100, 512, 1000}});
+  }
+  ProfileMachine m(model);
+  ScreenHarness h;
+  const auto& shown = h.Run(DrivesScreen, m, 2);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(Cells(shown[0], 9, 5, 2), "C:");
+  EXPECT_EQ(Cells(shown[0], 21, 5, 2), "O:");
+  EXPECT_EQ(Cells(shown[1], 9, 5, 2), "P:");
+  EXPECT_EQ(Cells(shown[1], 19, 5, 2), "Z:");
+  EXPECT_EQ(Cells(shown[1], 19, 71, 7), "     4M");
+  EXPECT_TRUE(h.keys.script.Empty());
 }
 
 }  // namespace
