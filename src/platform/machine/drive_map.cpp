@@ -83,6 +83,7 @@ DriveMap DriveMap::FromMountTable(std::string_view mounts, const RemovableQuery&
   std::set<std::string> sources_seen;
   std::vector<MappedDrive> others;
   std::vector<MappedDrive> floppies;
+  std::optional<MappedDrive> root;
   std::istringstream lines{std::string(mounts)};
   std::string line;
   while (std::getline(lines, line)) {
@@ -95,7 +96,7 @@ DriveMap DriveMap::FromMountTable(std::string_view mounts, const RemovableQuery&
       drive.letter = 'C';
       if (IsCdromDevice(device) || OneOf(kCdromTypes, type)) drive.kind = HostDriveKind::kCdrom;
       if (OneOf(kNetworkTypes, type)) drive.kind = HostDriveKind::kNetwork;
-      map.drives_.insert(map.drives_.begin(), drive);
+      root = drive;  // a later mount on / hides an earlier one
       sources_seen.insert(drive.source);
       continue;
     }
@@ -112,6 +113,7 @@ DriveMap DriveMap::FromMountTable(std::string_view mounts, const RemovableQuery&
     if (!sources_seen.insert(drive.source).second) continue;  // a second mount of one device
     (IsFloppy(device) ? floppies : others).push_back(drive);
   }
+  if (root) map.drives_.push_back(*root);
   // Floppies take A: and B: by their unit number.
   for (MappedDrive& f : floppies) {
     f.letter = DeviceName(f.source) == "fd0" ? 'A' : 'B';

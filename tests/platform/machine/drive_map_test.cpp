@@ -62,6 +62,15 @@ TEST(DriveMapTest, RootIsCWhateverItsKind) {
   EXPECT_EQ(map.Drives()[0].letter, 'C');
 }
 
+TEST(DriveMapTest, TheLastMountOnRootIsC) {
+  const DriveMap map = DriveMap::FromMountTable(
+      "rootfs / rootfs rw 0 0\n/dev/sda1 / ext4 rw 0 0\n/dev/sda2 /data ext4 rw 0 0\n",
+      [](const std::string&) { return false; });
+  ASSERT_EQ(map.Drives().size(), 2u);
+  EXPECT_EQ(map.Find('C')->source, "/dev/sda1");
+  EXPECT_EQ(map.Find('D')->root, "/data");
+}
+
 TEST(ClusterLayoutTest, SixteenBitFieldsCoverTheSpace) {
   const std::uint64_t kGB = 1024ull * 1024 * 1024;
   for (std::uint64_t total : std::initializer_list<std::uint64_t>{
