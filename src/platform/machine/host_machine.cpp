@@ -42,24 +42,6 @@ bool BitmapHas(const std::string& bitmap, int bit) {
   return ((word >> (bit % kWordBits)) & 1) != 0;
 }
 
-// A keyboard with F11 and F12 among the input devices: the 101/102-key layout.
-}  // namespace
-
-bool EnhancedKeyboardIn(const std::string& input_devices) {
-  constexpr int kKeyF11 = 87, kKeyF12 = 88;
-  std::istringstream lines(input_devices);
-  std::string line, handlers;
-  while (std::getline(lines, line)) {
-    if (line.compare(0, 12, "H: Handlers=") == 0) handlers = line.substr(12);
-    if (line.compare(0, 7, "B: KEY=") != 0 || handlers.find("kbd") == std::string::npos) continue;
-    const std::string bitmap = line.substr(7);
-    if (BitmapHas(bitmap, kKeyF11) && BitmapHas(bitmap, kKeyF12)) return true;
-  }
-  return false;
-}
-
-namespace {
-
 // A field of /proc/meminfo in KB, or nullopt.
 std::optional<std::uint64_t> MeminfoKB(const std::string& meminfo, const std::string& field) {
   std::istringstream lines(meminfo);
@@ -270,14 +252,15 @@ PcModel DescribeHost(const DriveMap& drives, const HostMachineOptions& options) 
   if (IsX86()) {
     // An AT-compatible firmware. Its feature byte carries what the host
     // shows: the second interrupt controller every PC has, the real-time
-    // clock when the kernel has one, and the keyboard intercept, so that the
-    // keyboard type follows the keyboard found; the rest reads as absent.
+    // clock when the kernel has one, and the keyboard intercept; the rest
+    // reads as absent. The keyboard is the console's, which has the 101/102-key
+    // layout (F11, F12, the separate cursor keys).
     std::uint8_t feature1 = 0x40 | 0x10;
     std::error_code ec;
     if (fs::exists("/sys/class/rtc/rtc0", ec)) feature1 |= 0x20;
     m.config = PcModel::ConfigTable{0xFC, 0x00, 0x00, feature1};
     m.rom_model = 0xFC;
-    if (EnhancedKeyboardIn(ReadText("/proc/bus/input/devices"))) m.keyboard_flags3 = 0x10;
+    m.keyboard_flags3 = 0x10;
   }
   m.bios_date = BiosDate();
   m.floppies = FloppyTypes();

@@ -21,10 +21,8 @@ struct HostMachineOptions {
 };
 
 // From the text of /proc/bus/input/devices: the first pointing device as a
-// mouse driver would report it, and whether a 101/102-key keyboard (one with
-// F11 and F12) is among the devices.
+// mouse driver would report it.
 std::optional<PcModel::Mouse> MouseIn(const std::string& input_devices);
-bool EnhancedKeyboardIn(const std::string& input_devices);
 
 // The description of this host as a PC, read now.
 PcModel DescribeHost(const HostMachineOptions& options = {});

@@ -85,7 +85,6 @@ TEST(InputDevicesTest, MouseAndKeyboardFromTheKernelsList) {
   EXPECT_EQ(mouse->buttons, 3);
   EXPECT_EQ(mouse->type, 4);  // on the i8042 port
   EXPECT_EQ(mouse->irq, 0);
-  EXPECT_TRUE(EnhancedKeyboardIn(kInputDevices));
 }
 
 TEST(InputDevicesTest, UsbMouseHasNoTypeOfTheTable) {
@@ -101,7 +100,6 @@ TEST(InputDevicesTest, UsbMouseHasNoTypeOfTheTable) {
 TEST(InputDevicesTest, NoPointingDeviceNoMouse) {
   EXPECT_FALSE(MouseIn("").has_value());
   EXPECT_FALSE(MouseIn("I: Bus=0011\nH: Handlers=kbd event0\nB: KEY=1\n").has_value());
-  EXPECT_FALSE(EnhancedKeyboardIn("H: Handlers=kbd event0\nB: KEY=fffe\n"));  // 83 keys at most
 }
 
 }  // namespace
