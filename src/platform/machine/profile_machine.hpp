@@ -1,0 +1,31 @@
+#pragma once
+
+// A classic PC described by a profile file (JSON, see profiles/README.md).
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/machine/model_machine.hpp"
+
+namespace vk {
+
+class ProfileError : public std::runtime_error {
+ public:
+  explicit ProfileError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Throws ProfileError naming the field at fault.
+PcModel ParseProfile(std::string_view json_text);
+PcModel LoadProfile(const std::string& path);
+
+class ProfileMachine : public ModelMachine {
+ public:
+  explicit ProfileMachine(PcModel model) : ModelMachine(std::move(model)) {}
+};
+
+// The machine of the profile at `path`, or null with `error` saying why.
+std::unique_ptr<Machine> LoadProfileMachine(const std::string& path, std::string& error);
+
+}  // namespace vk

@@ -1,0 +1,61 @@
+#pragma once
+
+// Runs an information screen on a console of fakes and keeps the screen as it
+// stood at each key the screen took.
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "platform/machine/model_machine.hpp"
+#include "platform/machine/profile_machine.hpp"
+#include "support/fakes.hpp"
+
+namespace vk::test {
+
+class SnapshotKeys : public KeySource {
+ public:
+  explicit SnapshotKeys(FakeClock& clock) : script(clock) {}
+  std::string ReadKey(Duration timeout) override {
+    std::string key = script.ReadKey(timeout);
+    if (!key.empty() && console != nullptr) shown.push_back(console->GetScreen());
+    return key;
+  }
+  ScriptedKeys script;
+  Console* console = nullptr;
+  std::vector<Screen> shown;
+};
+
+using ScreenFunction = void (*)(Console&, Machine&);
+
+class ScreenHarness {
+ public:
+  ScreenHarness() { keys.console = &console; }
+
+  // Runs `screen` with `presses` keys waiting; the screens at each key.
+  const std::vector<Screen>& Run(ScreenFunction screen, Machine& machine, int presses = 1) {
+    for (int i = 0; i < presses; ++i) keys.script.Type("x");
+    screen(console, machine);
+    return keys.shown;
+  }
+  // The screen shown at the first key.
+  const Screen& RunOnce(ScreenFunction screen, Machine& machine) {
+    return Run(screen, machine).front();
+  }
+
+  FakeClock clock;
+  SnapshotKeys keys{clock};
+  RecordingDisplay display;
+  Console console{keys, display, clock};
+};
+
+inline PcModel Profile(const std::string& file) {
+  return LoadProfile(std::string(VK_PROFILE_DIR) + "/" + file);
+}
+
+// `length` cells of `row` from `column`, as UTF-8.
+inline std::string Cells(const Screen& s, int row, int column, int length) {
+  return RowText(s, row, column, column + length - 1);
+}
+
+}  // namespace vk::test
