@@ -16,6 +16,8 @@
 #include "console/sound.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/image/png_image.hpp"
+#include "platform/machine/host_machine.hpp"
+#include "platform/machine/profile_machine.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -36,6 +38,7 @@ struct Options {
   bool version = false;
   bool mute = false;
   std::string png_dump;
+  std::string machine_file;
 };
 
 // Until the command interpreter is wired: every Run fails as the main loop expects.
@@ -45,8 +48,6 @@ class MissingInterpreter : public vk::CommandInterpreter {
     throw vk::ActionFailure("no command interpreter available");
   }
 };
-
-class NoMachine : public vk::Machine {};
 
 // The host options. `argument` names the value an option takes (empty: none).
 struct OptionSpec {
@@ -62,6 +63,8 @@ constexpr OptionSpec kOptions[] = {
     {"--mute", "", "play no sound", [](Options& o, std::string_view) { o.mute = true; }},
     {"--png-dump", "FILE", "write the colour viewer's last picture to FILE as a PNG",
      [](Options& o, std::string_view value) { o.png_dump = value; }},
+    {"--machine", "FILE", "show the classic PC that the profile FILE describes",
+     [](Options& o, std::string_view value) { o.machine_file = value; }},
 };
 
 void PrintUsage() {
@@ -103,7 +106,7 @@ int ParseOptions(std::span<char*> arguments, Options& options) {
   return 0;
 }
 
-int RunOnTerminal(const Options& options) {
+int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::TerminalSession session;
   vk::TerminalDisplay display([&session](std::string_view bytes) { session.Write(bytes); },
                               session.Size(), vk::ColourDepthFromEnvironment());
@@ -117,7 +120,6 @@ int RunOnTerminal(const Options& options) {
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
   MissingInterpreter interpreter;
-  NoMachine machine;
   vk::AppServices services{console, sound, interpreter, machine};
   return vk::RunApplication(services);
 }
@@ -136,8 +138,16 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram.data(), VK_VERSION);
     return 0;
   }
+  std::unique_ptr<vk::Machine> machine;
+  if (options.machine_file.empty()) {
+    machine = std::make_unique<vk::HostMachine>();
+  } else {
+    std::string error;
+    machine = vk::LoadProfileMachine(options.machine_file, error);
+    if (!machine) return UsageError(error);
+  }
   try {
-    return RunOnTerminal(options);
+    return RunOnTerminal(options, *machine);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), failure.what());
     return 1;
