@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "action_harness.hpp"
@@ -21,7 +22,7 @@ class DirectOperationsTest : public ::testing::Test {
   void SetUp() override {
     saved_ = fs::current_path();
     dir_ = fs::temp_directory_path() /
-           ("vk-direct-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("vk-direct-" + std::to_string(std::random_device{}()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);

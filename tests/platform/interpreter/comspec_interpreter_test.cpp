@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "console/failure.hpp"
@@ -29,9 +30,9 @@ class ComspecInterpreterTest : public ::testing::Test, protected test::ConsoleFi
     if (const char* old = std::getenv("COMSPEC")) saved_comspec_ = old;
     setenv("COMSPEC", VK_FAKE_COMSPEC, 1);
     saved_dir_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("vk-comspec-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        fs::temp_directory_path() / ("vk-comspec-" + std::to_string(std::random_device{}()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub");
     fs::current_path(dir_);
