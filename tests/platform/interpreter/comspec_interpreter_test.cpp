@@ -139,7 +139,9 @@ TEST_F(ComspecInterpreterTest, DirectoryChangeStaysCurrentForTheProgramAndTheNex
   EXPECT_EQ(fs::current_path(), fs::canonical(dir_ / "sub"));
   console.ClearScreen();
   interpreter.Run("pwd", console);
-  EXPECT_EQ(Row(3), fs::canonical(dir_ / "sub").string());
+  // A long directory name goes on in row 4.
+  EXPECT_EQ(Trimmed(RowText(screen(), 3) + RowText(screen(), 4)),
+            fs::canonical(dir_ / "sub").string());
 }
 
 TEST_F(ComspecInterpreterTest, LinesOver124CharactersAreNotRun) {
