@@ -64,7 +64,7 @@ struct Fd {
   ~Fd() {
     if (fd >= 0) close(fd);
   }
-  int release() { return std::exchange(fd, -1); }
+  int Release() { return std::exchange(fd, -1); }
 };
 
 }  // namespace
@@ -91,6 +91,7 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   std::vector<std::string> argv_text = {path};
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
   for (std::string& argument : argv_text) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -107,14 +108,14 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   Fd error_write{pipe_fds[1]};
 
   const ChildSetup setup{path.c_str(), argv.data(), envp.data(), slave.fd, error_write.fd};
-  constexpr std::size_t kStackSize = 256 * 1024;
+  constexpr std::size_t kStackSize = std::size_t{256} * 1024;
   std::vector<unsigned char> stack(kStackSize);
   void* stack_top = stack.data() + (kStackSize & ~std::size_t{15});
   const pid_t pid =
       clone(ChildMain, stack_top, CLONE_FS | SIGCHLD, const_cast<ChildSetup*>(&setup));
   if (pid < 0) Fail("Cannot start " + path, errno);
-  close(error_write.release());
-  close(slave.release());
+  close(error_write.Release());
+  close(slave.Release());
 
   int child_error = 0;
   ssize_t got;
@@ -127,7 +128,7 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
     Fail("Cannot start " + path, child_error);
   }
   pid_ = pid;
-  master_ = master.release();
+  master_ = master.Release();
 }
 
 PtyChild::~PtyChild() {
