@@ -31,35 +31,35 @@ std::vector<Step> ArchiveOpening(bool ask_file_name) {
   return opening;
 }
 
+// `code`: the archive group's opening, then `rest`.
+CommandAction AfterOpening(int code, bool ask_file_name, const std::vector<Step>& rest) {
+  std::vector<Step> sequence = ArchiveOpening(ask_file_name);
+  sequence.insert(sequence.end(), rest.begin(), rest.end());
+  return {code, std::move(sequence)};
+}
+
 CommandAction ArchiveTool(int code, const char* command) {
-  std::vector<Step> steps = ArchiveOpening(true);
-  const std::vector<Step> rest = {At(19), Say(Padded("Using File Name .....", kArchiveStatusWidth)),
-                                  Run({command, A3}), KeyPause("Press Any Key For Main Menu...")};
-  steps.insert(steps.end(), rest.begin(), rest.end());
-  return {code, std::move(steps)};
+  return AfterOpening(code, true,
+                      {At(19), Say(Padded("Using File Name .....", kArchiveStatusWidth)),
+                       Run({command, A3}), KeyPause("Press Any Key For Main Menu...")});
 }
 
 CommandAction ShowTextFile(int code) {
-  std::vector<Step> steps = ArchiveOpening(true);
-  const std::vector<Step> rest = {At(19), Say(Padded("Using File Name .....", kArchiveStatusWidth)),
-                                  Clear(), Run({"type ", A3, " | more"}),
-                                  KeyPause("Press Any Key For Main Menu...")};
-  steps.insert(steps.end(), rest.begin(), rest.end());
-  return {code, std::move(steps)};
+  return AfterOpening(code, true,
+                      {At(19), Say(Padded("Using File Name .....", kArchiveStatusWidth)), Clear(),
+                       Run({"type ", A3, " | more"}), KeyPause("Press Any Key For Main Menu...")});
 }
 
 CommandAction ListPrograms(int code) {
-  std::vector<Step> steps = ArchiveOpening(false);
-  const std::vector<Step> rest = {
-      At(19),
-      Say(Padded("Locating Files Requested....", kArchiveStatusWidth)),
-      Run({"dir *.exe | more"}),
-      Run({"dir *.com | more"}),
-      Run({"dir *.bat | more"}),
-      KeyPause("Press Any Key For Main Menu..."),
-  };
-  steps.insert(steps.end(), rest.begin(), rest.end());
-  return {code, std::move(steps)};
+  return AfterOpening(code, false,
+                      {
+                          At(19),
+                          Say(Padded("Locating Files Requested....", kArchiveStatusWidth)),
+                          Run({"dir *.exe | more"}),
+                          Run({"dir *.com | more"}),
+                          Run({"dir *.bat | more"}),
+                          KeyPause("Press Any Key For Main Menu..."),
+                      });
 }
 
 // The items labelled Requested Option: nothing at all.
