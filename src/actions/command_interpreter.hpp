@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vk {
 
 class Console;
 
+// The host's command tail holds at most this many characters of a line.
+inline constexpr std::size_t kMaxCommandLine = 124;
+
 // Runs one command line on the console: its output starts at the cursor the
 // action left, keys go to it, and the cursor stays where it left it. An empty
 // line starts the interpreter interactively. Throws ActionFailure when the
-// line cannot be run (interpreter missing, line over 124 characters).
+// line cannot be run (interpreter missing, line over kMaxCommandLine characters).
+// A current directory the command changes stays current for the program.
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;

@@ -1,0 +1,25 @@
+#pragma once
+
+// The command actions, one table per group of menus, each entry chosen by its
+// selection code.
+
+#include <vector>
+
+#include "actions/command_runner.hpp"
+
+namespace vk {
+
+using ActionTable = std::vector<CommandAction>;
+
+const ActionTable& SystemActions();       // menu " C " items 2-9, " D " item 9, " X " item 1
+const ActionTable& FileActions();         // menus " E ", " F ", " G "
+const ActionTable& DiskActions();         // menus " H ", " I "
+const ActionTable& UtilityActions();      // menus " J " to " M " (not the debug page, 98)
+const ActionTable& FormatActions();       // menus " N ", " O "
+const ActionTable& VersionPortActions();  // menus " P ", " Q "
+const ActionTable& ArchiveActions();      // menus " R " to " W " (not " T " items 1-8)
+
+// The action of `code`, or nullptr when no command action has it.
+const CommandAction* FindCommandAction(int code);
+
+}  // namespace vk

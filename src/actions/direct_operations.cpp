@@ -1,0 +1,48 @@
+#include "actions/direct_operations.hpp"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "actions/host_text.hpp"
+#include "console/failure.hpp"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+void RenamePath(const std::string& from, const std::string& to) {
+  const fs::path source(Cp437ToHostText(from));
+  const fs::path target(Cp437ToHostText(to));
+  std::error_code error;
+  if (from.empty() || to.empty()) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+  } else if (fs::exists(fs::symlink_status(target, error))) {
+    // The host's rename would replace the target; this one never does.
+    error = std::make_error_code(std::errc::file_exists);
+  } else {
+    error.clear();
+    fs::rename(source, target, error);
+  }
+  if (error) {
+    throw ActionFailure("Rename " + from + " to " + to + " failed: " + error.message());
+  }
+}
+
+void CreateEmptyFile(const std::string& name) {
+  errno = 0;
+  std::ofstream file;
+  if (!name.empty()) {
+    file.open(fs::path(Cp437ToHostText(name)), std::ios::out | std::ios::trunc | std::ios::binary);
+  }
+  if (!file.is_open()) {
+    const int reason = errno != 0 ? errno : ENOENT;
+    throw ActionFailure("Make file " + name +
+                        " failed: " + std::generic_category().message(reason));
+  }
+  file.close();
+  if (file.fail()) throw ActionFailure("Make file " + name + " failed");
+}
+
+}  // namespace vk

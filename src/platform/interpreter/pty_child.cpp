@@ -1,0 +1,153 @@
+#include "platform/interpreter/pty_child.hpp"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "console/failure.hpp"
+
+extern char** environ;
+
+namespace vk {
+
+namespace {
+
+// The terminal type the emulator answers for.
+constexpr const char* kTermEntry = "TERM=xterm-256color";
+
+[[noreturn]] void Fail(const std::string& what, int error) {
+  throw ActionFailure(what + ": " + std::strerror(error));
+}
+
+// Everything the child needs, prepared before the clone: between clone and
+// exec only async-signal-safe calls are made.
+struct ChildSetup {
+  const char* path;
+  char* const* argv;
+  char* const* envp;
+  int slave;
+  int error_pipe;  // write end, close-on-exec
+};
+
+int ChildMain(void* data) {
+  const auto* setup = static_cast<const ChildSetup*>(data);
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &default_action, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+
+  if (setsid() >= 0 && ioctl(setup->slave, TIOCSCTTY, 0) == 0 && dup2(setup->slave, 0) == 0 &&
+      dup2(setup->slave, 1) == 1 && dup2(setup->slave, 2) == 2) {
+    // Nothing of the program's own (its terminal, its files) reaches the child.
+    close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    execve(setup->path, setup->argv, setup->envp);
+  }
+  const int error = errno;
+  [[maybe_unused]] auto written = write(setup->error_pipe, &error, sizeof error);
+  _exit(127);
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+  int Release() { return std::exchange(fd, -1); }
+};
+
+}  // namespace
+
+PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
+                   int columns) {
+  Fd master{posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  if (master.fd < 0) Fail("Cannot open a pseudo-terminal", errno);
+  if (grantpt(master.fd) != 0 || unlockpt(master.fd) != 0) {
+    Fail("Cannot open a pseudo-terminal", errno);
+  }
+  std::array<char, 128> slave_name{};
+  if (ptsname_r(master.fd, slave_name.data(), slave_name.size()) != 0) {
+    Fail("Cannot open a pseudo-terminal", errno);
+  }
+  Fd slave{open(slave_name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  if (slave.fd < 0) Fail("Cannot open a pseudo-terminal", errno);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master.fd, TIOCSWINSZ, &size);
+  fcntl(master.fd, F_SETFL, fcntl(master.fd, F_GETFL) | O_NONBLOCK);
+
+  std::vector<std::string> argv_text = {path};
+  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  argv.reserve(argv_text.size() + 1);
+  for (std::string& argument : argv_text) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "TERM=", 5) != 0) envp.push_back(*entry);
+  }
+  std::string term = kTermEntry;
+  envp.push_back(term.data());
+  envp.push_back(nullptr);
+
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) Fail("Cannot start " + path, errno);
+  Fd error_read{pipe_fds[0]};
+  Fd error_write{pipe_fds[1]};
+
+  const ChildSetup setup{path.c_str(), argv.data(), envp.data(), slave.fd, error_write.fd};
+  constexpr std::size_t kStackSize = std::size_t{256} * 1024;
+  std::vector<unsigned char> stack(kStackSize);
+  void* stack_top = stack.data() + (kStackSize & ~std::size_t{15});
+  const pid_t pid =
+      clone(ChildMain, stack_top, CLONE_FS | SIGCHLD, const_cast<ChildSetup*>(&setup));
+  if (pid < 0) Fail("Cannot start " + path, errno);
+  close(error_write.Release());
+  close(slave.Release());
+
+  int child_error = 0;
+  ssize_t got;
+  do {
+    got = read(error_read.fd, &child_error, sizeof child_error);
+  } while (got < 0 && errno == EINTR);
+  if (got > 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Fail("Cannot start " + path, child_error);
+  }
+  pid_ = pid;
+  master_ = master.Release();
+}
+
+PtyChild::~PtyChild() {
+  if (!ended_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool PtyChild::Ended() {
+  if (ended_) return true;
+  int status = 0;
+  const pid_t got = waitpid(pid_, &status, WNOHANG);
+  // ECHILD: someone else reaped it (SIGCHLD ignored); it has ended all the same.
+  if (got == pid_ || (got < 0 && errno == ECHILD)) ended_ = true;
+  return ended_;
+}
+
+}  // namespace vk

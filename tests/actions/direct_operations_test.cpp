@@ -1,0 +1,134 @@
+// Rename (code 43) and Make File (code 45) work on the host file system,
+// relative to the current directory, without the command interpreter.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "action_harness.hpp"
+#include "console/failure.hpp"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a fresh directory of its own.
+class DirectOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = fs::current_path();
+    dir_ = fs::temp_directory_path() /
+           ("vk-direct-" + std::to_string(std::random_device{}()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    fs::remove_all(dir_);
+  }
+  static void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Runs `code` with the answers, then checks it used no interpreter, showed
+  // nothing but its prompts and returned at once.
+  void RunQuietly(int code, const std::vector<std::string>& answers) {
+    for (const std::string& answer : answers) h_.keys.Line(answer);
+    h_.keys.After(100).Press("k");
+    h_.Run(code);
+    EXPECT_TRUE(h_.interpreter.lines.empty());
+    EXPECT_EQ(h_.keys.Remaining(), 1U);
+    for (int row = 1; row <= kRows; ++row) {
+      if (row == 17 || row == 18) continue;
+      EXPECT_EQ(test::RowText(h_.screen(), row), test::RowText(h_.menu_picture, row)) << row;
+    }
+  }
+
+  test::ActionHarness h_;
+  fs::path saved_;
+  fs::path dir_;
+};
+
+TEST_F(DirectOperationsTest, RenameMovesAFileOrDirectoryAndShowsNothing) {
+  Write("OLD.TXT", "kept");
+  fs::create_directory("OLDDIR");
+  RunQuietly(43, {"OLD.TXT", "NEW.TXT"});
+  EXPECT_EQ(test::RowText(h_.screen(), 17, 1, 38), "Enter Directory Name to Change:OLD.TXT");
+  EXPECT_EQ(test::RowText(h_.screen(), 18, 1, 32), "Enter New Directory Name:NEW.TXT");
+  EXPECT_EQ(Read("NEW.TXT"), "kept");
+  EXPECT_FALSE(fs::exists("OLD.TXT"));
+
+  test::ActionHarness again;
+  again.keys.Line("OLDDIR").Line("NEWDIR");
+  again.Run(43);
+  EXPECT_TRUE(fs::is_directory("NEWDIR"));
+  EXPECT_FALSE(fs::exists("OLDDIR"));
+}
+
+TEST_F(DirectOperationsTest, RefusedRenameFailsAndChangesNothing) {
+  Write("A.TXT", "a");
+  Write("B.TXT", "b");
+  struct Case {
+    std::string from, to;
+  };
+  const Case cases[] = {{"A.TXT", "B.TXT"},    // the target exists: never replaced
+                        {"MISSING", "C.TXT"},  // no such file
+                        {"A.TXT", "NODIR/C.TXT"},
+                        {"", "C.TXT"},
+                        {"A.TXT", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from + " -> " + c.to);
+    test::ActionHarness h;
+    h.keys.Line(c.from).Line(c.to);
+    EXPECT_THROW(h.Run(43), ActionFailure);
+    EXPECT_EQ(Read("A.TXT"), "a");
+    EXPECT_EQ(Read("B.TXT"), "b");
+    EXPECT_FALSE(fs::exists("C.TXT"));
+  }
+}
+
+TEST_F(DirectOperationsTest, MakeFileCreatesOrEmptiesAFile) {
+  Write("FULL.TXT", "some content");
+  for (const char* name : {"NEW.TXT", "FULL.TXT"}) {
+    SCOPED_TRACE(name);
+    test::ActionHarness h;
+    h.keys.Line(name).After(100).Press("k");
+    h.Run(45);
+    EXPECT_TRUE(fs::is_regular_file(name));
+    EXPECT_EQ(fs::file_size(name), 0U);
+    EXPECT_TRUE(h.interpreter.lines.empty());
+    EXPECT_EQ(h.keys.Remaining(), 1U);
+  }
+}
+
+TEST_F(DirectOperationsTest, MakeFileNamesAreCodePage437Answers) {
+  RunQuietly(45, {"\x81"
+                  "ber.txt"});  // ü in code page 437
+  EXPECT_TRUE(
+      fs::exists(fs::u8path("\xC3\xBC"
+                            "ber.txt")));
+}
+
+TEST_F(DirectOperationsTest, MakeFileThatCannotBeCreatedFails) {
+  fs::create_directory("ADIR");
+  for (const char* name : {"", "ADIR", "NODIR/X.TXT"}) {
+    SCOPED_TRACE(name);
+    test::ActionHarness h;
+    h.keys.Line(name);
+    EXPECT_THROW(h.Run(45), ActionFailure);
+  }
+  EXPECT_TRUE(fs::is_directory("ADIR"));
+  EXPECT_FALSE(fs::exists("NODIR"));
+}
+
+}  // namespace
+}  // namespace vk
