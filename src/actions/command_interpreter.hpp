@@ -11,7 +11,7 @@ class Console;
 // line starts the interpreter interactively. Throws ActionFailure when the
 // line cannot be run (interpreter missing, line over 124 characters).
 class CommandInterpreter {
-public:
+ public:
   virtual ~CommandInterpreter() = default;
   virtual void Run(const std::string& line, Console& console) = 0;
 };

@@ -3,6 +3,8 @@
 
 namespace vk {
 
-bool RunCommandAction(int, Console&, CommandInterpreter&) { return false; }
+bool RunCommandAction(int, Console&, CommandInterpreter&) {
+  return false;
+}
 
 }  // namespace vk

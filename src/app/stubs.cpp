@@ -3,6 +3,8 @@
 
 namespace vk {
 
-int RunApplication(AppServices&) { return 0; }
+int RunApplication(AppServices&) {
+  return 0;
+}
 
 }  // namespace vk

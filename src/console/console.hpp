@@ -19,7 +19,7 @@ namespace vk {
 // Texts are byte strings in code page 437. Rows are 1-25, columns 1 to the
 // width; a row, column or colour out of range throws ActionFailure.
 class Console {
-public:
+ public:
   Console(KeySource& keys, Display& display, HostClock& clock);
 
   // Screen.
@@ -79,7 +79,7 @@ public:
   void Flush();
   const Screen& GetScreen() const { return screen_; }
 
-private:
+ private:
   std::uint8_t Attribute() const;
   void CheckRow(int row) const;
   void CheckColumn(int column) const;
@@ -93,9 +93,9 @@ private:
   std::string TakeKey();
   void FlushIfDue();
   std::string EditLine();
-  void DrawLineTail(int start_row, int start_column, const std::string& line, std::size_t from,
+  void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
                     std::size_t erase);
-  void PlaceEditCursor(int start_row, int start_column, std::size_t index);
+  void PlaceEditCursor(int& start_row, int start_column, std::size_t index);
 
   // Graphics hooks (graphics.cpp): keep the pixels in step with the text grid.
   void GraphicsDrawCell(int row, int column);

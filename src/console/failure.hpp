@@ -9,7 +9,7 @@ namespace vk {
 // refused file operation, a command line that cannot be run. The main loop
 // catches it, names it on row 25 and carries on with the menu.
 class ActionFailure : public std::runtime_error {
-public:
+ public:
   explicit ActionFailure(const std::string& what) : std::runtime_error(what) {}
 };
 

@@ -17,14 +17,14 @@ inline constexpr Duration kForever{-1};
 // Keys as the console hands them on: one character for an ordinary key, or
 // NUL followed by the PC scan code for an extended key.
 class KeySource {
-public:
+ public:
   virtual ~KeySource() = default;
   // The next key text, or empty when none arrives within `timeout` (zero polls).
   virtual std::string ReadKey(Duration timeout) = 0;
 };
 
 class Display {
-public:
+ public:
   virtual ~Display() = default;
   // Shows the screen as it now is; only the difference reaches the device.
   virtual void Present(const Screen& screen) = 0;
@@ -43,7 +43,7 @@ struct LocalTime {
 };
 
 class HostClock {
-public:
+ public:
   virtual ~HostClock() = default;
   virtual LocalTime Now() = 0;          // local wall time
   virtual Duration Monotonic() = 0;     // never goes back; pauses and sound run on it

@@ -20,6 +20,8 @@ inline constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
 inline std::string ExtendedKey(int scan_code) {
   return std::string{'\0', static_cast<char>(scan_code)};
 }
-inline bool IsExtendedKey(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+inline bool IsExtendedKey(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
 
 }  // namespace vk

@@ -20,9 +20,15 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-inline int CellForeground(Cell cell) { return cell.attr & 0x0F; }
-inline int CellBackground(Cell cell) { return (cell.attr >> 4) & 0x07; }
-inline bool CellBlinking(Cell cell) { return (cell.attr & 0x80) != 0; }
+inline int CellForeground(Cell cell) {
+  return cell.attr & 0x0F;
+}
+inline int CellBackground(Cell cell) {
+  return (cell.attr >> 4) & 0x07;
+}
+inline bool CellBlinking(Cell cell) {
+  return (cell.attr & 0x80) != 0;
+}
 
 enum class ScreenMode { kText, kGraphics };
 

@@ -19,14 +19,14 @@ struct SoundEntry {
 };
 
 class AudioSink {
-public:
+ public:
   virtual ~AudioSink() = default;
   // Entries arrive in order, each starting when the previous one ends.
   virtual void Play(const SoundEntry& entry) = 0;
 };
 
 class SoundService {
-public:
+ public:
   SoundService(HostClock& clock, AudioSink& sink);
 
   // A tone of `ticks` clock ticks of 1/18.2 s.
@@ -41,7 +41,7 @@ public:
   using Waiter = std::function<bool(Duration deadline)>;
   void SetWaiter(Waiter waiter);
 
-private:
+ private:
   struct Impl;
   HostClock& clock_;
   AudioSink& sink_;

@@ -17,7 +17,7 @@ namespace vk::test {
 // A clock that only moves when the program waits. Wall time starts at `start`
 // and advances with the monotonic time.
 class FakeClock : public HostClock {
-public:
+ public:
   explicit FakeClock(LocalTime start = {1996, 3, 7, 10, 0, 0, 0});
   LocalTime Now() override;
   Duration Monotonic() override { return now_; }
@@ -25,7 +25,7 @@ public:
   void Advance(Duration d) { SleepFor(d); }
   void SetWallTime(LocalTime start);  // wall time now; monotonic keeps running
 
-private:
+ private:
   Duration now_{0};
   Duration wall_origin_{0};  // wall time (seconds since 0000-03-01 style epoch) at now_ = 0
 };
@@ -35,7 +35,7 @@ private:
 // test with a clear failure instead of hanging; so does more than `idle_limit`
 // of waiting on an empty script.
 class ScriptedKeys : public KeySource {
-public:
+ public:
   explicit ScriptedKeys(FakeClock& clock) : clock_(clock) {}
   ScriptedKeys& Type(const std::string& text);  // one key per character
   ScriptedKeys& Press(const std::string& key);  // one key text
@@ -52,7 +52,7 @@ public:
   std::string ReadKey(Duration timeout) override;
   Duration idle_limit = std::chrono::hours(48);
 
-private:
+ private:
   struct Entry {
     std::string key;
     Duration delay{0};
@@ -66,7 +66,7 @@ private:
 
 // Counts presents and bells; keeps the last screen shown.
 class RecordingDisplay : public Display {
-public:
+ public:
   void Present(const Screen& screen) override {
     last = screen;
     ++presents;
@@ -80,7 +80,7 @@ public:
 // Records each command line handed over, in order; optionally prints a canned
 // output line on the console for each, as an interpreter's output would appear.
 class RecordingInterpreter : public CommandInterpreter {
-public:
+ public:
   void Run(const std::string& line, Console& console) override;
   std::vector<std::string> lines;
   std::string output;  // printed with PrintLine for each Run when not empty
@@ -88,7 +88,7 @@ public:
 
 // Records the sound entries queued, in order.
 class RecordingSink : public AudioSink {
-public:
+ public:
   void Play(const SoundEntry& entry) override { entries.push_back(entry); }
   std::vector<SoundEntry> entries;
 };
@@ -107,8 +107,14 @@ std::string RowText(const Screen& screen, int row);
 std::string RowText(const Screen& screen, int row, int first, int last);
 // The whole screen, rows joined by newlines.
 std::string ScreenText(const Screen& screen);
-inline int ForegroundAt(const Screen& s, int row, int col) { return CellForeground(s.At(row, col)); }
-inline int BackgroundAt(const Screen& s, int row, int col) { return CellBackground(s.At(row, col)); }
-inline bool BlinkingAt(const Screen& s, int row, int col) { return CellBlinking(s.At(row, col)); }
+inline int ForegroundAt(const Screen& s, int row, int col) {
+  return CellForeground(s.At(row, col));
+}
+inline int BackgroundAt(const Screen& s, int row, int col) {
+  return CellBackground(s.At(row, col));
+}
+inline bool BlinkingAt(const Screen& s, int row, int col) {
+  return CellBlinking(s.At(row, col));
+}
 
 }  // namespace vk::test

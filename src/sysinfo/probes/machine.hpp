@@ -6,7 +6,7 @@
 namespace vk {
 
 class Machine {
-public:
+ public:
   virtual ~Machine() = default;
 };
 

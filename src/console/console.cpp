@@ -1,0 +1,543 @@
+#include "console/console.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "console/failure.hpp"
+#include "console/keys.hpp"
+
+namespace vk {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr Duration kFlushInterval = std::chrono::milliseconds(16);
+
+bool IsConsoleControl(std::uint8_t code) {
+  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
+}
+
+Duration SecondsToDuration(double seconds) {
+  return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
+}
+
+std::string Trimmed(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+// Splits a typed line into comma-separated items: blanks around an item are
+// dropped, a double-quoted item is taken literally. Text after a closing quote
+// that is not a comma makes the line unusable, reported as two items.
+std::vector<std::string> SplitItems(std::string_view line) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  const std::size_t n = line.size();
+  auto skip_blanks = [&] {
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+  };
+  while (true) {
+    skip_blanks();
+    std::string item;
+    if (i < n && line[i] == '"') {
+      ++i;
+      std::size_t quote = line.find('"', i);
+      if (quote == std::string_view::npos) {
+        item = std::string(line.substr(i));
+        i = n;
+      } else {
+        item = std::string(line.substr(i, quote - i));
+        i = quote + 1;
+        skip_blanks();
+        if (i < n && line[i] != ',') return {item, std::string(line.substr(i))};
+      }
+    } else {
+      std::size_t comma = line.find(',', i);
+      std::size_t end = comma == std::string_view::npos ? n : comma;
+      item = Trimmed(line.substr(i, end - i));
+      i = end;
+    }
+    items.push_back(std::move(item));
+    if (i < n && line[i] == ',') {
+      ++i;
+      continue;
+    }
+    return items;
+  }
+}
+
+}  // namespace
+
+Console::Console(KeySource& keys, Display& display, HostClock& clock)
+    : keys_(keys), display_(display), clock_(clock) {}
+
+std::uint8_t Console::Attribute() const {
+  int attr = ((background_ % 8) << 4) | (foreground_ % 16);
+  if (foreground_ >= 16) attr |= 0x80;
+  return static_cast<std::uint8_t>(attr);
+}
+
+void Console::CheckRow(int row) const {
+  if (row < 1 || row > kRows)
+    throw ActionFailure("screen row " + std::to_string(row) + " out of range");
+}
+
+void Console::CheckColumn(int column) const {
+  if (column < 1 || column > screen_.width)
+    throw ActionFailure("screen column " + std::to_string(column) + " out of range");
+}
+
+void Console::MoveCursor(std::optional<int> row, std::optional<int> column) {
+  if (row) CheckRow(*row);
+  if (column) CheckColumn(*column);
+  if (row) screen_.cursor_row = *row;
+  if (column) screen_.cursor_column = *column;
+  pending_wrap_ = false;
+}
+
+void Console::ShowCursor(bool visible) {
+  screen_.cursor_visible = visible;
+}
+
+void Console::SetColours(std::optional<int> foreground, std::optional<int> background,
+                         std::optional<int> border) {
+  if (foreground && (*foreground < 0 || *foreground > 31))
+    throw ActionFailure("foreground colour " + std::to_string(*foreground) + " out of range");
+  if (background && (*background < 0 || *background > 15))
+    throw ActionFailure("background colour " + std::to_string(*background) + " out of range");
+  if (border && (*border < 0 || *border > 15))
+    throw ActionFailure("border colour " + std::to_string(*border) + " out of range");
+  if (foreground) foreground_ = *foreground;
+  if (background) background_ = *background;
+  if (border) screen_.border = *border;
+}
+
+void Console::ClearCells(int first_row, int last_row) {
+  const Cell blank{' ', Attribute()};
+  for (int row = first_row; row <= last_row; ++row)
+    for (int column = 1; column <= kMaxColumns; ++column) screen_.At(row, column) = blank;
+}
+
+void Console::ClearScreen() {
+  ClearCells(1, kRows);
+  screen_.cursor_row = 1;
+  screen_.cursor_column = 1;
+  pending_wrap_ = false;
+  if (InGraphicsMode()) GraphicsClear();
+}
+
+void Console::CellChanged(int row, int column) {
+  if (InGraphicsMode()) GraphicsDrawCell(row, column);
+}
+
+void Console::ScrollUp() {
+  auto row_start = [this](int row) {
+    return screen_.cells.begin() + static_cast<std::ptrdiff_t>((row - 1) * kMaxColumns);
+  };
+  std::copy(row_start(2), row_start(kScrollRows + 1), row_start(1));
+  ClearCells(kScrollRows, kScrollRows);
+  if (InGraphicsMode()) GraphicsScroll();
+}
+
+void Console::LineEnd() {
+  pending_wrap_ = false;
+  screen_.cursor_column = 1;
+  if (screen_.cursor_row >= kScrollRows) {
+    ScrollUp();
+    screen_.cursor_row = kScrollRows;
+  } else {
+    ++screen_.cursor_row;
+  }
+}
+
+void Console::PutCode(std::uint8_t code) {
+  if (pending_wrap_) LineEnd();
+  screen_.At(screen_.cursor_row, screen_.cursor_column) = Cell{code, Attribute()};
+  CellChanged(screen_.cursor_row, screen_.cursor_column);
+  if (screen_.cursor_column == screen_.width)
+    pending_wrap_ = true;
+  else
+    ++screen_.cursor_column;
+}
+
+// The controls move the cursor as the classic PC text screen does: 8 back one
+// column, 9 to the next tab stop, 10 and 13 line end, 11 home, 12 clear screen,
+// 28-31 right, left, up, down. None of them scrolls except the line ends.
+void Console::PutControl(std::uint8_t code) {
+  int& row = screen_.cursor_row;
+  int& column = screen_.cursor_column;
+  switch (code) {
+    case 7:
+      bell_pending_ = true;
+      return;
+    case 9:
+      do PutCode(' ');
+      while (!pending_wrap_ && (column - 1) % 8 != 0);
+      return;
+    case 10:
+    case 13:
+      LineEnd();
+      return;
+    case 12:
+      ClearScreen();
+      return;
+    default:
+      break;
+  }
+  pending_wrap_ = false;
+  switch (code) {
+    case 8:
+      column = std::max(1, column - 1);
+      break;
+    case 11:
+      row = 1, column = 1;
+      break;
+    case 28:
+      column = std::min(screen_.width, column + 1);
+      break;
+    case 29:
+      column = std::max(1, column - 1);
+      break;
+    case 30:
+      row = std::max(1, row - 1);
+      break;
+    case 31:
+      row = std::min(kScrollRows, row + 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void Console::PrintText(std::string_view text) {
+  if (text.empty()) return;
+  const int left = screen_.width - screen_.cursor_column + 1;
+  // A whole item moves to the next row when it does not fit in the rest of
+  // this one; with a pending wrap the first character carries it out anyway.
+  if (!pending_wrap_ && screen_.cursor_column != 1 && static_cast<int>(text.size()) > left)
+    LineEnd();
+  for (char c : text) {
+    auto code = static_cast<std::uint8_t>(c);
+    if (IsConsoleControl(code))
+      PutControl(code);
+    else
+      PutCode(code);
+  }
+}
+
+void Console::PrintLine(std::string_view text) {
+  PrintText(text);
+  LineEnd();
+}
+
+void Console::PrintNumber(double number, bool line_end) {
+  PrintText(NumberText(number) + " ");
+  if (line_end) LineEnd();
+}
+
+std::string Console::NumberText(double number) {
+  if (number == 0) return " 0";
+  // Seven significant digits; exponent form from ten million up (and for very
+  // small fractions), as the classic single-precision PRINT does.
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7G", std::fabs(number));
+  std::string digits = buffer;
+  auto exponent = digits.find('E');
+  std::string mantissa = digits.substr(0, exponent);
+  std::string tail = exponent == std::string::npos ? "" : digits.substr(exponent);
+  if (mantissa.find('.') != std::string::npos) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  if (mantissa.rfind("0.", 0) == 0) mantissa.erase(0, 1);
+  return (number < 0 ? "-" : " ") + mantissa + tail;
+}
+
+void Console::TabTo(int column) {
+  CheckColumn(column);
+  const int at = pending_wrap_ ? screen_.width + 1 : screen_.cursor_column;
+  if (at > column) LineEnd();
+  while (screen_.cursor_column < column) PutCode(' ');
+}
+
+void Console::SetTextWidth(int width) {
+  if (width != 40 && width != 80)
+    throw ActionFailure("text width " + std::to_string(width) + " not 40 or 80");
+  if (width == screen_.width) return;
+  screen_.width = width;
+  ClearScreen();
+}
+
+// Keyboard.
+
+bool Console::FillKeyBuffer(Duration timeout) {
+  if (!key_buffer_.empty()) return true;
+  std::string key = keys_.ReadKey(timeout);
+  if (key.empty()) return false;
+  key_buffer_.push_back(std::move(key));
+  return true;
+}
+
+std::string Console::TakeKey() {
+  std::string key = std::move(key_buffer_.front());
+  key_buffer_.pop_front();
+  return key;
+}
+
+std::string Console::PollKey() {
+  FlushIfDue();
+  return FillKeyBuffer(Duration::zero()) ? TakeKey() : std::string();
+}
+
+bool Console::KeyWaiting() {
+  return FillKeyBuffer(Duration::zero());
+}
+
+char Console::WaitKey() {
+  if (pending_scan_) {
+    char scan = *pending_scan_;
+    pending_scan_.reset();
+    return scan;
+  }
+  Flush();
+  while (!FillKeyBuffer(kForever)) {
+  }
+  std::string key = TakeKey();
+  if (IsExtendedKey(key)) {
+    pending_scan_ = key[1];
+    return '\0';
+  }
+  return key[0];
+}
+
+void Console::WaitKeyDiscard() {
+  pending_scan_.reset();
+  Flush();
+  while (!FillKeyBuffer(kForever)) {
+  }
+  TakeKey();
+}
+
+bool Console::WaitForKey(Duration timeout) {
+  Flush();
+  if (!key_buffer_.empty()) return true;
+  if (timeout < Duration::zero()) {
+    while (!FillKeyBuffer(kForever)) {
+    }
+    return true;
+  }
+  const Duration deadline = clock_.Monotonic() + timeout;
+  while (true) {
+    const Duration left = deadline - clock_.Monotonic();
+    if (left <= Duration::zero()) return FillKeyBuffer(Duration::zero());
+    if (FillKeyBuffer(left)) return true;
+  }
+}
+
+void Console::PauseSeconds(double seconds) {
+  WaitForKey(SecondsToDuration(std::max(0.0, seconds)));
+}
+
+// Line editor. The typed text is laid out from (start_row, start_column) on,
+// wrapping at the width; when it runs below row 24 rows 1-24 scroll and the
+// start moves up with them. A line started on row 25 stays on row 25.
+
+void Console::PlaceEditCursor(int& start_row, int start_column, std::size_t index) {
+  const int width = screen_.width;
+  const int offset = start_column - 1 + static_cast<int>(index);
+  int row = start_row + offset / width;
+  while (start_row <= kScrollRows && row > kScrollRows) {
+    ScrollUp();
+    --start_row;
+    --row;
+  }
+  screen_.cursor_row = row;
+  screen_.cursor_column = offset % width + 1;
+  pending_wrap_ = false;
+}
+
+void Console::DrawLineTail(int& start_row, int start_column, const std::string& line,
+                           std::size_t from, std::size_t erase) {
+  const int width = screen_.width;
+  const std::size_t end = line.size() + erase;
+  for (std::size_t i = from; i < end; ++i) {
+    const int offset = start_column - 1 + static_cast<int>(i);
+    int row = start_row + offset / width;
+    while (start_row <= kScrollRows && row > kScrollRows) {
+      ScrollUp();
+      --start_row;
+      --row;
+    }
+    if (row > kRows) break;
+    const int column = offset % width + 1;
+    const auto code = i < line.size() ? static_cast<std::uint8_t>(line[i]) : std::uint8_t{' '};
+    screen_.At(row, column) = Cell{code, Attribute()};
+    CellChanged(row, column);
+  }
+}
+
+std::string Console::EditLine() {
+  if (pending_wrap_) LineEnd();
+  pending_scan_.reset();
+  int start_row = screen_.cursor_row;
+  const int start_column = screen_.cursor_column;
+  const std::size_t max_length = start_row == kRows
+                                     ? static_cast<std::size_t>(screen_.width - start_column + 1)
+                                     : kMaxLineLength;
+  std::string line;
+  std::size_t pos = 0;
+  bool insert = true;
+  auto is_blank = [&](std::size_t i) { return line[i] == ' '; };
+
+  while (true) {
+    PlaceEditCursor(start_row, start_column, pos);
+    Flush();
+    while (!FillKeyBuffer(kForever)) {
+    }
+    const std::string key = TakeKey();
+    if (key == "\r") break;
+    if (IsExtendedKey(key)) {
+      switch (static_cast<unsigned char>(key[1])) {
+        case scan::kLeft:
+          pos -= pos > 0 ? 1 : 0;
+          break;
+        case scan::kRight:
+          pos += pos < line.size() ? 1 : 0;
+          break;
+        case scan::kHome:
+          pos = 0;
+          break;
+        case scan::kEnd:
+          pos = line.size();
+          break;
+        case scan::kIns:
+          insert = !insert;
+          break;
+        case scan::kCtrlLeft:
+          while (pos > 0 && is_blank(pos - 1)) --pos;
+          while (pos > 0 && !is_blank(pos - 1)) --pos;
+          break;
+        case scan::kCtrlRight:
+          while (pos < line.size() && !is_blank(pos)) ++pos;
+          while (pos < line.size() && is_blank(pos)) ++pos;
+          break;
+        case scan::kDel:
+          if (pos < line.size()) {
+            line.erase(pos, 1);
+            DrawLineTail(start_row, start_column, line, pos, 1);
+          }
+          break;
+        case scan::kCtrlEnd: {
+          const std::size_t erased = line.size() - pos;
+          line.resize(pos);
+          DrawLineTail(start_row, start_column, line, pos, erased);
+          break;
+        }
+        default:
+          break;
+      }
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(key[0]);
+    if (code == kBackspace) {
+      if (pos > 0) {
+        line.erase(--pos, 1);
+        DrawLineTail(start_row, start_column, line, pos, 1);
+      }
+    } else if (code == kEsc) {  // Esc wipes the line, as the DOS line editors do
+      const std::size_t erased = line.size();
+      line.clear();
+      pos = 0;
+      DrawLineTail(start_row, start_column, line, 0, erased);
+    } else if (code >= 32 && code != 127) {
+      if (insert || pos == line.size()) {
+        if (line.size() >= max_length) continue;
+        line.insert(pos, 1, static_cast<char>(code));
+      } else {
+        line[pos] = static_cast<char>(code);
+      }
+      DrawLineTail(start_row, start_column, line, pos, 0);
+      ++pos;
+    }
+  }
+
+  // Enter: the cursor goes to column 1 of the row after the text.
+  const int width = screen_.width;
+  const int end_offset = start_column - 1 + static_cast<int>(line.size());
+  if (!line.empty() && end_offset % width == 0) {
+    PlaceEditCursor(start_row, start_column, line.size() - 1);
+    screen_.cursor_column = width;
+  } else {
+    PlaceEditCursor(start_row, start_column, line.size());
+  }
+  LineEnd();
+  return line;
+}
+
+std::string Console::ReadLine(std::string_view prompt) {
+  PrintText(prompt);
+  return EditLine();
+}
+
+std::string Console::ReadItem(std::string_view prompt) {
+  while (true) {
+    std::vector<std::string> items = SplitItems(ReadLine(prompt));
+    if (items.size() <= 1) return items.empty() ? std::string() : items.front();
+    LineEnd();
+    PrintText("Redo from start");
+    LineEnd();
+  }
+}
+
+// Host clock.
+
+std::string Console::DateText() {
+  const LocalTime now = clock_.Now();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", now.month, now.day, now.year);
+  return buffer;
+}
+
+std::string Console::TimeText() {
+  const LocalTime now = clock_.Now();
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+  return buffer;
+}
+
+// Random source: a 24-bit linear congruential generator.
+
+double Console::Random() {
+  random_state_ = static_cast<std::uint32_t>(
+      (static_cast<std::uint64_t>(random_state_) * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu);
+  return static_cast<double>(random_state_) / 16777216.0;
+}
+
+void Console::Reseed(double seed) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  const auto word2 = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
+  const auto word3 = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
+  random_state_ = ((word2 ^ word3) << 8) | (random_state_ & 0xFF);
+}
+
+void Console::Flush() {
+  display_.Present(screen_);
+  if (bell_pending_) {
+    display_.Bell();
+    bell_pending_ = false;
+  }
+  last_flush_ = clock_.Monotonic();
+}
+
+void Console::FlushIfDue() {
+  if (clock_.Monotonic() - last_flush_ >= kFlushInterval) Flush();
+}
+
+}  // namespace vk

@@ -1,0 +1,4 @@
+// Host launcher: the terminal front end lands here.
+int main() {
+  return 0;
+}
