@@ -65,7 +65,11 @@ void DrawBars(Console& console, const Meters& meters) {
 
 // One frame; false when Esc was pressed.
 bool Frame(Console& console, Meters& meters) {
-  if (meters.delay > 0) console.WaitForKey(meters.delay * kDelayCount);
+  if (meters.delay > 0) {
+    // Keys pressed meanwhile wait for the polls below, as in a counted delay.
+    console.Flush();
+    console.Clock().SleepFor(meters.delay * kDelayCount);
+  }
   console.MoveCursor(1, 1);
   console.SetColours(4, 3);
   console.ClearScreen();
