@@ -17,12 +17,14 @@ class ObservedKeys : public KeySource {
  public:
   explicit ObservedKeys(ScriptedKeys& script) : script_(script) {}
   std::string ReadKey(Duration timeout) override {
+    ++reads;
     std::string key = script_.ReadKey(timeout);
     if (!key.empty() && console != nullptr) seen.push_back(console->GetScreen());
     return key;
   }
   const Console* console = nullptr;
   std::vector<Screen> seen;
+  int reads = 0;  // every look at the keyboard, a wakeup of the program
 
  private:
   ScriptedKeys& script_;
