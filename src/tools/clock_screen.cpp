@@ -232,7 +232,10 @@ void ClockScreen(Console& console, SoundService& sound) {
   DrawDateLine(console, state, console.Now());
   for (;;) {
     const LocalTime now = console.Now();  // one reading per pass
-    if (!console.PollKey().empty()) return;
+    if (console.KeyWaiting()) {
+      console.PollKey();
+      return;
+    }
     if (!ChimeRules(sound, state, now)) {
       console.PollKey();
       return;
