@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/failure.hpp"
+#include "console/vga_palette.hpp"
+#include "support/fakes.hpp"
+
+namespace vk {
+namespace {
+
+using test::ConsoleFixture;
+
+int Pixel(const Screen& screen, int x, int y) {
+  return screen.pixels[static_cast<std::size_t>(y * kGraphicsWidth + x)];
+}
+
+// The pixels of text cell (row, column) show `code` in colour 15 on 0.
+::testing::AssertionResult CellShows(const Screen& screen, int row, int column, std::uint8_t code) {
+  const auto& glyph = Glyph8x8(code);
+  for (int line = 0; line < 8; ++line)
+    for (int bit = 0; bit < 8; ++bit) {
+      const int want = (glyph[static_cast<std::size_t>(line)] & (0x80 >> bit)) ? 15 : 0;
+      const int x = (column - 1) * 8 + bit;
+      const int y = (row - 1) * 8 + line;
+      if (Pixel(screen, x, y) != want)
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << "," << y << ") is " << Pixel(screen, x, y) << ", not " << want
+               << " for code " << int{code};
+    }
+  return ::testing::AssertionSuccess();
+}
+
+struct GraphicsTest : ::testing::Test {
+  ConsoleFixture f;
+  Console& console = f.console;
+  const Screen& screen() { return console.GetScreen(); }
+  void SetUp() override {
+    console.SetColours(14, 1);
+    console.MoveCursor(12, 50);
+    console.PrintText("menu text");
+    console.EnterGraphicsMode();
+  }
+};
+
+TEST_F(GraphicsTest, EnteringClearsPixelsAndHomesTheCursorOnA40ColumnGrid) {
+  EXPECT_TRUE(console.InGraphicsMode());
+  EXPECT_EQ(screen().width, 40);
+  ASSERT_EQ(screen().pixels.size(), 320u * 200u);
+  for (std::uint8_t p : screen().pixels) ASSERT_EQ(p, 0);
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(test::RowText(screen(), 12), std::string(40, ' '));
+  EXPECT_THROW(console.MoveCursor(1, 41), ActionFailure);
+}
+
+TEST_F(GraphicsTest, TextDrawsWholeCellsInWhiteOnBlackWhateverTheColours) {
+  console.FillBox(0, 0, 319, 199, 100);
+  console.MoveCursor(2, 39);
+  console.PrintText("AB");  // ends in the row's last cell
+  console.MoveCursor(1, 1);
+  console.PrintText("LONGER");
+  console.MoveCursor(1, 1);
+  console.PrintText("SH");
+  EXPECT_TRUE(CellShows(screen(), 2, 39, 'A'));
+  EXPECT_TRUE(CellShows(screen(), 2, 40, 'B'));
+  EXPECT_TRUE(CellShows(screen(), 1, 1, 'S'));
+  EXPECT_TRUE(CellShows(screen(), 1, 2, 'H'));
+  EXPECT_TRUE(CellShows(screen(), 1, 3, 'N'));  // the rest of the longer text stands
+  EXPECT_EQ(Pixel(screen(), 48, 0), 100);       // cell 1,7 was never written
+}
+
+TEST_F(GraphicsTest, ScrollingMovesRows1To24AndLeavesRow25) {
+  console.MoveCursor(25, 1);
+  console.PrintText("Z");
+  console.MoveCursor(1, 1);
+  console.PrintText("top");
+  console.MoveCursor(24, 1);
+  console.PrintText("Q");
+  console.FillBox(100, 188, 100, 188, 7);  // in text row 24
+  console.PrintLine();
+  EXPECT_TRUE(CellShows(screen(), 23, 1, 'Q'));
+  EXPECT_EQ(Pixel(screen(), 100, 180), 7);
+  EXPECT_TRUE(CellShows(screen(), 25, 1, 'Z'));
+  for (int y = 184; y < 192; ++y)
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(Pixel(screen(), x, y), 0) << x << "," << y;
+  EXPECT_TRUE(CellShows(screen(), 1, 1, ' '));  // "top" scrolled away
+}
+
+TEST_F(GraphicsTest, ClearScreenClearsThePixels) {
+  console.FillBox(0, 0, 319, 199, 33);
+  console.PrintText("x");
+  console.ClearScreen();
+  for (std::uint8_t p : screen().pixels) ASSERT_EQ(p, 0);
+}
+
+TEST_F(GraphicsTest, FillBoxIncludesBothCornersInEitherOrder) {
+  console.FillBox(1, 30, 319, 190, 100);
+  console.FillBox(20, 20, 10, 10, 5);
+  struct Case {
+    int x, y, colour;
+  };
+  const Case cases[] = {
+      {0, 100, 0}, {1, 30, 100}, {319, 190, 100}, {319, 191, 0}, {160, 29, 0},
+      {10, 10, 5}, {20, 20, 5},  {21, 20, 0},     {9, 10, 0},    {1, 190, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Pixel(screen(), c.x, c.y), c.colour) << "(" << c.x << "," << c.y << ")";
+}
+
+TEST_F(GraphicsTest, FillBoxRefusesCoordinatesAndColoursOutOfRange) {
+  struct Case {
+    int x1, y1, x2, y2, colour;
+  };
+  const Case cases[] = {
+      {-1, 0, 10, 10, 1}, {0, 0, 320, 10, 1}, {0, -1, 10, 10, 1},
+      {0, 0, 10, 200, 1}, {0, 0, 10, 10, -1}, {0, 0, 10, 10, 256},
+  };
+  for (const Case& c : cases)
+    EXPECT_THROW(console.FillBox(c.x1, c.y1, c.x2, c.y2, c.colour), ActionFailure)
+        << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << " colour " << c.colour;
+  for (std::uint8_t p : screen().pixels) ASSERT_EQ(p, 0);
+}
+
+TEST_F(GraphicsTest, LeavingReturnsToAClearedEightyColumnTextScreen) {
+  console.PrintText("heading");
+  console.FillBox(0, 0, 9, 9, 4);
+  console.LeaveGraphicsMode();
+  EXPECT_FALSE(console.InGraphicsMode());
+  EXPECT_EQ(screen().width, 80);
+  EXPECT_TRUE(screen().pixels.empty());
+  EXPECT_EQ(test::RowText(screen(), 1), std::string(80, ' '));
+  EXPECT_EQ(console.CursorRow(), 1);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_THROW(console.FillBox(0, 0, 1, 1, 1), ActionFailure);
+  console.MoveCursor(1, 80);  // the full width is back
+}
+
+TEST(VgaPalette, TextColoursAreTheSixteenCgaColours) {
+  const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                      0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                      0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  for (int i = 0; i < 16; ++i) {
+    const Rgb text = TextPalette()[static_cast<std::size_t>(i)];
+    const Rgb vga = VgaPalette()[static_cast<std::size_t>(i)];
+    EXPECT_EQ((text.r << 16) | (text.g << 8) | text.b, expected[i]) << "colour " << i;
+    EXPECT_EQ((vga.r << 16) | (vga.g << 8) | vga.b, expected[i]) << "colour " << i;
+  }
+}
+
+TEST(VgaPalette, GreyRampHueWheelsAndBlackTail) {
+  auto hex = [](int index) {
+    const Rgb c = VgaPalette()[static_cast<std::size_t>(index)];
+    return (c.r << 16) | (c.g << 8) | c.b;
+  };
+  struct Case {
+    int index;
+    int rgb;
+  };
+  // Bright wheel: the six pure hues and one step between; then one entry of
+  // each fainter wheel (6-bit levels 0x1F, 0x2D, 0x1C, 0x10 and 0x0B scaled).
+  const Case cases[] = {
+      {16, 0x000000},  {31, 0xFFFFFF},  {32, 0x0000FF},  {33, 0x4100FF},  {36, 0xFF00FF},
+      {40, 0xFF0000},  {44, 0xFFFF00},  {48, 0x00FF00},  {52, 0x00FFFF},  {55, 0x0041FF},
+      {56, 0x7D7DFF},  {80, 0xB6B6FF},  {104, 0x000071}, {176, 0x000041}, {224, 0x2D2D41},
+      {247, 0x2D3141}, {248, 0x000000}, {255, 0x000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hex(c.index), c.rgb) << "entry " << c.index;
+  for (int i = 17; i < 32; ++i) EXPECT_GT(hex(i), hex(i - 1)) << "grey " << i;
+}
+
+TEST(VgaFont, EveryCodeButTheBlanksHasInkAndBoxLinesDiffer) {
+  for (int code = 0; code < 256; ++code) {
+    const auto& glyph = Glyph8x8(static_cast<std::uint8_t>(code));
+    bool ink = false;
+    for (std::uint8_t row : glyph) ink = ink || row != 0;
+    EXPECT_EQ(ink, code != 0 && code != 32 && code != 255) << "code " << code;
+  }
+  EXPECT_NE(Glyph8x8(205), Glyph8x8(196));  // double and single horizontal lines
+  EXPECT_NE(Glyph8x8(201), Glyph8x8(218));
+  const std::array<std::uint8_t, 8> full = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(Glyph8x8(219), full);
+}
+
+}  // namespace
+}  // namespace vk
