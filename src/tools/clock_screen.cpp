@@ -131,28 +131,21 @@ struct ClockState {
 };
 
 // While the clock is open, waits inside the sound service end on a key; on
-// leaving, the service sleeps on the host clock undisturbed again.
+// leaving, the service's own sleeping waiter is back.
 class KeyAbandonsSound {
  public:
-  KeyAbandonsSound(Console& console, SoundService& sound) : sound_(sound), clock_(console.Clock()) {
+  KeyAbandonsSound(Console& console, SoundService& sound) : sound_(sound) {
     sound_.SetWaiter([&console](Duration deadline) {
       const Duration left = deadline - console.Clock().Monotonic();
       return console.WaitForKey(left > Duration::zero() ? left : Duration::zero());
     });
   }
-  ~KeyAbandonsSound() {
-    sound_.SetWaiter([&clock = clock_](Duration deadline) {
-      const Duration left = deadline - clock.Monotonic();
-      if (left > Duration::zero()) clock.SleepFor(left);
-      return false;
-    });
-  }
+  ~KeyAbandonsSound() { sound_.SetWaiter({}); }
   KeyAbandonsSound(const KeyAbandonsSound&) = delete;
   KeyAbandonsSound& operator=(const KeyAbandonsSound&) = delete;
 
  private:
   SoundService& sound_;
-  HostClock& clock_;
 };
 
 void DrawDateLine(Console& console, ClockState& state, const LocalTime& now) {
@@ -246,7 +239,8 @@ void ClockScreen(Console& console, SoundService& sound) {
       if (now.day != state.date_line_day) DrawDateLine(console, state, now);
       clock_face::DrawChangedDigits(console, state.drawn, digits);
     }
-    console.WaitForKey(UntilNextSecond(now));
+    // Read again: a chime waiting for room in the sound queue may have held the pass.
+    console.WaitForKey(UntilNextSecond(console.Now()));
   }
 }
 

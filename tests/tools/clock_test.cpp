@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "console/keys.hpp"
 #include "console/sound.hpp"
@@ -93,7 +95,7 @@ TEST(Clock, DateLineNamesTheWeekday) {
 
 TEST(Clock, DateLineIsRedrawnAtMidnightWithoutRemains) {
   ClockFixture f({1998, 9, 30, 23, 59, 58, 0});
-  f.RunFor(2.5);
+  f.RunFor(5.5);  // the midnight chime holds the clock for a moment
   const Screen& before = f.display.shown.front();
   EXPECT_EQ(RowText(before, 22, 29, 62), "WEDNESDAY, SEPTEMBER 30, 1998     ");
   EXPECT_EQ(RowText(f.display.shown.back(), 22),
@@ -158,6 +160,135 @@ TEST(Clock, SleepsBetweenSeconds) {
   ClockFixture f({1996, 3, 7, 10, 20, 0, 250});
   f.RunFor(60.0);
   EXPECT_LE(f.keys.reads, 3 * 61);
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+using std::chrono::seconds;
+
+constexpr double kTickSeconds = 1 / 18.2;
+
+bool IsTick(const SoundEntry& e) {
+  return (e.frequency_hz == 5000 || e.frequency_hz == 2000) &&
+         std::chrono::abs(e.duration - std::chrono::duration_cast<Duration>(
+                                           std::chrono::duration<double>(kTickSeconds))) <
+             milliseconds(1);
+}
+
+std::vector<double> ChimeFrequencies(const RecordingSink& sink) {
+  std::vector<double> frequencies;
+  for (const SoundEntry& e : sink.entries) {
+    if (!IsTick(e)) frequencies.push_back(e.frequency_hz);
+  }
+  return frequencies;
+}
+
+// Start times (whole seconds after opening) and frequencies of the ticks.
+std::vector<std::pair<long, double>> Ticks(const RecordingSink& sink) {
+  std::vector<std::pair<long, double>> ticks;
+  for (const SoundEntry& e : sink.entries) {
+    if (IsTick(e)) {
+      ticks.emplace_back(std::chrono::duration_cast<seconds>(e.start).count(), e.frequency_hz);
+    }
+  }
+  return ticks;
+}
+
+Duration FirstChimeStart(const RecordingSink& sink) {
+  for (const SoundEntry& e : sink.entries) {
+    if (!IsTick(e)) return e.start;
+  }
+  return Duration::max();
+}
+
+const std::vector<double> kPhraseA = {0, 1319, 1047, 1175, 784};
+const std::vector<double> kPhraseB = {0, 784, 1175, 1319, 1047};
+
+std::vector<double> Joined(std::initializer_list<std::vector<double>> parts) {
+  std::vector<double> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(ClockSound, TicksAlternateFrom5000) {
+  ClockFixture f({1996, 3, 7, 10, 20, 0, 0});
+  f.RunFor(4.5);
+  EXPECT_EQ(Ticks(f.sink), (std::vector<std::pair<long, double>>{
+                               {0, 5000}, {1, 2000}, {2, 5000}, {3, 2000}, {4, 5000}}));
+}
+
+TEST(ClockSound, ChimesTheQuarterAfterTheMinuteBeforeIt) {
+  ClockFixture f({1996, 3, 7, 10, 14, 30, 0});
+  f.RunFor(35.5);
+  EXPECT_EQ(ChimeFrequencies(f.sink), kPhraseA);
+  EXPECT_EQ(FirstChimeStart(f.sink), seconds(30));
+  const auto ticks = Ticks(f.sink);
+  // 10:15:00 and 10:15:01 are silent; the next tick is 5000 Hz again.
+  ASSERT_EQ(ticks.size(), 30u + 4u);
+  EXPECT_EQ(ticks[29], (std::pair<long, double>{29, 2000}));
+  EXPECT_EQ(ticks[30], (std::pair<long, double>{32, 5000}));
+}
+
+TEST(ClockSound, AQuarterMinuteDoesNotArmTheChime) {
+  ClockFixture f({1996, 3, 7, 10, 15, 10, 0});
+  f.RunFor(890.0 + 7.5);
+  EXPECT_EQ(FirstChimeStart(f.sink), seconds(890));  // 10:30:00
+  EXPECT_EQ(ChimeFrequencies(f.sink), Joined({kPhraseA, kPhraseB}));
+  const auto ticks = Ticks(f.sink);
+  EXPECT_EQ(ticks.back().first, 897);
+  EXPECT_EQ(ticks[ticks.size() - 3], (std::pair<long, double>{895, 5000}));  // 5 silent
+  EXPECT_EQ(ticks[ticks.size() - 4].first, 889);
+}
+
+TEST(ClockSound, ThreeQuartersPlayAPhraseMoreThanTheHalf) {
+  ClockFixture f({1996, 3, 7, 10, 44, 50, 0});
+  f.RunFor(20.5);
+  EXPECT_EQ(ChimeFrequencies(f.sink), Joined({kPhraseA, kPhraseB, kPhraseA}));
+  const auto ticks = Ticks(f.sink);
+  EXPECT_EQ(ticks[10], (std::pair<long, double>{17, 5000}));  // 7 silent after 10:45:00
+}
+
+TEST(ClockSound, FullHourStrikesTheHour) {
+  const struct {
+    LocalTime open;
+    int strokes;
+    long first_tick_after;  // seconds after opening
+  } cases[] = {
+      // hour + 9 silent passes; from 12 strokes on the strokes wait for room in
+      // the sound queue and hold the clock, so the silence lasts longer.
+      {{1996, 3, 7, 2, 59, 50, 0}, 3, 10 + 12},
+      {{1996, 3, 7, 23, 59, 50, 0}, 12, 33},  // held until 12.6 s
+      {{1996, 3, 7, 12, 59, 50, 0}, 13, 35},  // held until 13.6 s
+      {{1996, 3, 7, 22, 59, 50, 0}, 23, 55},  // held until 23.6 s
+  };
+  for (const auto& c : cases) {
+    ClockFixture f(c.open);
+    f.RunFor(60.5);
+    std::vector<double> strokes;
+    for (int i = 0; i < c.strokes; ++i) strokes.insert(strokes.end(), {523, 0});
+    EXPECT_EQ(ChimeFrequencies(f.sink),
+              Joined({kPhraseA, kPhraseB, kPhraseA, kPhraseB, {0}, strokes}))
+        << c.strokes;
+    const auto ticks = Ticks(f.sink);
+    ASSERT_GT(ticks.size(), 10u);
+    EXPECT_EQ(ticks[10], (std::pair<long, double>{c.first_tick_after, 5000})) << c.strokes;
+  }
+}
+
+TEST(ClockSound, AKeyDuringAChimeLeavesAtOnceAndTheSoundWaitsNoLongerForKeys) {
+  ClockFixture f({1996, 3, 7, 22, 59, 50, 0});
+  f.script.After(10.5).Press(ExtendedKey(scan::kF1)).Press("y");
+  ClockScreen(f.console, f.sound);
+  EXPECT_EQ(f.clock.Monotonic(), milliseconds(10500));  // while the strokes waited for room
+  EXPECT_EQ(f.script.Remaining(), 1u);
+  const auto chime = ChimeFrequencies(f.sink);
+  EXPECT_LT(std::count(chime.begin(), chime.end(), 523.0), 23);
+  // With "y" waiting, a wait for room now sleeps instead of giving up.
+  EXPECT_TRUE(f.sound.PlayMusic("MBO3CN0MBO3CN0MBO3CN0MBO3CN0MBO3CN0MBO3CN0MBO3CN0MBO3CN0"));
 }
 
 }  // namespace
