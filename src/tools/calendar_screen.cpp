@@ -42,18 +42,13 @@ int MonthLength(int month, int year) {
   return month == 2 && IsLeapYear(year) ? 29 : kDaysInMonth[static_cast<std::size_t>(month - 1)];
 }
 
-// 1 = Sunday ... 7 = Saturday, Gregorian calendar.
+// 1 = Sunday ... 7 = Saturday, Gregorian calendar. Pre: year > 0 (a two-character
+// year text gives 1891 at the least).
 int WeekdayOfFirst(int month, int year) {
   static constexpr std::array<int, 12> kOffsets = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   const int y = month < 3 ? year - 1 : year;
-  const int floor_div4 = y >= 0 ? y / 4 : (y - 3) / 4;
-  const int floor_div100 = y >= 0 ? y / 100 : (y - 99) / 100;
-  const int floor_div400 = y >= 0 ? y / 400 : (y - 399) / 400;
-  int w = (y + floor_div4 - floor_div100 + floor_div400 +
-           kOffsets[static_cast<std::size_t>(month - 1)] + 1) %
-          7;
-  if (w < 0) w += 7;
-  return w + 1;
+  return (y + y / 4 - y / 100 + y / 400 + kOffsets[static_cast<std::size_t>(month - 1)] + 1) % 7 +
+         1;
 }
 
 // The value of the decimal number `text` starts with (blanks skipped), else 0.

@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Months, TypedMonth,
                                            MonthCase{"12/99", "DEC 1999", 20, 31, 13, 28},
                                            MonthCase{"03/97", "MAR 1997", 32, 31, 15, 12},
                                            MonthCase{"03-96", "MAR 1996", 28, 31, 15, 8},
-                                           MonthCase{"12/26", "DEC 1926", 20, 31, 13, 28}));
+                                           MonthCase{"12/26", "DEC 1926", 20, 31, 13, 28},
+                                           MonthCase{"01/ab", "JAN 19ab", 12, 31, 13, 20}));
 
 TEST(Calendar, DrawsTheFixedPartsOnTheNarrowScreen) {
   ToolFixture f;
