@@ -1,0 +1,191 @@
+#include "app/settings.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include "app/text_util.hpp"
+#include "console/console.hpp"
+#include "console/failure.hpp"
+
+namespace vk {
+
+namespace {
+
+constexpr std::size_t kMostBytesRead = 64 * 1024;
+
+struct NumberField {
+  double MenuSettings::*field;
+  double low;
+  double high;
+  bool whole_only;  // the switches hold 0 or 1
+};
+
+// File order, with what the editors accept.
+constexpr NumberField kNumberFields[] = {
+    {&MenuSettings::ForeGroundColor, 0, 15, false}, {&MenuSettings::BackGroundColor, 0, 15, false},
+    {&MenuSettings::HighLiteColor, 0, 31, false},   {&MenuSettings::TopPosition, 0, 9, false},
+    {&MenuSettings::TimeDisplay, 0, 1, true},       {&MenuSettings::DateDisplay, 0, 1, true},
+    {&MenuSettings::ScreenBlank, 0, 1, true},
+};
+
+bool Accepts(const NumberField& f, double value) {
+  if (value < f.low || value > f.high) return false;
+  return !f.whole_only || value == 0 || value == 1;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Length of the number `text` begins with (0 when none), and its value.
+std::size_t ScanNumber(std::string_view text, double& value) {
+  std::size_t pos = 0;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  const std::size_t body = pos;
+  std::size_t digits = 0;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    std::size_t exp = pos + 1;
+    if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
+    if (exp < text.size() && IsDigit(text[exp])) {
+      while (exp < text.size() && IsDigit(text[exp])) ++exp;
+      pos = exp;
+    }
+  }
+  double magnitude = 0;
+  const auto result = std::from_chars(text.data() + body, text.data() + pos, magnitude);
+  if (result.ec == std::errc::result_out_of_range) {
+    magnitude = std::numeric_limits<double>::infinity();
+  }
+  value = (negative ? -magnitude : magnitude) + 0.0;  // + 0.0 turns -0 into 0
+  return pos;
+}
+
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // Skips blanks and line ends before a field; false at the end of the file.
+  bool StartField() {
+    while (pos_ < bytes_.size() && IsSpace(bytes_[pos_])) ++pos_;
+    return pos_ < bytes_.size();
+  }
+
+  // A number field ends at a comma, a blank or a line end.
+  std::string_view NumberToken() {
+    const std::size_t start = pos_;
+    while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsSpace(bytes_[pos_])) ++pos_;
+    const std::string_view token = bytes_.substr(start, pos_ - start);
+    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
+    return token;
+  }
+
+  // The text between double quotes; `"""` is a quote character. Unquoted, the
+  // text up to a comma or the line end.
+  std::string_view CharacterToken() {
+    if (bytes_[pos_] == '"') {
+      if (pos_ + 2 < bytes_.size() && bytes_[pos_ + 2] == '"') return bytes_.substr(pos_ + 1, 1);
+      const std::size_t start = pos_ + 1;
+      const std::size_t end = bytes_.find('"', start);
+      return bytes_.substr(start, (end == std::string_view::npos ? bytes_.size() : end) - start);
+    }
+    const std::size_t end = bytes_.find_first_of(",\r\n", pos_);
+    std::string_view token = bytes_.substr(pos_, end == std::string_view::npos ? end : end - pos_);
+    while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+    return token;
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::optional<double> LeadingNumber(std::string_view text) {
+  double value = 0;
+  if (ScanNumber(text, value) == 0) return std::nullopt;
+  return value;
+}
+
+std::string SettingsLine(const MenuSettings& settings) {
+  std::string line;
+  for (const NumberField& f : kNumberFields) {
+    std::string text = Console::NumberText(settings.*f.field);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    line += text;
+    line += ',';
+  }
+  line += '"';
+  line += static_cast<char>(settings.BackGroundChar);
+  line += "\"\r\n";
+  return line;
+}
+
+std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
+  const MenuSettings defaults;
+  MenuSettings settings;
+  FieldReader reader(bytes);
+  for (const NumberField& f : kNumberFields) {
+    if (!reader.StartField()) return std::nullopt;
+    const std::string_view token = reader.NumberToken();
+    double value = 0;
+    const bool whole_number = !token.empty() && ScanNumber(token, value) == token.size();
+    settings.*f.field = whole_number && Accepts(f, value) ? value : defaults.*f.field;
+  }
+  if (!reader.StartField()) return std::nullopt;
+  const std::string_view fill = reader.CharacterToken();
+  settings.BackGroundChar =
+      fill.empty() ? defaults.BackGroundChar : static_cast<std::uint8_t>(fill.front());
+  return settings;
+}
+
+std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory) {
+  std::string bytes;
+  try {
+    std::ifstream file(directory / kSettingsFileName, std::ios::binary);
+    if (!file) return std::nullopt;
+    // The fields stand on the first line; a bounded read keeps a device or a
+    // huge file of that name from stalling the start.
+    bytes.resize(kMostBytesRead);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (file.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+  } catch (const std::exception&) {  // a directory of that name, a read error
+    return std::nullopt;
+  }
+  return ParseSettings(bytes);
+}
+
+void SaveSettings(const MenuSettings& settings, const std::filesystem::path& directory) {
+  const std::filesystem::path target = directory / kSettingsFileName;
+  std::filesystem::path temporary = target;
+  temporary += ".tmp";
+  const std::string line = SettingsLine(settings);
+  bool written = false;
+  std::error_code error;
+  std::filesystem::remove(temporary, error);  // never write through a leftover link
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    written = static_cast<bool>(file.write(line.data(), static_cast<std::streamsize>(line.size())));
+    file.close();
+    written = written && !file.fail();
+  }
+  if (written) std::filesystem::rename(temporary, target, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    throw ActionFailure(Concat({"Settings not saved: cannot write ", target.string()}));
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+class Console;
+
+// The eight appearance settings, in file order. The number fields keep what
+// was typed, fractions included; they are rounded only where used.
+struct MenuSettings {
+  double ForeGroundColor = 14;
+  double BackGroundColor = 1;
+  double HighLiteColor = 2;
+  double TopPosition = 0;
+  double TimeDisplay = 1;
+  double DateDisplay = 1;
+  double ScreenBlank = 0;
+  std::uint8_t BackGroundChar = 176;  // code page 437 code
+  friend bool operator==(const MenuSettings&, const MenuSettings&) = default;
+};
+
+inline constexpr std::string_view kSettingsFileName = "Menu.dat";
+
+// Nearest whole number, halves to the even neighbour.
+inline int RoundEven(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
+
+// The file's one line: seven numbers in the console's number text without the
+// leading blank, the fill character in double quotes, then CR LF.
+std::string SettingsLine(const MenuSettings& settings);
+
+// Reads the fields from the bytes of the file; empty when they end before the
+// eighth field. A field that is not a number or lies outside what its editor
+// accepts takes its default.
+std::optional<MenuSettings> ParseSettings(std::string_view bytes);
+
+// Menu.dat in `directory` (empty: the current directory). Loading gives empty
+// when the file cannot be read or is short.
+std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory);
+// Writes a temporary file beside Menu.dat and renames it over Menu.dat, so the
+// old file stays whole when writing fails. Throws ActionFailure on failure.
+void SaveSettings(const MenuSettings& settings, const std::filesystem::path& directory);
+
+// The value an editor answer begins with (sign, digits, decimal point, exponent);
+// empty when the answer does not begin with a number.
+std::optional<double> LeadingNumber(std::string_view text);
+
+// The editors of menu " B ", chosen by selection code (11-14, 16-19).
+// False when `code` is not an editor.
+bool RunSettingsEditor(int code, Console& console, MenuSettings& settings);
+
+}  // namespace vk

@@ -1,0 +1,406 @@
+#include "app/menu_engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app_fixture.hpp"
+#include "console/keys.hpp"
+
+namespace vk {
+namespace {
+
+using test::MenuFixture;
+using test::Times;
+
+class MenuEngineTest : public ::testing::Test, protected MenuFixture {
+ protected:
+  void ExpectShadow(int row, int first, int last) {
+    for (int column = first; column <= last; ++column) {
+      SCOPED_TRACE(testing::Message() << "shadow at row " << row << ", column " << column);
+      EXPECT_EQ(screen().At(row, column).code, ' ');
+      EXPECT_EQ(screen().At(row, column).attr, 0x00);
+    }
+  }
+  void ExpectColours(int row, int first, int last, int foreground, int background) {
+    for (int column = first; column <= last; ++column) {
+      SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+      EXPECT_EQ(test::ForegroundAt(screen(), row, column), foreground);
+      EXPECT_EQ(test::BackgroundAt(screen(), row, column), background);
+    }
+  }
+};
+
+// Esc is read before the date and time are written on a pass, so the scripts
+// below let one pass go by first.
+TEST_F(MenuEngineTest, FirstScreenWithDefaultSettings) {
+  keys.After(0.1).Esc();
+  EXPECT_EQ(Pick(), std::nullopt);
+  const std::string fill = "░";
+  // Bar box, with the date and the time written over its top edge.
+  EXPECT_EQ(Text(1, 1, 80),
+            fill + fill + "┌►Mar 07,96◄─" + std::string(kTopLineMessage) + "───►10:00 Am◄┐" + fill);
+  EXPECT_EQ(Text(2, 3, 80),
+            "│  A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X   │" + fill);
+  EXPECT_EQ(Text(3, 3, 80), "└" + Times("─", 75) + "┘" + fill);
+  ExpectShadow(2, 2, 2);
+  ExpectShadow(3, 2, 2);
+  // Box of menu " A ": its top edge frames the title from below.
+  EXPECT_EQ(Text(4, 4, 30), "┌┘ └" + Times("─", 22) + "┐");
+  ExpectShadow(4, 2, 3);
+  ExpectShadow(4, 31, 78);
+  EXPECT_EQ(Text(4, 79, 80), fill + fill);
+  EXPECT_EQ(Text(5, 4, 30), "│1.  About The Program    │");
+  EXPECT_EQ(Text(11, 4, 30), "│7.  Reserved Slot        │");
+  EXPECT_EQ(Text(12, 4, 30), "└" + Times("─", 25) + "┘");
+  for (int row = 5; row <= 12; ++row) ExpectShadow(row, 3, 3);
+  ExpectShadow(13, 3, 29);
+  EXPECT_EQ(Text(13, 30, 30), fill);
+  // Banner and description.
+  EXPECT_EQ(Text(20, 1, 80), "╔" + Times("═", 78) + "╗");
+  EXPECT_EQ(Text(21, 1, 80), "║" + std::string(kBannerLines[0]) + "║");
+  EXPECT_EQ(Text(22, 1, 80), "║" + std::string(kBannerLines[1]) + "║");
+  EXPECT_EQ(Text(23, 1, 80), "╚" + Times("═", 78) + "╝");
+  ExpectColours(21, 1, 80, 15, 1);
+  EXPECT_EQ(Text(25, 1, 80), std::string(15, ' ') +
+                                 "Display Information About Professional Velkarion." +
+                                 std::string(16, ' '));
+  ExpectColours(25, 1, 80, 1, 6);
+  // Colours: fill and frame normal, title and first item selected (2 on 14).
+  ExpectColours(15, 40, 40, 14, 1);
+  ExpectColours(1, 3, 3, 14, 1);
+  ExpectColours(2, 5, 7, 2, 6);
+  ExpectColours(2, 8, 10, 14, 1);
+  ExpectColours(5, 5, 28, 2, 6);
+  ExpectColours(5, 29, 30, 14, 1);
+  ExpectColours(6, 5, 28, 14, 1);
+}
+
+TEST_F(MenuEngineTest, BarAtTopPositionNineKeepsTheNineItemBoxAboveRow25) {
+  settings.TopPosition = 9;
+  keys.Extended(scan::kRight).After(0.1).Esc();
+  Pick();
+  EXPECT_EQ(Text(10, 3, 15), "┌►Mar 07,96◄─");
+  EXPECT_EQ(Text(11, 5, 10), " A  B ");
+  EXPECT_EQ(Text(12, 3, 3), "└");
+  // Menu " B ": nine items of 23 characters, box from column 5.
+  EXPECT_EQ(Text(13, 5, 33), "┌──┘ └" + Times("─", 22) + "┐");
+  EXPECT_EQ(Text(22, 5, 33), "│9.  Screen Blank on/off    │");
+  EXPECT_EQ(Text(23, 5, 33), "└" + Times("─", 27) + "┘");
+  ExpectShadow(24, 4, 32);
+  EXPECT_EQ(Text(25, 21, 60), "Make Changes In Menu's color and Design.");
+  EXPECT_EQ(Text(1, 1, 80), Times("░", 80));  // nothing scrolled
+}
+
+struct BoxCase {
+  const char* name;
+  std::vector<int> moves;  // scan codes
+  int left_column;
+  int right_column;
+  int title_column;
+  int item_count;
+};
+
+class BoxGeometryTest : public MenuEngineTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxGeometryTest, BoxSitsUnderItsTitleOrIsPushedLeft) {
+  const BoxCase& c = GetParam();
+  for (int scan_code : c.moves) keys.Extended(scan_code);
+  keys.Esc();
+  Pick();
+  EXPECT_EQ(Text(4, c.left_column, c.left_column), "┌");
+  EXPECT_EQ(Text(4, c.title_column, c.title_column + 2), "┘ └");
+  EXPECT_EQ(Text(4, c.right_column, c.right_column), "┐");
+  const int bottom = 5 + c.item_count;
+  EXPECT_EQ(Text(bottom, c.left_column, c.left_column), "└");
+  EXPECT_EQ(Text(bottom, c.right_column, c.right_column), "┘");
+  ExpectShadow(bottom + 1, c.left_column - 1, c.right_column - 1);
+  ExpectShadow(5, c.left_column - 1, c.left_column - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, BoxGeometryTest,
+    ::testing::Values(BoxCase{"A", {}, 4, 30, 5, 7},
+                      BoxCase{"D", {scan::kRight, scan::kRight, scan::kRight}, 11, 38, 14, 9},
+                      BoxCase{"X", {scan::kLeft}, 49, 77, 74, 2},
+                      BoxCase{"W", {scan::kLeft, scan::kLeft}, 20, 77, 71, 9}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MenuEngineTest, LongestItemOfMenuWFitsItsPushedBox) {
+  keys.Extended(scan::kLeft).Extended(scan::kLeft).Esc();
+  Pick();
+  EXPECT_EQ(Text(13, 20, 77), "│9.  Gather All Dos System Info. And Print to system.txt │");
+  EXPECT_EQ(Text(5, 20, 77), "│1.  Requested Option" + std::string(36, ' ') + "│");
+}
+
+TEST_F(MenuEngineTest, ChangingMenuErasesThePreviousBoxAndItsShadow) {
+  keys.Extended(scan::kLeft).Esc();  // from " A " (columns 3-30, rows 4-13) to " X "
+  Pick();
+  for (int row = 5; row <= 13; ++row) EXPECT_EQ(Text(row, 3, 30), Times("░", 28)) << row;
+  ExpectShadow(4, 2, 48);
+  ExpectColours(2, 5, 7, 14, 1);
+  ExpectColours(2, 74, 76, 2, 6);
+}
+
+struct PickCase {
+  const char* name;
+  std::string keys;  // ordinary characters; '<' '>' '^' 'v' stand for the arrows
+  SelectionCode code;
+};
+
+class PickTest : public MenuEngineTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickTest, KeysPickTheExpectedItem) {
+  for (char c : GetParam().keys) {
+    switch (c) {
+      case '<':
+        keys.Extended(scan::kLeft);
+        break;
+      case '>':
+        keys.Extended(scan::kRight);
+        break;
+      case '^':
+        keys.Extended(scan::kUp);
+        break;
+      case 'v':
+        keys.Extended(scan::kDown);
+        break;
+      case 'F':
+        keys.Extended(scan::kF1);
+        break;
+      default:
+        keys.Press(std::string(1, c));
+    }
+  }
+  EXPECT_EQ(Pick(), GetParam().code);
+  EXPECT_TRUE(keys.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PickTest,
+                         ::testing::Values(PickCase{"EnterOnFirstItem", "\r", 1},
+                                           PickCase{"RightFromLastMenuWrapsToFirst", "<>\r", 1},
+                                           PickCase{"LeftFromFirstMenuWrapsToLast", "<\r", 231},
+                                           PickCase{"UpFromFirstItemWrapsToLast", "^\r", 7},
+                                           PickCase{"DownFromLastItemWrapsToFirst", "vvvvvvv\r", 1},
+                                           PickCase{"DownStepsItems", "vv\r", 3},
+                                           PickCase{"RightResetsItem", "vv>\r", 11},
+                                           PickCase{"DigitPicksAtOnce", "5", 5},
+                                           PickCase{"DigitBeyondItemsIsIgnored", "<3\r", 231},
+                                           PickCase{"DigitWithinItemsOfShortMenu", "<72", 232},
+                                           PickCase{"EightInMenuAIsIgnored", "8\r", 1},
+                                           PickCase{"LowerCaseLetterOpensMenu", "c\r", 21},
+                                           PickCase{"SameLetterAgainKeepsOnlyMenu", "cc\r", 21},
+                                           PickCase{"LetterThenDigit", "t8", 198},
+                                           PickCase{"UnknownLetterIsIgnored", "z\r", 1},
+                                           PickCase{"OtherExtendedKeyIsIgnored", "F\r", 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MenuEngineTest, HighlightMovesWithoutTouchingTheBoxEdge) {
+  keys.Extended(scan::kUp).Esc();
+  Pick();
+  ExpectColours(5, 5, 28, 14, 1);  // item 1 back to normal
+  ExpectColours(11, 5, 28, 2, 6);  // item 7 selected
+  ExpectColours(11, 29, 30, 14, 1);
+}
+
+// Titles sharing letters, to show how repeated letters step through them.
+class LetterSearchTest : public MenuEngineTest {
+ protected:
+  LetterSearchTest() {
+    catalogue = {};
+    const char* titles[] = {" A ", " B ", " A ", " C "};
+    for (int k = 0; k < 4; ++k) {
+      catalogue.menus[static_cast<std::size_t>(k)] = {titles[k], "menu", {" one ", " two "}};
+    }
+  }
+};
+
+TEST_F(LetterSearchTest, RepeatedLetterStepsThroughMatchingTitlesAndWraps) {
+  struct Case {
+    std::string keys;
+    SelectionCode code;
+  } cases[] = {
+      {"a\r", 1},
+      {"aa\r", 21},
+      {"aaa\r", 1},
+      {"ca\r", 1},  // from the last match the search wraps to the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    keys.Type(c.keys);
+    EXPECT_EQ(Pick(), c.code);
+  }
+}
+
+TEST_F(LetterSearchTest, AfterRightTheSearchStartsAtTheCurrentMenu) {
+  keys.Extended(scan::kRight).Type("a\r");  // on " B ": the next " A " is menu 2
+  EXPECT_EQ(Pick(), 21);
+  keys.Extended(scan::kRight).Extended(scan::kRight).Type("a\r");  // on the second " A "
+  EXPECT_EQ(Pick(), 21);
+}
+
+struct ClockCase {
+  int hour;
+  int minute;
+  const char* text;
+};
+
+TEST_F(MenuEngineTest, BarClockIsATwelveHourClock) {
+  const ClockCase cases[] = {
+      {0, 30, "►12:30 Am◄"},  {9, 7, "► 9:07 Am◄"},  {11, 59, "►11:59 Am◄"},
+      {12, 15, "►12:15 Pm◄"}, {13, 5, "► 1:05 Pm◄"}, {23, 59, "►11:59 Pm◄"},
+  };
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    clock.SetWallTime({2026, 12, 22, c.hour, c.minute, 10, 0});
+    keys.After(0.1).Esc();
+    Pick();
+    EXPECT_EQ(Text(1, 69, 78), c.text);
+    EXPECT_EQ(Text(1, 4, 14), "►Dec 22,26◄");
+  }
+}
+
+TEST_F(MenuEngineTest, DateAndTimeSwitchedOffLeaveTheFrame) {
+  settings.TimeDisplay = 0;
+  settings.DateDisplay = 0;
+  keys.After(0.1).Esc();
+  Pick();
+  EXPECT_EQ(Text(1, 3, 15), "┌" + Times("─", 12));
+  EXPECT_EQ(Text(1, 66, 79), Times("─", 13) + "┐");
+}
+
+TEST_F(MenuEngineTest, ClockFollowsTheHostClockWhileIdleWithoutSpinning) {
+  clock.SetWallTime({1996, 3, 7, 10, 0, 59, 500});
+  keys.After(0.6).Press("v").After(120.0).Esc();
+  Pick();
+  EXPECT_EQ(Text(1, 69, 78), "►10:03 Am◄");
+  // A pass a second while idle (each shows the screen at most twice), not a busy loop.
+  EXPECT_LE(display.presents, 2 * 125);
+}
+
+TEST_F(MenuEngineTest, TimeTextChangesWithinASecondOfTheMinute) {
+  clock.SetWallTime({1996, 3, 7, 10, 0, 59, 0});
+  keys.After(1.2).Esc();  // Esc read at 10:01:00.2
+  Pick();
+  EXPECT_EQ(Text(1, 69, 78), "►10:01 Am◄");
+}
+
+TEST_F(MenuEngineTest, EscEndsAtOnceLeavingTheScreenAsItStands) {
+  keys.Extended(scan::kRight).Esc();
+  EXPECT_EQ(Pick(), std::nullopt);
+  EXPECT_EQ(Text(25, 21, 60), "Make Changes In Menu's color and Design.");
+  EXPECT_TRUE(keys.Empty());
+}
+
+// Keeps every screen shown while the blanker has the screen black.
+class BlankedScreens : public Display {
+ public:
+  void Present(const Screen& screen) override {
+    if (test::BackgroundAt(screen, 25, 80) == 0 && test::ForegroundAt(screen, 25, 80) == 0) {
+      shown.push_back(screen);
+    }
+  }
+  void Bell() override {}
+  std::vector<Screen> shown;
+};
+
+class BlankerTest : public MenuEngineTest {
+ protected:
+  BlankedScreens blanked;
+  Console blanker_console{keys, blanked, clock};
+  std::optional<SelectionCode> RunBlanker() {
+    return RunMenu(blanker_console, tone, catalogue, settings, kTopLineMessage);
+  }
+};
+
+TEST_F(BlankerTest, StartsWhenTheMinuteHasAdvancedByMoreThanTwo) {
+  settings.ScreenBlank = 1;
+  clock.SetWallTime({1996, 3, 7, 10, 5, 59, 0});
+  keys.After(180.0).Press("x").Esc();
+  EXPECT_EQ(RunBlanker(), std::nullopt);
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0].frequency_hz, 600);
+  EXPECT_EQ(tones[0].ticks, 3);
+  EXPECT_EQ(tones[1].frequency_hz, 400);
+  EXPECT_EQ(tones[1].ticks, 3);
+  EXPECT_EQ(tones[0].at.hour, 10);
+  EXPECT_EQ(tones[0].at.minute, 8);
+  EXPECT_EQ(tones[0].at.second, 0);
+  // About once a second a new message position, the old message erased.
+  ASSERT_GE(blanked.shown.size(), 50u);
+  std::set<std::pair<int, int>> positions;
+  for (const Screen& shown : blanked.shown) {
+    int messages = 0;
+    for (int row = 1; row <= 25; ++row) {
+      const std::string text = test::RowText(shown, row);
+      const std::size_t at = text.find("...Press Any Key...");
+      if (at == std::string::npos) continue;
+      ++messages;
+      EXPECT_LE(row, 24);
+      EXPECT_LE(at + 1, 60u);
+      positions.insert({row, static_cast<int>(at) + 1});
+    }
+    EXPECT_LE(messages, 1);
+  }
+  EXPECT_GT(positions.size(), 10u);
+  // The key repaints the menu from its first screen.
+  EXPECT_EQ(test::RowText(blanker_console.GetScreen(), 25, 16, 64),
+            "Display Information About Professional Velkarion.");
+}
+
+TEST_F(BlankerTest, EscWhileBlankedOnlyWakesTheScreen) {
+  settings.ScreenBlank = 1;
+  clock.SetWallTime({1996, 3, 7, 10, 5, 0, 0});
+  keys.After(300.0).Esc().Extended(scan::kRight).Press("\r");
+  EXPECT_EQ(RunBlanker(), 11);
+  EXPECT_EQ(tones.size(), 2u);
+}
+
+TEST_F(BlankerTest, WaitBegunInMinutes57To59NeverBlanks) {
+  settings.ScreenBlank = 1;
+  for (int minute : {57, 58, 59}) {
+    SCOPED_TRACE(minute);
+    clock.SetWallTime({1996, 3, 7, 10, minute, 30, 0});
+    keys.After(90 * 60.0).Esc();
+    RunBlanker();
+    EXPECT_TRUE(tones.empty());
+  }
+}
+
+TEST_F(BlankerTest, EveryKeyRestartsTheMinuteMark) {
+  settings.ScreenBlank = 1;
+  clock.SetWallTime({1996, 3, 7, 10, 0, 0, 0});
+  // Keys every 150 s, handled or ignored, keep the screen from blanking.
+  keys.After(150.0).Extended(scan::kDown).After(150.0).Press("z").After(150.0).Extended(scan::kF1);
+  keys.After(150.0).Esc();
+  RunBlanker();
+  EXPECT_TRUE(tones.empty());
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// Fill characters that are console controls go through the console like any
+// other: the menu still runs, and the bell rings at most once per showing.
+TEST_F(MenuEngineTest, ControlCodeFillCharactersStillGiveAWorkingMenu) {
+  for (int code : {7, 8, 9, 10, 11, 12, 13, 28, 29, 30, 31}) {
+    SCOPED_TRACE(code);
+    settings.BackGroundChar = static_cast<std::uint8_t>(code);
+    const int presents_before = display.presents;
+    const int bells_before = display.bells;
+    keys.Extended(scan::kRight).After(0.1).Press("\r");
+    EXPECT_EQ(Pick(), 11);
+    EXPECT_LE(display.bells - bells_before, display.presents - presents_before);
+    if (code == 7) {
+      EXPECT_GT(display.bells, bells_before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
