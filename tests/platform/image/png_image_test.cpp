@@ -17,7 +17,9 @@ bool SameColour(Rgb a, Rgb b) {
 
 struct PngTest : ::testing::Test {
   test::ConsoleFixture f;
-  std::string path = ::testing::TempDir() + "vk_png_test.png";
+  // ctest runs each test in its own process, several at once: one file each.
+  std::string path = ::testing::TempDir() + "vk_png_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
   void TearDown() override { std::remove(path.c_str()); }
 
   // The colour viewer's opening picture.

@@ -1,2 +1,0 @@
-// Host code for this directory lands here.
-namespace vk {}

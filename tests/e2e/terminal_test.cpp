@@ -1,0 +1,140 @@
+// The launcher and the terminal backend seen from outside, whatever the
+// program draws: options, and the terminal given back on every way out with
+// the last picture standing, Ctrl-Z and resume, resizing.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.hpp"
+
+namespace vk::e2e {
+namespace {
+
+// Rows 5-25: below the bar, where a picture stands still (the bar's clock
+// moves).
+constexpr int kFirstStillRow = 5;
+
+std::vector<std::string> StillRows(const VirtualTerminal& screen, int top = 0, int left = 0) {
+  std::vector<std::string> rows;
+  for (int row = kFirstStillRow; row <= 25; ++row)
+    rows.push_back(screen.RowText(top + row, left + 1, left + 80));
+  return rows;
+}
+
+// Starts the program and waits for its first picture to settle. A full paint
+// sets the colours of every cell, so it is complete once the last cell has some.
+void Start(Program& program) {
+  ASSERT_TRUE(program.WaitUntil([](const VirtualTerminal& screen) {
+    return !screen.Cell(screen.Rows(), screen.Columns()).background.is_default;
+  })) << program.Screen().ScreenText();
+  program.Settle();
+}
+
+struct OptionCase {
+  std::vector<std::string> arguments;
+  int exit_code;
+  std::string_view shown;
+};
+
+TEST(LauncherTest, AnswersOptionsWithoutTakingTheTerminal) {
+  const OptionCase cases[] = {
+      {{"--help"}, 0, "Usage: velkarion"},
+      {{"--version"}, 0, "velkarion "},
+      {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+      {{"stray"}, 2, "unexpected argument 'stray'"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    Program program(LaunchOptions().Arguments(c.arguments));
+    auto status = program.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, c.exit_code);
+    EXPECT_NE(program.Output().find(c.shown), std::string::npos) << program.Output();
+    EXPECT_EQ(program.Output().find("\x1b["), std::string::npos) << "no screen drawn";
+  }
+}
+
+TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
+  Program program;
+  ASSERT_NO_FATAL_FAILURE(Start(program));
+  std::vector<std::string> picture = StillRows(program.Screen());
+  program.Type(keys::kEsc);
+  auto status = program.WaitForExit(2000ms);
+  ASSERT_TRUE(status.has_value()) << "a lone Esc was not taken as Esc";
+  EXPECT_TRUE(status->exited);
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(program.TerminalCooked());
+  EXPECT_TRUE(program.Screen().CursorVisible());
+  EXPECT_EQ(StillRows(program.Screen()), picture);
+  EXPECT_EQ(program.Screen().ScrolledLines(), 0);
+  EXPECT_FALSE(program.Screen().AlternateScreenUsed());
+}
+
+TEST(TerminalTest, SignalsGiveTheTerminalBack) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    Program program;
+    ASSERT_NO_FATAL_FAILURE(Start(program));
+    ASSERT_FALSE(program.TerminalCooked());
+    std::vector<std::string> picture = StillRows(program.Screen());
+    program.Signal(signal_number);
+    auto status = program.WaitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->signal, signal_number);
+    EXPECT_TRUE(program.TerminalCooked());
+    EXPECT_TRUE(program.Screen().CursorVisible());
+    EXPECT_EQ(StillRows(program.Screen()), picture);
+  }
+}
+
+TEST(TerminalTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
+  Program program(LaunchOptions().WithJobControl());
+  ASSERT_NO_FATAL_FAILURE(Start(program));
+  std::vector<std::string> picture = StillRows(program.Screen());
+  program.Type("\x1a");
+  ASSERT_TRUE(program.WaitForText("[job stopped; terminal cooked]"))
+      << program.Screen().ScreenText();
+  EXPECT_TRUE(program.Screen().CursorVisible());
+  program.Type("fg\r");
+  ASSERT_TRUE(program.WaitUntil([&](const VirtualTerminal& screen) {
+    return !screen.Contains("[job stopped") && StillRows(screen) == picture;
+  })) << program.Screen().ScreenText();
+  EXPECT_FALSE(program.TerminalCooked());
+  program.Type(keys::kEsc);
+  auto status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(program.TerminalCooked());
+}
+
+TEST(TerminalTest, ResizeRepaintsCentredAndSmallTerminalGetsANotice) {
+  Program program;
+  ASSERT_NO_FATAL_FAILURE(Start(program));
+  std::vector<std::string> picture = StillRows(program.Screen());
+
+  program.Resize(20, 60);
+  ASSERT_TRUE(program.WaitForRowText(1, "at least 80x25; it is 60x20"));
+  for (int row = 2; row <= 20; ++row)
+    EXPECT_EQ(program.Screen().RowText(row), std::string(60, ' '));
+
+  program.Resize(27, 84);  // one row above and two columns left of the screen
+  // Shrinking the emulator pushed lines off; the program must push none.
+  const int scrolled = program.Screen().ScrolledLines();
+  ASSERT_TRUE(program.WaitUntil([&](const VirtualTerminal& screen) {
+    return StillRows(screen, 1, 2) == picture;
+  })) << program.Screen().ScreenText();
+  const VirtualTerminal& screen = program.Screen();
+  // The border colour all around.
+  TermColour border = screen.Cell(1, 1).background;
+  EXPECT_FALSE(border.is_default);
+  for (auto [row, column] : {std::pair{1, 84}, {27, 1}, {27, 84}, {14, 2}, {14, 83}})
+    EXPECT_EQ(screen.Cell(row, column).background, border) << row << "," << column;
+  EXPECT_EQ(screen.ScrolledLines(), scrolled);
+}
+
+}  // namespace
+}  // namespace vk::e2e

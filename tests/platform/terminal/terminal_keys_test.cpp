@@ -1,0 +1,93 @@
+#include "platform/terminal/terminal_keys.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "console/keys.hpp"
+
+namespace vk {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Keys read from a pipe standing in for the terminal, with a second pipe for
+// the wake-ups.
+class TerminalKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe2(input_, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(wake_, O_CLOEXEC | O_NONBLOCK), 0);
+  }
+  void TearDown() override {
+    for (int fd : {input_[0], input_[1], wake_[0], wake_[1]})
+      if (fd >= 0) ::close(fd);
+  }
+  TerminalKeys MakeKeys(Duration escape_delay = TerminalKeys::kEscapeDelay) {
+    return TerminalKeys(
+        input_[0], wake_[0], "xterm",
+        [this] {
+          char byte;
+          while (::read(wake_[0], &byte, 1) > 0) ++wakes_;
+        },
+        escape_delay);
+  }
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(::write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void WakeUp() { ASSERT_EQ(::write(wake_[1], "x", 1), 1); }
+
+  int input_[2] = {-1, -1};
+  int wake_[2] = {-1, -1};
+  int wakes_ = 0;
+};
+
+TEST_F(TerminalKeysTest, PollReturnsAtOnceAndKeysComeInOrder) {
+  TerminalKeys keys = MakeKeys();
+  EXPECT_EQ(keys.ReadKey(0ms), "");
+  Send("a\x1b[Bz");
+  EXPECT_EQ(keys.ReadKey(0ms), "a");
+  EXPECT_EQ(keys.ReadKey(0ms), ExtendedKey(80));
+  EXPECT_EQ(keys.ReadKey(kForever), "z");
+  EXPECT_EQ(keys.ReadKey(10ms), "");
+}
+
+TEST_F(TerminalKeysTest, LoneEscIsTakenAsEscWithoutAnotherKey) {
+  TerminalKeys keys = MakeKeys();
+  Send("\x1b");
+  EXPECT_EQ(keys.ReadKey(kForever), std::string(1, kEsc));
+}
+
+TEST_F(TerminalKeysTest, SequenceArrivingInPiecesWithinTheDelayIsOneKey) {
+  TerminalKeys keys = MakeKeys(/*escape_delay=*/10s);
+  Send("\x1b[");
+  EXPECT_EQ(keys.ReadKey(0ms), "") << "an unfinished sequence is held, not given out";
+  Send("D");
+  EXPECT_EQ(keys.ReadKey(0ms), ExtendedKey(75));
+}
+
+TEST_F(TerminalKeysTest, WakeUpRepaintsAndTheWaitGoesOn) {
+  TerminalKeys keys = MakeKeys();
+  WakeUp();
+  EXPECT_EQ(keys.ReadKey(30ms), "");
+  EXPECT_EQ(wakes_, 1);
+  WakeUp();
+  Send("q");
+  EXPECT_EQ(keys.ReadKey(kForever), "q");
+  EXPECT_EQ(wakes_, 2);
+}
+
+TEST_F(TerminalKeysTest, ClosedTerminalIsAFailureNotAnEndlessStreamOfNothing) {
+  TerminalKeys keys = MakeKeys();
+  ::close(input_[1]);
+  input_[1] = -1;
+  EXPECT_THROW(keys.ReadKey(kForever), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,115 @@
+// The session in a child process on a pseudo-terminal: every way out gives
+// the terminal back cooked, with the cursor shown, colours reset and line
+// wrap on.
+
+#include "platform/terminal/terminal_session.hpp"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "e2e/harness.hpp"
+
+namespace vk {
+namespace {
+
+struct ExitCase {
+  const char* name;
+  void (*leave)();    // runs while the session is open
+  int exit_code;      // when it ends by itself
+  int signal_number;  // when a signal ends it
+};
+
+const ExitCase kExitCases[] = {
+    {"return", [] {}, 0, 0},
+    {"exit", [] { std::exit(3); }, 3, 0},
+    {"uncaught failure", [] { std::terminate(); }, -1, SIGABRT},
+    {"SIGTERM", [] { ::raise(SIGTERM); }, -1, SIGTERM},
+    {"SIGINT", [] { ::raise(SIGINT); }, -1, SIGINT},
+    {"fault", [] { ::raise(SIGSEGV); }, -1, SIGSEGV},
+};
+
+// Reads from the pty master into `terminal` until `done` or a second passes.
+void ReadInto(int master, e2e::VirtualTerminal& terminal, std::string& output,
+              const std::function<bool()>& done) {
+  for (int round = 0; round < 100 && !done(); ++round) {
+    pollfd fd{master, POLLIN, 0};
+    if (::poll(&fd, 1, 10) <= 0) continue;
+    char buffer[1024];
+    ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(got));
+    terminal.Feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+  }
+}
+
+bool Cooked(int master) {
+  termios settings{};
+  return ::tcgetattr(master, &settings) == 0 &&
+         (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+}
+
+TEST(TerminalSessionTest, EveryWayOutGivesTheTerminalBack) {
+  for (const ExitCase& c : kExitCases) {
+    SCOPED_TRACE(c.name);
+    int master = -1;
+    winsize size{25, 80, 0, 0};
+    pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      {
+        TerminalSession session;
+        // What a display leaves behind: a hidden cursor and a coloured pen.
+        session.Write("\x1b[?25l\x1b[31;44mready");
+        char byte;
+        if (::read(session.InputFd(), &byte, 1) != 1) ::_exit(100);
+        c.leave();
+      }
+      ::_exit(0);
+    }
+    e2e::VirtualTerminal terminal;
+    std::string output;
+    ReadInto(master, terminal, output, [&] { return output.find("ready") != std::string::npos; });
+    ASSERT_TRUE(terminal.Contains("ready"));
+    EXPECT_FALSE(terminal.CursorVisible());
+    EXPECT_FALSE(Cooked(master)) << "raw while the session is open";
+    ASSERT_EQ(::write(master, "g", 1), 1);
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ReadInto(master, terminal, output, [] { return false; });
+    if (c.signal_number != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), c.signal_number);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    }
+    EXPECT_TRUE(Cooked(master));
+    EXPECT_TRUE(terminal.CursorVisible());
+    EXPECT_TRUE(terminal.Contains("ready")) << "the picture stays";
+    // What the shell prints next has plain colours and wraps at the edge.
+    terminal.Feed("\r\n" + std::string(85, 'w'));
+    e2e::CellView next = terminal.Cell(terminal.CursorRow(), 1);
+    EXPECT_EQ(next.text, "w");
+    EXPECT_TRUE(next.foreground.is_default);
+    EXPECT_TRUE(next.background.is_default);
+    EXPECT_EQ(terminal.CursorColumn(), 6) << "line wrap is back on";
+    ::close(master);
+  }
+}
+
+}  // namespace
+}  // namespace vk
