@@ -11,7 +11,9 @@
 namespace vk::e2e {
 namespace {
 
-constexpr std::string_view kMenuD = "Select built-in other program options.";
+// Each pick of the menu starts again on its first menu.
+constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
+constexpr std::string_view kMenuBar = " A  B  C  D  E  F ";
 
 // A text of the 40-column screen may reach the terminal with each cell two
 // columns wide.
@@ -36,13 +38,11 @@ class ToolE2eTest : public ::testing::TestWithParam<ToolCase> {};
 TEST_P(ToolE2eTest, OpensFromTheMenuAndReturnsOnItsExitKey) {
   const ToolCase& c = GetParam();
   Program program;
-  ASSERT_TRUE(program.WaitForRowText(25, "Display Information About"))
-      << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
   program.Type(c.pick);
   if (std::string_view(c.first_text).empty()) {
     ASSERT_TRUE(program.WaitUntil([](const VirtualTerminal& screen) {
-      return screen.RowText(25).find(kMenuD) == std::string::npos &&
-             !screen.Contains("Date Search/Calender");
+      return !screen.Contains(kMenuA) && !screen.Contains(kMenuBar);
     })) << program.Screen().ScreenText();
   } else {
     ASSERT_TRUE(program.WaitUntil([&c](const VirtualTerminal& screen) {
@@ -51,7 +51,10 @@ TEST_P(ToolE2eTest, OpensFromTheMenuAndReturnsOnItsExitKey) {
   }
   program.Settle();
   program.Type(c.exit_key);
-  EXPECT_TRUE(program.WaitForRowText(25, kMenuD)) << program.Screen().ScreenText();
+  EXPECT_TRUE(program.WaitUntil([&c](const VirtualTerminal& screen) {
+    return screen.RowText(25).find(kMenuA) != std::string::npos && screen.Contains(kMenuBar) &&
+           (std::string_view(c.first_text).empty() || !ShowsText(screen, c.first_text));
+  })) << program.Screen().ScreenText();
   EXPECT_EQ(program.Screen().ScrolledLines(), 0);
 }
 
@@ -66,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"ColourChart", "d6", "C  O  L  O  R      S  E  L  E  C  T  I  O  N",
                                std::string(keys::kEsc)},
                       ToolCase{"BarMeters", "d7", "Sliding  Controls", std::string(keys::kEsc)}),
-    [](const ::testing::TestParamInfo<ToolCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ToolCase>& param) { return std::string(param.param.name); });
 
 TEST(ToolE2eTest, KeyCodesShowTheTableThenNameEachKeyUntilEsc) {
   Program program;
-  ASSERT_TRUE(program.WaitForRowText(25, "Display Information About"));
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA));
   program.Type("d8");
   ASSERT_TRUE(program.WaitForText("The extended ASCII keyboard charator codes:"))
       << program.Screen().ScreenText();
@@ -84,7 +87,10 @@ TEST(ToolE2eTest, KeyCodesShowTheTableThenNameEachKeyUntilEsc) {
   program.Type(keys::kUp);
   EXPECT_TRUE(program.WaitForText("THIS IS THE NON ASCII KEY:  UP"));
   program.Type(keys::kEsc);
-  EXPECT_TRUE(program.WaitForRowText(25, kMenuD)) << program.Screen().ScreenText();
+  EXPECT_TRUE(program.WaitUntil([](const VirtualTerminal& screen) {
+    return screen.RowText(25).find(kMenuA) != std::string::npos &&
+           !screen.Contains("KEYBOARD   IDENTIFICATION");
+  })) << program.Screen().ScreenText();
 }
 
 }  // namespace
