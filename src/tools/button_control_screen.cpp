@@ -1,0 +1,97 @@
+// A grid of 21 push buttons in three columns of seven; the arrows move the
+// marker, Enter on the first button shows it picked.
+
+#include <array>
+#include <string>
+
+#include "console/console.hpp"
+#include "tools/screen_kit.hpp"
+#include "tools/tools.hpp"
+
+namespace vk {
+namespace {
+
+using tools::Run;
+namespace cp = tools::cp;
+
+constexpr int kButtonRows = 7, kButtonColumns = 3;
+constexpr std::array<int, kButtonColumns> kSquareColumns = {5, 31, 57};
+
+const std::string H = std::string{cp::kDoubleVertical};
+
+std::string OuterEdge(char left, char tee, char right) {
+  return " " + std::string{left} + Run(cp::kDoubleHorizontal, 24) + tee +
+         Run(cp::kDoubleHorizontal, 25) + tee + Run(cp::kDoubleHorizontal, 24) + right;
+}
+
+std::string BoxEdges(char left, char tee, char right) {
+  const auto box = [&](int tail) {
+    return std::string{left} + Run(cp::kDoubleHorizontal, 4) + tee +
+           Run(cp::kDoubleHorizontal, tail) + right;
+  };
+  return " " + H + " " + box(15) + " " + H + "  " + box(15) + " " + H + "  " + box(14) + " " + H;
+}
+
+std::string Label(int number) {
+  std::string digits = std::to_string(number);
+  return "OPTION  " + std::string(3 - digits.size(), '0') + digits;
+}
+
+std::string LabelLine(int row) {
+  const std::string square = H + Run(cp::kFullBlock, 4) + H;
+  std::string line = " " + H + " ";
+  for (int column = 1; column <= kButtonColumns; ++column) {
+    if (column > 1) line += "  ";
+    line +=
+        square + "  " + Label(7 * (column - 1) + row - 1) + (column < 3 ? "  " : " ") + H + " " + H;
+  }
+  return line;
+}
+
+struct Selection {
+  int row = 4;
+  int column = 2;
+};
+
+void Draw(Console& console, Selection& selection, bool enter) {
+  console.SetColours(1, 7);
+  console.MoveCursor(1, 1);
+  console.PrintLine(OuterEdge(cp::kDoubleTopLeft, cp::kDoubleTeeDown, cp::kDoubleTopRight));
+  for (int row = 1; row <= kButtonRows; ++row) {
+    console.PrintLine(BoxEdges(cp::kDoubleTopLeft, cp::kDoubleTeeDown, cp::kDoubleTopRight));
+    console.PrintLine(LabelLine(row));
+    console.PrintLine(BoxEdges(cp::kDoubleBottomLeft, cp::kDoubleTeeUp, cp::kDoubleBottomRight));
+  }
+  console.PrintLine(OuterEdge(cp::kDoubleBottomLeft, cp::kDoubleTeeUp, cp::kDoubleBottomRight));
+  console.SetColours(4, 1);
+  if (selection.row < 1) selection.row = kButtonRows;
+  if (selection.row > kButtonRows) selection.row = 1;
+  if (selection.column < 1) selection.column = kButtonColumns;
+  if (selection.column > kButtonColumns) selection.column = 1;
+  console.MoveCursor(3 * selection.row,
+                     kSquareColumns[static_cast<std::size_t>(selection.column - 1)]);
+  console.PrintText(Run(cp::kFullBlock, 4));
+  if (enter && selection.row == 1 && selection.column == 1) {
+    console.MoveCursor(3, 10);
+    console.PrintText("  OPTION  001  ");
+  }
+}
+
+}  // namespace
+
+void ButtonControlScreen(Console& console) {
+  Selection selection;
+  console.ClearScreen();
+  Draw(console, selection, false);
+  for (;;) {
+    const std::string key = tools::NextKey(console);
+    if (key == std::string{kEsc}) return;
+    if (tools::IsKey(key, scan::kDown)) ++selection.row;
+    if (tools::IsKey(key, scan::kUp)) --selection.row;
+    if (tools::IsKey(key, scan::kLeft)) --selection.column;
+    if (tools::IsKey(key, scan::kRight)) ++selection.column;
+    Draw(console, selection, key == std::string{kEnter});
+  }
+}
+
+}  // namespace vk
