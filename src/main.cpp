@@ -9,13 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "actions/command_interpreter.hpp"
 #include "app/application.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/sound.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/image/png_image.hpp"
+#include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
 #include "platform/machine/profile_machine.hpp"
 #include "platform/terminal/system_clock.hpp"
@@ -39,14 +38,6 @@ struct Options {
   bool mute = false;
   std::string png_dump;
   std::string machine_file;
-};
-
-// Until the command interpreter is wired: every Run fails as the main loop expects.
-class MissingInterpreter : public vk::CommandInterpreter {
- public:
-  void Run(const std::string&, vk::Console&) override {
-    throw vk::ActionFailure("no command interpreter available");
-  }
 };
 
 // The host options. `argument` names the value an option takes (empty: none).
@@ -119,7 +110,7 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  MissingInterpreter interpreter;
+  vk::ComspecInterpreter interpreter;
   vk::AppServices services{console, sound, interpreter, machine};
   return vk::RunApplication(services);
 }

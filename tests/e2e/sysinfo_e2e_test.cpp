@@ -11,6 +11,8 @@
 namespace vk::e2e {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
 constexpr std::string_view kMenuT = "The Eight System Information Screens And One Reserved Slot.";
 constexpr std::string_view kFooter =
@@ -43,8 +45,11 @@ TEST(SysinfoE2eTest, EachScreenOpensFromTheMenuAndReturnsOnAKey) {
     EXPECT_TRUE(program.WaitForRowText(23, kFooter)) << c.digit;
     EXPECT_EQ(program.Screen().ScrolledLines(), 0) << c.digit;
     // The drives screen takes one key per page; this host may have several.
-    for (int key = 0; key < 4 && !program.WaitForRowText(25, kMenuT); ++key) program.Type("x");
-    EXPECT_TRUE(program.WaitForRowText(25, kMenuT)) << c.digit << "\n"
+    // F5 ends a page and does nothing at the menu, which comes back on menu " A ".
+    int pages = 0;
+    do program.Type(keys::kF5);
+    while (++pages < 4 && !program.WaitForRowText(25, kMenuA, 1000ms));
+    EXPECT_TRUE(program.WaitForRowText(25, kMenuA)) << c.digit << "\n"
                                                     << program.Screen().ScreenText();
   }
 }
@@ -56,11 +61,11 @@ TEST(SysinfoE2eTest, HostValuesAreShown) {
   ASSERT_TRUE(program.WaitForRowText(5, "│  Hardware   │"));
   EXPECT_TRUE(program.WaitForText("80486"));
   program.Type("x");
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuT));
+  OpenMenuT(program);
   program.Type("2");
   EXPECT_TRUE(program.WaitForText("Total Conventional Memory : 640K"));
   program.Type("x");
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuT));
+  OpenMenuT(program);
   program.Type("7");
   EXPECT_TRUE(program.WaitForText("C:      "));
 }
@@ -71,7 +76,7 @@ TEST(SysinfoE2eTest, AnArrowKeyEndsAScreenWhole) {
   program.Type("1");
   ASSERT_TRUE(program.WaitForRowText(5, "│  Hardware   │"));
   program.Type(keys::kDown);  // its scan code must not reach the menu
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuT));
+  OpenMenuT(program);
   program.Type("2");
   EXPECT_TRUE(program.WaitForRowText(5, "│   Memory    │")) << program.Screen().ScreenText();
 }
