@@ -36,6 +36,9 @@ std::string ReadFile(const std::string& path) {
 TEST(MenuE2eTest, FirstScreenShowsTheBarWithDateAndTime) {
   Program program;
   ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  // The date and time are written by the wait loop, just after the first picture.
+  ASSERT_TRUE(program.WaitForRowText(1, DateBarText())) << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForRowText(1, "m◄")) << program.Screen().ScreenText();
   const VirtualTerminal& screen = program.Screen();
   EXPECT_NE(screen.RowText(1).find(" Professional Velkarion Disk And File System V401 "),
             std::string::npos);
