@@ -239,8 +239,12 @@ void ClockScreen(Console& console, SoundService& sound) {
       if (now.day != state.date_line_day) DrawDateLine(console, state, now);
       clock_face::DrawChangedDigits(console, state.drawn, digits);
     }
-    // Read again: a chime waiting for room in the sound queue may have held the pass.
-    console.WaitForKey(UntilNextSecond(console.Now()));
+    // Read again: a chime waiting for room in the sound queue may have held the
+    // pass; when the second has moved on meanwhile, the next pass draws it at once.
+    const LocalTime later = console.Now();
+    if (clock_face::DigitsOf(later)[5] == state.drawn[5]) {
+      console.WaitForKey(UntilNextSecond(later));
+    }
   }
 }
 

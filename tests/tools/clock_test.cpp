@@ -261,9 +261,9 @@ TEST(ClockSound, FullHourStrikesTheHour) {
       // hour + 9 silent passes; from 12 strokes on the strokes wait for room in
       // the sound queue and hold the clock, so the silence lasts longer.
       {{1996, 3, 7, 2, 59, 50, 0}, 3, 10 + 12},
-      {{1996, 3, 7, 23, 59, 50, 0}, 12, 33},  // held until 12.6 s
-      {{1996, 3, 7, 12, 59, 50, 0}, 13, 35},  // held until 13.6 s
-      {{1996, 3, 7, 22, 59, 50, 0}, 23, 55},  // held until 23.6 s
+      {{1996, 3, 7, 23, 59, 50, 0}, 12, 32},  // held until 12.8 s
+      {{1996, 3, 7, 12, 59, 50, 0}, 13, 34},  // held until 13.8 s
+      {{1996, 3, 7, 22, 59, 50, 0}, 23, 54},  // held until 23.6 s
   };
   for (const auto& c : cases) {
     ClockFixture f(c.open);
@@ -277,6 +277,19 @@ TEST(ClockSound, FullHourStrikesTheHour) {
     ASSERT_GT(ticks.size(), 10u);
     EXPECT_EQ(ticks[10], (std::pair<long, double>{c.first_tick_after, 5000})) << c.strokes;
   }
+}
+
+TEST(ClockSound, TheDisplayCatchesUpAtOnceWhenAChimeHeldIt) {
+  ClockFixture f({1996, 3, 7, 23, 59, 50, 0});
+  f.RunFor(13.5);  // the midnight strokes hold the clock until 12.8 s
+  const Screen* last_before_13 = nullptr;
+  for (std::size_t i = 0; i < f.display.shown.size(); ++i) {
+    if (f.display.times[i] < seconds(13)) last_before_13 = &f.display.shown[i];
+  }
+  ASSERT_NE(last_before_13, nullptr);
+  // 00:00:02: the second units show a 2 (glyph rows 3 and 5), not the 0 drawn before the wait.
+  EXPECT_EQ(Codes(*last_before_13, 12).substr(69, 8), kR);
+  EXPECT_EQ(Codes(*last_before_13, 14).substr(69, 8), kL);
 }
 
 TEST(ClockSound, AKeyDuringAChimeLeavesAtOnceAndTheSoundWaitsNoLongerForKeys) {
