@@ -30,6 +30,10 @@ int FindSpread(const VirtualTerminal& screen, int row, std::string_view text, in
 TEST(ConsoleE2eTest, MenuStandsCentredInTheBorderColour) {
   Program program(LaunchOptions().Size(kRows, kColumns));
   ASSERT_TRUE(program.WaitForRowText(kTop + 25, kMenuA)) << program.Screen().ScreenText();
+  // The border around the screen may reach the terminal after the screen itself.
+  ASSERT_TRUE(program.WaitUntil([](const VirtualTerminal& screen) {
+    return !screen.Cell(kRows, kColumns).background.is_default;
+  }));
   const VirtualTerminal& screen = program.Screen();
   // The bar's top edge, screen row 1: "┌" in screen column 3.
   EXPECT_EQ(screen.Cell(kTop + 1, kLeft + 3).text, "┌");
