@@ -283,7 +283,7 @@ FakeMachine ServerMachine(const std::string& name) {
     std::memcpy(b.es.data() + 2, name.data(), std::min<std::size_t>(name.size(), 48));
     b.es[0x32] = 3;
     b.es[0x33] = 11;
-    b.es[0x34] = 0x01;  // 250 connections, high byte first
+    b.es[0x34] = 0x01;  // 500 connections, high byte first
     b.es[0x35] = 0xF4;
     b.es[0x3D] = 0x00;
     b.es[0x3E] = 0x70;

@@ -196,6 +196,13 @@ std::optional<PcModel::Mouse> MouseIn(const std::string& input_devices) {
   return finish();
 }
 
+PcModel::Geometry TranslatedGeometry(std::uint64_t sectors) {
+  constexpr std::uint64_t kMaxCylinders = 0x7FFF;
+  return PcModel::Geometry{
+      static_cast<std::uint16_t>(std::min<std::uint64_t>(sectors / (255u * 63u), kMaxCylinders)),
+      255, 63};
+}
+
 namespace {
 
 PcModel::DriveKind KindOf(HostDriveKind kind) {
@@ -212,13 +219,13 @@ PcModel::DriveKind KindOf(HostDriveKind kind) {
   return PcModel::DriveKind::kFixed;
 }
 
-// A translated geometry of 255 heads and 63 sectors for a block device.
+// The translated geometry of a block device.
 std::optional<PcModel::Geometry> GeometryOf(const MappedDrive& drive) {
   if (drive.source.compare(0, 5, "/dev/") != 0) return std::nullopt;
   const auto sectors =
       ParseCount(FirstLine(fs::path("/sys/class/block") / drive.source.substr(5) / "size"));
   if (!sectors || *sectors == 0) return std::nullopt;
-  return PcModel::Geometry{Cap16(*sectors / (255u * 63u)), 255, 63};
+  return TranslatedGeometry(*sectors);
 }
 
 void DescribeDrives(const DriveMap& map, PcModel& m) {

@@ -24,6 +24,11 @@ struct HostMachineOptions {
 // mouse driver would report it.
 std::optional<PcModel::Mouse> MouseIn(const std::string& input_devices);
 
+// The translated geometry (255 heads, 63 sectors per track) of a disk of
+// `sectors` 512-byte sectors. The cylinders stop at 32767, the most the
+// geometry probe's 16-bit signed count holds.
+PcModel::Geometry TranslatedGeometry(std::uint64_t sectors);
+
 // The description of this host as a PC, read now.
 PcModel DescribeHost(const HostMachineOptions& options = {});
 // The same from a given drive map (the rest read from the host).

@@ -104,3 +104,29 @@ TEST(InputDevicesTest, NoPointingDeviceNoMouse) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(TranslatedGeometryTest, CylindersStayWithinASignedSixteenBitCount) {
+  struct Case {
+    std::uint64_t sectors;
+    int cylinders;
+  };
+  constexpr std::uint64_t kCylinder = 255 * 63;
+  const Case cases[] = {
+      {1032192, 64},               // a 504 MB disk
+      {kCylinder * 32767, 32767},  // the largest count that fits
+      {kCylinder * 33418, 32767},  // a 275 GB disk
+      {3907029168ull, 32767},      // a 2 TB disk
+  };
+  for (const Case& c : cases) {
+    const PcModel::Geometry g = TranslatedGeometry(c.sectors);
+    EXPECT_EQ(g.cylinders, c.cylinders) << c.sectors;
+    EXPECT_EQ(g.heads, 255);
+    EXPECT_EQ(g.sectors, 63);
+  }
+}
+
+}  // namespace
+}  // namespace vk
