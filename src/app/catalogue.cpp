@@ -10,6 +10,8 @@ struct MenuText {
   std::array<const char*, kItemSlots> items;
 };
 
+// Descriptions stay within 79 characters: one of 80 would fill column 80 of
+// row 25, which a shorter, odd-length description does not overwrite.
 // Item texts keep their padding blanks: within a menu they share one width so the
 // highlight bar and the box edges line up.
 const MenuText kMenus[] = {
@@ -92,7 +94,7 @@ const MenuText kMenus[] = {
       " Custom Hard Drive   Format ", " Run MS System Anti-Virus   ",
       " Run MS System Diagnostics  "}},
     {" O ",
-     "Command-Line Editor, Prompt Styles, File Sharing, Debugger, Drive Letters, Shell",
+     "Command-Line Editor, Prompt Styles, File Sharing, Debugger, Drive Letter, Shell",
      {" Install Doskey For Macros ", " Change Prompt to Dir.     ", " Change Prompt to Time     ",
       " Change Prompt to Date     ", " Enable File Sharing/Lock  ", " List/Load Debug Options   ",
       " Reassign Drive Letters    ", " Reset Drive Letters Back  ", " Load M.S.(tm) DosShell    "}},
@@ -104,14 +106,14 @@ const MenuText kMenus[] = {
       " Set Command.Com Enviorment ", " Complete Modem Information ",
       " List Directories Only      "}},
     {" Q ",
-     "Files By Attribute, File Tree, Port Settings, Parallel/Serial Redirect, Printer.",
+     "Files By Attribute, File Tree, Port Settings, Parallel/Serial Redirect, Printer",
      {" Display  Read   Only files ", " Display Hidden  Only Files ",
       " Display Archive Only Files ", " Display System  Only Files ",
       " Display File Tree and Files", " List Active MODE Settings  ",
       " Redirect Parallel to Serial", " Reverse Parallel Redirect  ",
       " Set Parallel Printer Port  "}},
     {" R ",
-     "Delete All Files, Copy Directory Trees, Zip Archive Functions, Show A Text File.",
+     "Delete All Files, Copy Directory Trees, Zip Archive Functions, Show A Text File",
      {" Delete All Files in Directory             ",
       " Copy All Files\\Sub Directories WO\\Empties  ",
       " Copy All Files\\Sub Directories W\\ Empties  ",
@@ -122,7 +124,7 @@ const MenuText kMenus[] = {
       " Create a Self Extracting Zip File (Zip2EXE)",
       " Display any Text file on any Drive\\Path    "}},
     {" S ",
-     "List Programs And Batch Files Of A Directory, Slots Reserved For Future Options.",
+     "List Programs And Batch Files Of A Directory, Slots Reserved For Future Options",
      {" List all EXE, COM, and BAT Files ", " Requested Option ", " Requested Option ",
       " Requested Option ", " Requested Option ", " Requested Option ", " Requested Option ",
       " Requested Option ", " Requested Option "}},

@@ -287,6 +287,23 @@ TEST_F(MenuEngineTest, TimeTextChangesWithinASecondOfTheMinute) {
   EXPECT_EQ(Text(1, 69, 78), "►10:01 Am◄");
 }
 
+// Going Right through the bar, the description row holds only the current
+// menu's centred description: nothing of an earlier, longer one is left over.
+TEST_F(MenuEngineTest, DescriptionRowShowsOnlyTheCurrentDescription) {
+  for (int menu = 0; menu < MenuCount(catalogue); ++menu) {
+    const std::string& description = catalogue.menus[static_cast<std::size_t>(menu)].description;
+    SCOPED_TRACE(description);
+    for (int k = 0; k < menu; ++k) keys.Extended(scan::kRight);
+    keys.Esc();
+    Pick();
+    const std::size_t q = (80 - description.size()) / 2;
+    std::string expected = std::string(q, ' ') + description;
+    expected.resize(80, ' ');
+    EXPECT_EQ(Text(25, 1, 80), expected);
+    ExpectColours(25, 1, 80, 1, 6);
+  }
+}
+
 TEST_F(MenuEngineTest, EscEndsAtOnceLeavingTheScreenAsItStands) {
   keys.Extended(scan::kRight).Esc();
   EXPECT_EQ(Pick(), std::nullopt);
