@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "fake_machine.hpp"
 #include "sysinfo/probes/system_probes.hpp"
@@ -163,6 +164,21 @@ TEST(InstallCheckTest, VersionGates) {
     }
     EXPECT_EQ(SystemProbes(m).InstallCheck(c.row), c.expected)
         << static_cast<int>(c.row) << " under " << c.major << "." << c.minor;
+  }
+}
+
+TEST(InstallCheckTest, ShellbCountsOnlyAnAnswer) {
+  struct Case {
+    std::optional<std::uint16_t> answer;  // AX the handler leaves; none: nothing answers
+    int expected;
+  };
+  const Case cases[] = {{std::nullopt, 0}, {0x00FF, 1}, {0x0001, 1}, {0x0000, 0}};
+  for (const Case& c : cases) {
+    FakeMachine m;
+    m.WithMultiplex().WithDos(4, 1);
+    if (c.answer) m.On(0x2F, 0x1900, [&c](Regs& r, CallBuffers) { r.ax = *c.answer; });
+    EXPECT_EQ(SystemProbes(m).InstallCheck(InstallRow::kShellb), c.expected)
+        << (c.answer ? *c.answer : -1);
   }
 }
 

@@ -153,8 +153,12 @@ int SystemProbes::InstallCheck(InstallRow row) {
     case InstallRow::kGraphics:
       if (Multiplex(0x1500).ax == 0xFFFF) return 1;
       return Multiplex(0xAC00).ax == 0xFFFF ? 1 : 0;
-    case InstallRow::kShellb:
-      return Multiplex(0x1900).ax != 0 ? 1 : 0;
+    case InstallRow::kShellb: {
+      // Any non-zero answer counts; an unanswered call leaves AX = 1900h, which
+      // would read "installed" on every DOS 4 machine.
+      const std::uint16_t ax = Multiplex(0x1900).ax;
+      return ax != 0 && ax != 0x1900 ? 1 : 0;
+    }
     case InstallRow::kDosShell: {
       if (Multiplex(0x4680).ax != 0) return 0;
       r = Multiplex(0x4B02, With(0));
