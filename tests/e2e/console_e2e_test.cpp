@@ -72,5 +72,24 @@ TEST(ConsoleE2eTest, FortyColumnScreenIsDrawnTwoColumnsACell) {
   EXPECT_EQ(PcColour(program.Screen().Cell(1, 1).background), 1);
 }
 
+TEST(ConsoleE2eTest, CursorHiddenByTheClockStillEndsWhereTheProgramLeftIt) {
+  Program program;
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA));
+  program.Type("d2");  // the clock hides the cursor, and nothing shows it again
+  ASSERT_TRUE(program.WaitForText("DIGITAL  CLOCK")) << program.Screen().ScreenText();
+  program.Settle();
+  program.Type("x");
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA));
+  EXPECT_FALSE(program.Screen().CursorVisible());
+  program.Type("x2");
+  const auto status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+  // The closing screen leaves the cursor on row 24, column 1 for the shell's prompt.
+  EXPECT_EQ(program.Screen().CursorRow(), 24);
+  EXPECT_EQ(program.Screen().CursorColumn(), 1);
+  EXPECT_TRUE(program.Screen().CursorVisible());
+}
+
 }  // namespace
 }  // namespace vk::e2e

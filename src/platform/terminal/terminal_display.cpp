@@ -326,7 +326,9 @@ void TerminalDisplay::DrawChanges() {
 
 void TerminalDisplay::DrawCursor(const Screen& screen) {
   bool visible = screen.cursor_visible && screen.mode == ScreenMode::kText;
-  if (visible) {
+  // A hidden cursor is placed too: when the program ends the terminal shows it
+  // again, and the shell's prompt must come where the program left it.
+  if (screen.mode == ScreenMode::kText) {
     int scale = screen.width == 40 ? 2 : 1;
     int row = std::clamp(screen.cursor_row, 1, kRows) - 1;
     int column = std::clamp(screen.cursor_column, 1, kMaxColumns / scale) - 1;
