@@ -147,11 +147,16 @@ TEST(RunnerEdgeTest, ColoursSetBeforeOrAfterTheClearAsListed) {
     int code;
     int cleared_background;  // of a cell nothing is printed on
     int say_row;
+    int say_foreground = 7;
+    int say_background = 0;
   };
   const Case cases[] = {
       {22, 0, 1},  // colours first: cleared in white on black
       {23, 0, 10},
       {26, 1, 4},  // cleared in the menu's colours, then white on black
+      // No colours of their own: the menu's yellow on blue throughout.
+      {231, 1, 1, 14, 1},
+      {29, 1, 1, 14, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code);
@@ -159,8 +164,8 @@ TEST(RunnerEdgeTest, ColoursSetBeforeOrAfterTheClearAsListed) {
     h.keys.Press("k");
     h.Run(c.code);
     EXPECT_EQ(test::BackgroundAt(h.screen(), 25, 80), c.cleared_background);
-    EXPECT_EQ(test::ForegroundAt(h.screen(), c.say_row, 2), 7);
-    EXPECT_EQ(test::BackgroundAt(h.screen(), c.say_row, 2), 0);
+    EXPECT_EQ(test::ForegroundAt(h.screen(), c.say_row, 2), c.say_foreground);
+    EXPECT_EQ(test::BackgroundAt(h.screen(), c.say_row, 2), c.say_background);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "actions/host_text.hpp"
@@ -24,13 +25,17 @@ namespace {
 constexpr int kOutputWaitMilliseconds = 1;
 constexpr Duration kKeyWait = std::chrono::milliseconds(10);
 
-// Reads all the child has written so far into the terminal. Returns whether
-// anything came; `open` turns false once nobody holds the terminal's other
-// side open any more.
-bool ReadOutput(int master, TerminalScreen& terminal, bool& open) {
+// At most this many reads of output per pass, so that a child writing without
+// pause still gets its screen shown and the keys typed meanwhile.
+constexpr int kReadsPerPass = 16;
+
+// Reads what the child has written so far into the terminal, up to
+// `max_reads` reads. Returns whether anything came; `open` turns false once
+// nobody holds the terminal's other side open any more.
+bool ReadOutput(int master, TerminalScreen& terminal, bool& open, int max_reads) {
   std::array<char, 4096> buffer;
   bool got_any = false;
-  while (open) {
+  for (int reads = 0; open && reads < max_reads; ++reads) {
     const ssize_t got = read(master, buffer.data(), buffer.size());
     if (got > 0) {
       terminal.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
@@ -84,8 +89,10 @@ void ComspecInterpreter::Run(const std::string& line, Console& console) {
       pollfd readable{child.master(), POLLIN, 0};
       poll(&readable, 1, kOutputWaitMilliseconds);
     }
-    busy = ReadOutput(child.master(), terminal, open);
-    if (ended) break;  // its last output has just been read
+    // Once it has ended, all it left is read before the loop ends.
+    busy = ReadOutput(child.master(), terminal, open,
+                      ended ? std::numeric_limits<int>::max() : kReadsPerPass);
+    if (ended) break;
     if (busy) terminal.Present();
     // The console's wait is the loop's sleep: it shows the screen, and a fake
     // clock in the tests moves on with it.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "console/failure.hpp"
 #include "support/fakes.hpp"
@@ -132,6 +133,37 @@ TEST_F(ComspecInterpreterTest, EmptyLineStartsItInteractiveWithTheKeysForwarded)
   EXPECT_NE(shown.find("ran [echo hi]"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("argc="), std::string::npos) << shown;
   EXPECT_TRUE(keys.Empty());
+}
+
+// Types its keys only once the stand-in's output stream is well under way.
+// A wait for a key sleeps a little of real time and lets `clock` run on.
+class KeysOnceStreaming : public KeySource {
+ public:
+  KeysOnceStreaming(test::FakeClock& clock, std::string keys)
+      : clock_(clock), keys_(std::move(keys)) {}
+  std::string ReadKey(Duration timeout) override {
+    if (!keys_.empty() && fs::exists("flood.started")) {
+      std::string key(1, keys_.front());
+      keys_.erase(0, 1);
+      return key;
+    }
+    std::this_thread::sleep_for(std::min<Duration>(timeout, std::chrono::milliseconds(1)));
+    clock_.Advance(timeout);
+    return {};
+  }
+
+ private:
+  test::FakeClock& clock_;
+  std::string keys_;
+};
+
+TEST_F(ComspecInterpreterTest, KeysReachTheCommandWhileItsOutputStreams) {
+  setenv("COMSPEC", (fs::path(__FILE__).parent_path() / "flood_comspec.sh").c_str(), 1);
+  KeysOnceStreaming streaming_keys(clock, "q\r");
+  Console streaming_console(streaming_keys, display, clock);
+  interpreter.Run("stream", streaming_console);
+  const std::string shown = test::ScreenText(streaming_console.GetScreen());
+  EXPECT_NE(shown.find("[q] output running"), std::string::npos) << shown;
 }
 
 TEST_F(ComspecInterpreterTest, DirectoryChangeStaysCurrentForTheProgramAndTheNextRun) {
