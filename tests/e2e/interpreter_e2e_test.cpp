@@ -71,5 +71,19 @@ TEST(InterpreterE2eTest, InteractiveInterpreterTakesTheKeysUntilItsExit) {
   EXPECT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
 }
 
+TEST(InterpreterE2eTest, CtrlCStopsTheCommandNotTheProgram) {
+  Program program(LaunchOptions().Environment("COMSPEC", FakeComspec()));
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("x1");
+  ASSERT_TRUE(program.WaitForRowText(2, "FAKE> ")) << program.Screen().ScreenText();
+  program.Type("\x03");  // the interrupt reaches the interpreter, which ends
+  EXPECT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  EXPECT_FALSE(program.WaitForExit(std::chrono::milliseconds(200)).has_value());
+  program.Type(keys::kEsc);
+  const auto status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(status->code, 0);
+}
+
 }  // namespace
 }  // namespace vk::e2e

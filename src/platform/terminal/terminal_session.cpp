@@ -15,9 +15,10 @@
 namespace vk {
 namespace {
 
-// The termios flags raw mode clears. ISIG stays, so Ctrl-C, Ctrl-\ and Ctrl-Z
-// keep their meaning; OPOST stays, so a stray message on stderr still starts
-// its lines at the left.
+// The termios flags raw mode clears. ISIG stays, so Ctrl-\ and Ctrl-Z keep
+// their meaning; OPOST stays, so a stray message on stderr still starts its
+// lines at the left. Ctrl-C alone is taken out of the signals (VINTR off): it
+// is a key, so it stops the command a menu item runs, not the whole program.
 struct ClearedFlags {
   tcflag_t termios::*field;
   tcflag_t flags;
@@ -197,6 +198,7 @@ TerminalSession::TerminalSession() {
   }
   termios raw = saved;
   for (const ClearedFlags& cleared : kClearedFlags) raw.*cleared.field &= ~cleared.flags;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
