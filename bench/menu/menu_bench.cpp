@@ -13,14 +13,14 @@
 namespace {
 
 class StillClock : public vk::HostClock {
-public:
+ public:
   vk::LocalTime Now() override { return {1996, 3, 7, 10, 0, 0, 0}; }
   vk::Duration Monotonic() override { return vk::Duration::zero(); }
   void SleepFor(vk::Duration) override {}
 };
 
 class NullDisplay : public vk::Display {
-public:
+ public:
   void Present(const vk::Screen&) override {}
   void Bell() override {}
 };
@@ -28,7 +28,7 @@ public:
 // `count` copies of one key, then Esc. Each read is one pass of the menu's
 // wait loop, so the screen is compared with the one of the previous read.
 class KeyStream : public vk::KeySource {
-public:
+ public:
   KeyStream(std::string key, int count) : key_(std::move(key)), count_(count) {}
   void Restart(const vk::Console* console) {
     console_ = console;
@@ -38,7 +38,8 @@ public:
   std::string ReadKey(vk::Duration) override {
     const vk::Screen& now = console_->GetScreen();
     if (!first_) {
-      for (std::size_t k = 0; k < now.cells.size(); ++k) changed_cells += now.cells[k] != seen_.cells[k];
+      for (std::size_t k = 0; k < now.cells.size(); ++k)
+        changed_cells += now.cells[k] != seen_.cells[k];
       ++counted_keys;
     }
     first_ = false;
@@ -50,7 +51,7 @@ public:
   long changed_cells = 0;
   long counted_keys = 0;
 
-private:
+ private:
   std::string key_;
   int count_;
   int left_ = 0;
@@ -80,10 +81,16 @@ void MenuKeys(benchmark::State& state, std::string key, int keys_per_run) {
   }
 }
 
-void BM_MenuDown(benchmark::State& state) { MenuKeys(state, vk::ExtendedKey(vk::scan::kDown), kKeysPerRun); }
-void BM_MenuRight(benchmark::State& state) { MenuKeys(state, vk::ExtendedKey(vk::scan::kRight), kKeysPerRun); }
+void BM_MenuDown(benchmark::State& state) {
+  MenuKeys(state, vk::ExtendedKey(vk::scan::kDown), kKeysPerRun);
+}
+void BM_MenuRight(benchmark::State& state) {
+  MenuKeys(state, vk::ExtendedKey(vk::scan::kRight), kKeysPerRun);
+}
 // The full paint of one call, ended by Esc at once.
-void BM_MenuFullPaint(benchmark::State& state) { MenuKeys(state, "", 0); }
+void BM_MenuFullPaint(benchmark::State& state) {
+  MenuKeys(state, "", 0);
+}
 
 BENCHMARK(BM_MenuDown);
 BENCHMARK(BM_MenuRight);
