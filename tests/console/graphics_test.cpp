@@ -184,5 +184,45 @@ TEST(VgaFont, EveryCodeButTheBlanksHasInkAndBoxLinesDiffer) {
   EXPECT_EQ(Glyph8x8(219), full);
 }
 
+TEST(VgaFont, EachCodeHasAGlyphOfItsOwn) {
+  for (int a = 0; a < 256; ++a)
+    for (int b = a + 1; b < 256; ++b) {
+      const bool blanks = (a == 0 || a == 32 || a == 255) && (b == 32 || b == 255);
+      EXPECT_EQ(Glyph8x8(static_cast<std::uint8_t>(a)) == Glyph8x8(static_cast<std::uint8_t>(b)),
+                blanks)
+          << "codes " << a << " and " << b;
+    }
+}
+
+// Box pieces meet their neighbours: at each edge of the cell an arm is none,
+// single (the middle pixel pair, or pixel row 4) or double (two pairs, or rows
+// 2 and 4), the same for every piece.
+TEST(VgaFont, BoxPiecesMeetAtTheCellEdges) {
+  // Arms up, down, left, right of codes 179-218: 0 none, 1 single, 2 double.
+  const char* arms[40] = {
+      "1100", "1110", "1120", "2210", "0210", "0120", "2220", "2200", "0220", "2020",  // 179-188
+      "2010", "1020", "0110", "1001", "1011", "0111", "1101", "0011", "1111", "1102",  // 189-198
+      "2201", "2002", "0202", "2022", "0222", "2202", "0022", "2222", "1022", "2011",  // 199-208
+      "0122", "0211", "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101",  // 209-218
+  };
+  const std::uint8_t vertical[3] = {0x00, 0x18, 0x36};    // the top or bottom pixel row
+  const std::uint8_t horizontal[3] = {0x00, 0x08, 0x28};  // an edge column, line n as bit 7-n
+  auto column = [](const std::array<std::uint8_t, 8>& glyph, std::uint8_t bit) {
+    std::uint8_t lines = 0;
+    for (int line = 0; line < 8; ++line)
+      if (glyph[static_cast<std::size_t>(line)] & bit)
+        lines |= static_cast<std::uint8_t>(0x80 >> line);
+    return lines;
+  };
+  for (int code = 179; code <= 218; ++code) {
+    const auto& glyph = Glyph8x8(static_cast<std::uint8_t>(code));
+    const char* arm = arms[code - 179];
+    EXPECT_EQ(glyph[0], vertical[arm[0] - '0']) << "code " << code << " up";
+    EXPECT_EQ(glyph[7], vertical[arm[1] - '0']) << "code " << code << " down";
+    EXPECT_EQ(column(glyph, 0x80), horizontal[arm[2] - '0']) << "code " << code << " left";
+    EXPECT_EQ(column(glyph, 0x01), horizontal[arm[3] - '0']) << "code " << code << " right";
+  }
+}
+
 }  // namespace
 }  // namespace vk
