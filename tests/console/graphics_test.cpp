@@ -171,6 +171,28 @@ TEST(VgaPalette, GreyRampHueWheelsAndBlackTail) {
   for (int i = 17; i < 32; ++i) EXPECT_GT(hex(i), hex(i - 1)) << "grey " << i;
 }
 
+// One hue between the pure ones from each of the nine wheels, as the 6-bit
+// DAC values the card holds: the wheels run bright, middle, dark intensity,
+// each with high, middle and low saturation.
+TEST(VgaPalette, EachWheelHoldsItsOwnLevels) {
+  auto dac = [](int index) {
+    const Rgb c = VgaPalette()[static_cast<std::size_t>(index)];
+    auto six = [](std::uint8_t v) { return (v * 63 + 127) / 255; };
+    return (six(c.r) << 16) | (six(c.g) << 8) | six(c.b);
+  };
+  struct Case {
+    int index;
+    int rgb6;
+  };
+  const Case cases[] = {
+      {34, 0x1F003F},  {45, 0x2F3F00},  {58, 0x2F1F3F},  {69, 0x373F1F},  {83, 0x3A2D3F},
+      {93, 0x3A3F2D},  {107, 0x15001C}, {117, 0x151C00}, {130, 0x150E1C}, {141, 0x181C0E},
+      {155, 0x1A141C}, {165, 0x1A1C14}, {178, 0x080010}, {189, 0x0C1000}, {202, 0x0C0810},
+      {213, 0x0E1008}, {227, 0x0F0B10}, {237, 0x0F100B},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dac(c.index), c.rgb6) << "entry " << c.index;
+}
+
 TEST(VgaFont, EveryCodeButTheBlanksHasInkAndBoxLinesDiffer) {
   for (int code = 0; code < 256; ++code) {
     const auto& glyph = Glyph8x8(static_cast<std::uint8_t>(code));
