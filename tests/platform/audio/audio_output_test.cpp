@@ -97,6 +97,23 @@ TEST(SdlAudioSink, DiskDriverRecordsTheTonesAndTheRestBetweenThem) {
               2);
 }
 
+// The program's end closes the device at once: what is still queued is dropped,
+// not played out first.
+TEST(SdlAudioSink, EndingWhileAToneSoundsStopsIt) {
+  const std::string file = ::testing::TempDir() + "vk_audio_end.raw";
+  ScopedAudioDriver driver("disk", file);
+  int rate = 0;
+  {
+    SdlAudioSink sink;
+    sink.Play({600, 0ns, 30s});
+    ASSERT_TRUE(sink.Opened());
+    rate = sink.SampleRate();
+  }
+  const std::vector<std::int16_t> samples = ReadSamples(file);
+  std::remove(file.c_str());
+  EXPECT_LT(samples.size(), static_cast<std::size_t>(rate));  // under a second of the 30
+}
+
 TEST(SdlAudioSink, WithoutADeviceItStaysSilentAndNeverBlocks) {
   ScopedAudioDriver driver("no-such-driver", "");
   SdlAudioSink sink;
