@@ -357,9 +357,14 @@ void Console::PlaceEditCursor(int& start_row, int start_column, std::size_t inde
     --start_row;
     --row;
   }
+  pending_wrap_ = false;
+  if (row > kRows) {  // a full line on row 25: the cursor stays on its last cell
+    screen_.cursor_row = kRows;
+    screen_.cursor_column = width;
+    return;
+  }
   screen_.cursor_row = row;
   screen_.cursor_column = offset % width + 1;
-  pending_wrap_ = false;
 }
 
 void Console::DrawLineTail(int& start_row, int start_column, const std::string& line,

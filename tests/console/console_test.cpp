@@ -323,6 +323,22 @@ TEST_F(ReadLineTest, LineFillingItsRowEndsOneRowDown) {
   EXPECT_EQ(console.CursorRow(), 11);
 }
 
+TEST_F(ReadLineTest, LineOnRow25StaysInItsRowAndScrollsNothing) {
+  FillRows();
+  keys.Type("abcdefgh").Enter();
+  console.MoveCursor(25, 75);
+  EXPECT_EQ(console.ReadLine(""), "abcdef");  // the six cells left in the row
+  EXPECT_EQ(RowText(screen(), 25, 75, 80), "abcdef");
+  // While the row was full the cursor stood on the last cell, never below row 25.
+  EXPECT_EQ(display.last.cursor_row, 25);
+  EXPECT_EQ(display.last.cursor_column, 80);
+  // Nothing scrolled while typing; the line end after Enter scrolls once.
+  EXPECT_EQ(RowText(screen(), 1, 1, 4), "row2");
+  EXPECT_EQ(RowText(screen(), 23, 1, 5), "row24");
+  EXPECT_EQ(console.CursorRow(), 24);
+  EXPECT_EQ(console.CursorColumn(), 1);
+}
+
 TEST_F(ReadLineTest, ReadItemRedoesListsAndTrims) {
   keys.Line("12,3").Line("  7  ");
   console.MoveCursor(10, 1);
