@@ -207,8 +207,8 @@ void Console::PutControl(std::uint8_t code) {
     case 30:
       row = std::max(1, row - 1);
       break;
-    case 31:
-      row = std::min(kScrollRows, row + 1);
+    case 31:  // down within rows 1-24; row 25 stays where it is
+      if (row < kScrollRows) ++row;
       break;
     default:
       break;

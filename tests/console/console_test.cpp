@@ -203,6 +203,28 @@ TEST_F(ConsoleTest, ControlCodesAreNotPlacedInCells) {
   EXPECT_EQ(RowText(screen(), 6, 2, 3), "☺⌂");
 }
 
+TEST_F(ConsoleTest, CursorControlsMoveWithinTheScreenWithoutScrolling) {
+  struct Case {
+    int row, column;
+    char code;
+    int end_row, end_column;
+  };
+  const Case cases[] = {
+      {5, 5, '\x1c', 5, 6},   {5, 80, '\x1c', 5, 80}, {5, 5, '\x1d', 5, 4}, {5, 1, '\x1d', 5, 1},
+      {5, 5, '\x1e', 4, 5},   {1, 5, '\x1e', 1, 5},   {5, 5, '\x1f', 6, 5}, {24, 5, '\x1f', 24, 5},
+      {25, 5, '\x1f', 25, 5}, {25, 5, '\x1e', 24, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " code " << int{c.code});
+    FillRows();
+    console.MoveCursor(c.row, c.column);
+    console.PrintText(std::string(1, c.code));
+    EXPECT_EQ(console.CursorRow(), c.end_row);
+    EXPECT_EQ(console.CursorColumn(), c.end_column);
+    EXPECT_EQ(RowText(screen(), 1, 1, 4), "row1");
+  }
+}
+
 TEST_F(ConsoleTest, WaitKeyLeavesScanCodePendingThatPollKeyDoesNotSee) {
   keys.Extended(scan::kLeft).Type("z");
   EXPECT_EQ(console.WaitKey(), '\0');
