@@ -286,6 +286,19 @@ TEST_F(ConsoleTest, ReseedReplacesUpper16BitsKeepingLow8) {
   EXPECT_EQ(console.RandomState(), (0x4000 << 8) | (state & 0xFF));
 }
 
+TEST_F(ConsoleTest, ReseedTakesTheThirdAndFourthWordsOfTheDouble) {
+  // Words least significant first: 1996 = 409F 3000 0000 0000h, 0.1 = 3FB9 9999 9999 999Ah.
+  const std::pair<double, int> cases[] = {
+      {1996.0, 0x409F ^ 0x3000}, {0.1, 0x3FB9 ^ 0x9999}, {-1.0, 0xBFF0}};
+  for (auto [seed, upper] : cases) {
+    SCOPED_TRACE(seed);
+    console.Random();
+    const int low = console.RandomState() & 0xFF;
+    console.Reseed(seed);
+    EXPECT_EQ(console.RandomState(), (upper << 8) | low);
+  }
+}
+
 class ReadLineTest : public ConsoleTest {};
 
 TEST_F(ReadLineTest, PromptAndEditingKeys) {
