@@ -207,8 +207,8 @@ void Console::PutControl(std::uint8_t code) {
     case 30:
       row = std::max(1, row - 1);
       break;
-    case 31:
-      row = std::min(kScrollRows, row + 1);
+    case 31:  // down within rows 1-24; row 25 stays where it is
+      if (row < kScrollRows) ++row;
       break;
     default:
       break;
@@ -357,9 +357,14 @@ void Console::PlaceEditCursor(int& start_row, int start_column, std::size_t inde
     --start_row;
     --row;
   }
+  pending_wrap_ = false;
+  if (row > kRows) {  // a full line on row 25: the cursor stays on its last cell
+    screen_.cursor_row = kRows;
+    screen_.cursor_column = width;
+    return;
+  }
   screen_.cursor_row = row;
   screen_.cursor_column = offset % width + 1;
-  pending_wrap_ = false;
 }
 
 void Console::DrawLineTail(int& start_row, int start_column, const std::string& line,

@@ -106,25 +106,20 @@ std::string Utf8ToCp437(std::string_view text) {
       ++i;
       continue;
     }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {  // truncated sequence
-      out += '?';
-      break;
-    }
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
+    // A sequence cut short (by the end or by a byte that does not continue
+    // it) is one '?'; what follows it is read on its own.
+    int taken = 0;
+    while (taken < extra && i + static_cast<std::size_t>(taken) + 1 < text.size()) {
+      auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken) + 1]);
+      if ((next & 0xC0) != 0x80) break;
       ch = (ch << 6) | (next & 0x3F);
+      ++taken;
     }
-    if (!valid) {
+    i += static_cast<std::size_t>(taken) + 1;
+    if (taken < extra) {
       out += '?';
-      ++i;
       continue;
     }
-    i += static_cast<std::size_t>(extra) + 1;
     if (ch < 0x80) {
       out += static_cast<char>(ch);
       continue;

@@ -203,6 +203,28 @@ TEST_F(ConsoleTest, ControlCodesAreNotPlacedInCells) {
   EXPECT_EQ(RowText(screen(), 6, 2, 3), "☺⌂");
 }
 
+TEST_F(ConsoleTest, CursorControlsMoveWithinTheScreenWithoutScrolling) {
+  struct Case {
+    int row, column;
+    char code;
+    int end_row, end_column;
+  };
+  const Case cases[] = {
+      {5, 5, '\x1c', 5, 6},   {5, 80, '\x1c', 5, 80}, {5, 5, '\x1d', 5, 4}, {5, 1, '\x1d', 5, 1},
+      {5, 5, '\x1e', 4, 5},   {1, 5, '\x1e', 1, 5},   {5, 5, '\x1f', 6, 5}, {24, 5, '\x1f', 24, 5},
+      {25, 5, '\x1f', 25, 5}, {25, 5, '\x1e', 24, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << "," << c.column << " code " << int{c.code});
+    FillRows();
+    console.MoveCursor(c.row, c.column);
+    console.PrintText(std::string(1, c.code));
+    EXPECT_EQ(console.CursorRow(), c.end_row);
+    EXPECT_EQ(console.CursorColumn(), c.end_column);
+    EXPECT_EQ(RowText(screen(), 1, 1, 4), "row1");
+  }
+}
+
 TEST_F(ConsoleTest, WaitKeyLeavesScanCodePendingThatPollKeyDoesNotSee) {
   keys.Extended(scan::kLeft).Type("z");
   EXPECT_EQ(console.WaitKey(), '\0');
@@ -264,6 +286,19 @@ TEST_F(ConsoleTest, ReseedReplacesUpper16BitsKeepingLow8) {
   EXPECT_EQ(console.RandomState(), (0x4000 << 8) | (state & 0xFF));
 }
 
+TEST_F(ConsoleTest, ReseedTakesTheThirdAndFourthWordsOfTheDouble) {
+  // Words least significant first: 1996 = 409F 3000 0000 0000h, 0.1 = 3FB9 9999 9999 999Ah.
+  const std::pair<double, int> cases[] = {
+      {1996.0, 0x409F ^ 0x3000}, {0.1, 0x3FB9 ^ 0x9999}, {-1.0, 0xBFF0}};
+  for (auto [seed, upper] : cases) {
+    SCOPED_TRACE(seed);
+    console.Random();
+    const int low = console.RandomState() & 0xFF;
+    console.Reseed(seed);
+    EXPECT_EQ(console.RandomState(), (upper << 8) | low);
+  }
+}
+
 class ReadLineTest : public ConsoleTest {};
 
 TEST_F(ReadLineTest, PromptAndEditingKeys) {
@@ -321,6 +356,22 @@ TEST_F(ReadLineTest, LineFillingItsRowEndsOneRowDown) {
   console.MoveCursor(10, 1);
   console.ReadLine("12345");
   EXPECT_EQ(console.CursorRow(), 11);
+}
+
+TEST_F(ReadLineTest, LineOnRow25StaysInItsRowAndScrollsNothing) {
+  FillRows();
+  keys.Type("abcdefgh").Enter();
+  console.MoveCursor(25, 75);
+  EXPECT_EQ(console.ReadLine(""), "abcdef");  // the six cells left in the row
+  EXPECT_EQ(RowText(screen(), 25, 75, 80), "abcdef");
+  // While the row was full the cursor stood on the last cell, never below row 25.
+  EXPECT_EQ(display.last.cursor_row, 25);
+  EXPECT_EQ(display.last.cursor_column, 80);
+  // Nothing scrolled while typing; the line end after Enter scrolls once.
+  EXPECT_EQ(RowText(screen(), 1, 1, 4), "row2");
+  EXPECT_EQ(RowText(screen(), 23, 1, 5), "row24");
+  EXPECT_EQ(console.CursorRow(), 24);
+  EXPECT_EQ(console.CursorColumn(), 1);
 }
 
 TEST_F(ReadLineTest, ReadItemRedoesListsAndTrims) {

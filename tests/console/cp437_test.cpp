@@ -28,6 +28,22 @@ TEST(Cp437Test, UnknownAndBrokenUtf8BecomeQuestionMarks) {
                         "c"),
             "?c");  // not UTF-8 at all
   EXPECT_EQ(Utf8ToCp437("é"), "\x82");
+  // A sequence cut short is one '?', and the text after it is kept.
+  const std::pair<const char*, const char*> cut[] = {
+      {"\xE2"
+       "a",
+       "?a"},
+      {"\xE2\x96"
+       "b",
+       "?b"},
+      {"\xC3"
+       "c",
+       "?c"},
+      {"\xF0\x9F\x98"
+       "░",
+       "?\xB0"},
+  };
+  for (auto [text, shown] : cut) EXPECT_EQ(Utf8ToCp437(text), shown) << text;
 }
 
 }  // namespace

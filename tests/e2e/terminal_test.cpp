@@ -111,6 +111,50 @@ TEST(TerminalTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
   EXPECT_TRUE(program.TerminalCooked());
 }
 
+// The editing keys as the terminal sends them reach the line editor of a
+// prompt: menu E item 1 asks for a directory name on row 17.
+TEST(TerminalTest, EditingKeysAtAPromptAsTheTerminalSendsThem) {
+  Program program;
+  ASSERT_NO_FATAL_FAILURE(Start(program));
+  program.Type("E1");
+  ASSERT_TRUE(program.WaitForRowText(17, "Enter Directory Name:")) << program.Screen().ScreenText();
+  struct Step {
+    std::string keys;
+    std::string_view line;  // the answer as it then stands
+    int column;             // where the cursor then stands
+  };
+  const Step steps[] = {
+      {"one two three", "one two three", 35},
+      {std::string(keys::kHome) + std::string(keys::kCtrlRight) + "X", "one Xtwo three", 27},
+      {std::string(keys::kIns) + "YY", "one XYYo three", 29},
+      {std::string(keys::kDel), "one XYY three", 29},
+      {std::string(keys::kEnd) + std::string(keys::kBackspace), "one XYY thre", 34},
+      {std::string(keys::kCtrlLeft) + std::string(keys::kCtrlEnd), "one XYY ", 30},
+      {std::string(keys::kLeft) + std::string(keys::kLeft) + "\b", "one XY ", 27},  // ^H erases too
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.line);
+    program.Type(step.keys);
+    const std::string expected = "Enter Directory Name:" + std::string(step.line);
+    const int end = static_cast<int>(expected.size());
+    // Past the answer only blanks (erased cells) and the menu's background fill.
+    auto rest_is_empty = [&](const VirtualTerminal& screen) {
+      for (int column = end + 1; column <= 80; ++column) {
+        const std::string cell = screen.RowText(17, column, column);
+        if (cell != " " && cell != "░") return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(program.WaitUntil([&](const VirtualTerminal& screen) {
+      return screen.RowText(17, 1, end) == expected && rest_is_empty(screen) &&
+             screen.CursorColumn() == step.column;
+    })) << program.Screen().RowText(17)
+        << " cursor " << program.Screen().CursorColumn();
+    EXPECT_EQ(program.Screen().CursorRow(), 17);
+    EXPECT_TRUE(program.Screen().CursorVisible());
+  }
+}
+
 TEST(TerminalTest, ResizeRepaintsCentredAndSmallTerminalGetsANotice) {
   Program program;
   ASSERT_NO_FATAL_FAILURE(Start(program));

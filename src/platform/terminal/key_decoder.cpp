@@ -225,6 +225,16 @@ class SequenceGuard {
 struct KeyDecoder::Impl {
   TermKey* termkey = nullptr;
   SequenceGuard guard;
+  std::string waiting;  // guarded bytes libtermkey's buffer has no room for yet
+
+  // Hands libtermkey as much of `waiting` as its buffer takes.
+  void Feed() {
+    while (!waiting.empty()) {
+      std::size_t taken = termkey_push_bytes(termkey, waiting.data(), waiting.size());
+      if (taken == 0 || taken == static_cast<std::size_t>(-1)) return;  // full for now
+      waiting.erase(0, taken);
+    }
+  }
 };
 
 KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>()) {
@@ -242,17 +252,13 @@ KeyDecoder::~KeyDecoder() {
 }
 
 void KeyDecoder::Push(std::string_view raw) {
-  std::string guarded = impl_->guard.Filter(raw);
-  std::string_view bytes = guarded;
-  while (!bytes.empty()) {
-    std::size_t taken = termkey_push_bytes(impl_->termkey, bytes.data(), bytes.size());
-    if (taken == 0 || taken == static_cast<std::size_t>(-1)) break;  // buffer full: drop the rest
-    bytes.remove_prefix(taken);
-  }
+  impl_->waiting += impl_->guard.Filter(raw);
+  impl_->Feed();
 }
 
 std::optional<std::string> KeyDecoder::Next(bool force) {
   for (;;) {
+    impl_->Feed();  // room made by the keys taken so far
     TermKeyKey key;
     TermKeyResult result = termkey_getkey(impl_->termkey, &key);
     if (result == TERMKEY_RES_AGAIN && force) result = termkey_getkey_force(impl_->termkey, &key);

@@ -57,6 +57,20 @@ TEST_F(TerminalKeysTest, PollReturnsAtOnceAndKeysComeInOrder) {
   EXPECT_EQ(keys.ReadKey(10ms), "");
 }
 
+TEST_F(TerminalKeysTest, LongBacklogOfKeysIsDeliveredWhole) {
+  // Arrow keys held down while the program was busy: the reads split
+  // sequences, and every key must still come out, in order.
+  TerminalKeys keys = MakeKeys();
+  std::string backlog;
+  for (int i = 0; i < 300; ++i) backlog += i % 2 == 0 ? "\x1b[B" : "\x1b[1;5D";
+  backlog += "z";
+  Send(backlog);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(keys.ReadKey(0ms), ExtendedKey(i % 2 == 0 ? scan::kDown : scan::kCtrlLeft)) << i;
+  EXPECT_EQ(keys.ReadKey(0ms), "z");
+  EXPECT_EQ(keys.ReadKey(0ms), "");
+}
+
 TEST_F(TerminalKeysTest, LoneEscIsTakenAsEscWithoutAnotherKey) {
   TerminalKeys keys = MakeKeys();
   Send("\x1b");
