@@ -89,13 +89,14 @@ class FieldReader {
     return token;
   }
 
-  // The text between double quotes; `"""` is a quote character. Unquoted, the
-  // text up to a comma or the line end.
+  // The text between double quotes; `"""` is a quote character, and a quote
+  // left open ends at the line end. Unquoted, the text up to a comma or the
+  // line end.
   std::string_view CharacterToken() {
     if (bytes_[pos_] == '"') {
       if (pos_ + 2 < bytes_.size() && bytes_[pos_ + 2] == '"') return bytes_.substr(pos_ + 1, 1);
       const std::size_t start = pos_ + 1;
-      const std::size_t end = bytes_.find('"', start);
+      const std::size_t end = bytes_.find_first_of("\"\r\n", start);
       return bytes_.substr(start, (end == std::string_view::npos ? bytes_.size() : end) - start);
     }
     const std::size_t end = bytes_.find_first_of(",\r\n", pos_);

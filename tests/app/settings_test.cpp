@@ -62,7 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"QuoteAsFill", "14,1,2,0,1,1,0,\"\"\"\r\n", With(14, 1, 2, 0, 1, 1, 0, '"')},
         ParseCase{"NulAsFill", "14,1,2,0,1,1,0,\"\0\"\r\n"s, With(14, 1, 2, 0, 1, 1, 0, 0)},
         ParseCase{"EmptyFillTakesDefault", "14,1,2,0,1,1,0,\"\"\r\n", MenuSettings{}},
-        ParseCase{"UnquotedFill", "14,1,2,0,1,1,0,#\r\n", With(14, 1, 2, 0, 1, 1, 0, '#')}),
+        ParseCase{"UnquotedFill", "14,1,2,0,1,1,0,#\r\n", With(14, 1, 2, 0, 1, 1, 0, '#')},
+        // A quote left open ends at the line end, so the line end is not the fill.
+        ParseCase{"OpenQuoteBeforeCrLf", "14,1,2,0,1,1,0,\"\r\n", MenuSettings{}},
+        ParseCase{"OpenQuoteBeforeLf", "9,4,14,3,1,0,1,\"\nmore\n",
+                  With(9, 4, 14, 3, 1, 0, 1, 0xB0)},
+        ParseCase{"OpenQuoteWithFill", "14,1,2,0,1,1,0,\"\xB1\r\n",
+                  With(14, 1, 2, 0, 1, 1, 0, 0xB1)}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SettingsRoundTripTest, EveryAwkwardFillCharacterSurvives) {
