@@ -152,9 +152,14 @@ std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
 }
 
 std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory) {
+  const std::filesystem::path path = directory / kSettingsFileName;
+  // Only a plain file is read: opening a pipe of that name would wait for a
+  // writer that never comes.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::string bytes;
   try {
-    std::ifstream file(directory / kSettingsFileName, std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     // The fields stand on the first line; a bounded read keeps a device or a
     // huge file of that name from stalling the start.

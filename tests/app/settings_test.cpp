@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 
 #include "app_fixture.hpp"
@@ -93,6 +97,19 @@ TEST(SettingsFileTest, SaveThenLoad) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
     ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(SettingsFileTest, MenuDatThatIsNotAFileFailsToLoadAtOnce) {
+  TempDirectory dir;
+  const std::string fifo = dir.SettingsFile().string();
+  if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no mkfifo";
+  auto load = std::async(std::launch::async, [&] { return LoadSettings(dir.path()); });
+  if (load.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    std::ofstream release(fifo);  // a writer lets the blocked open return
+    release.close();
+    ADD_FAILURE() << "loading waited for a writer on a pipe named Menu.dat";
+  }
+  EXPECT_EQ(load.get(), std::nullopt);
 }
 
 TEST(SettingsFileTest, SaveFailureIsAnActionFailureAndLeavesNoFile) {
