@@ -7,6 +7,7 @@
 
 #include "app/text_util.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "console/failure.hpp"
 
 namespace vk {
@@ -111,6 +112,15 @@ class FieldReader {
   std::size_t pos_ = 0;
 };
 
+// The fill character's code: the first byte, unless the text is one character
+// in UTF-8 (a file typed in a UTF-8 editor) that code page 437 holds.
+std::uint8_t FillCode(std::string_view fill) {
+  const auto first = static_cast<std::uint8_t>(fill.front());
+  if (fill.size() == 1 || first < 0xC0) return first;
+  const std::string code = Utf8ToCp437(fill);
+  return code.size() == 1 && code != "?" ? static_cast<std::uint8_t>(code.front()) : first;
+}
+
 }  // namespace
 
 std::optional<double> LeadingNumber(std::string_view text) {
@@ -146,8 +156,7 @@ std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
   }
   if (!reader.StartField()) return std::nullopt;
   const std::string_view fill = reader.CharacterToken();
-  settings.BackGroundChar =
-      fill.empty() ? defaults.BackGroundChar : static_cast<std::uint8_t>(fill.front());
+  settings.BackGroundChar = fill.empty() ? defaults.BackGroundChar : FillCode(fill);
   return settings;
 }
 

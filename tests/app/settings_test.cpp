@@ -71,6 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OpenQuoteBeforeCrLf", "14,1,2,0,1,1,0,\"\r\n", MenuSettings{}},
         ParseCase{"OpenQuoteBeforeLf", "9,4,14,3,1,0,1,\"\nmore\n",
                   With(9, 4, 14, 3, 1, 0, 1, 0xB0)},
+        // A file typed in a UTF-8 editor: one character in its UTF-8 form.
+        ParseCase{"Utf8FillCharacter", "14,1,2,0,1,1,0,\"\xE2\x96\x92\"\n",
+                  With(14, 1, 2, 0, 1, 1, 0, 0xB1)},
+        ParseCase{"TwoCodePageBytesTakeTheFirst", "14,1,2,0,1,1,0,\"\xB1\xB2\"\r\n",
+                  With(14, 1, 2, 0, 1, 1, 0, 0xB1)},
         ParseCase{"OpenQuoteWithFill", "14,1,2,0,1,1,0,\"\xB1\r\n",
                   With(14, 1, 2, 0, 1, 1, 0, 0xB1)}),
     [](const auto& p) { return std::string(p.param.name); });
