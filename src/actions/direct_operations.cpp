@@ -31,11 +31,18 @@ void RenamePath(const std::string& from, const std::string& to) {
 }
 
 void CreateEmptyFile(const std::string& name) {
+  const fs::path path(Cp437ToHostText(name));
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  // A named pipe would keep the open waiting for a reader, a device would be
+  // written to: only a plain file is cut to zero.
+  if (!name.empty() && fs::exists(status) && !fs::is_regular_file(status)) {
+    throw ActionFailure("Make file " + name + " failed: " +
+                        (fs::is_directory(status) ? "it is a directory" : "not a plain file"));
+  }
   errno = 0;
   std::ofstream file;
-  if (!name.empty()) {
-    file.open(fs::path(Cp437ToHostText(name)), std::ios::out | std::ios::trunc | std::ios::binary);
-  }
+  if (!name.empty()) file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!file.is_open()) {
     const int reason = errno != 0 ? errno : ENOENT;
     throw ActionFailure("Make file " + name +

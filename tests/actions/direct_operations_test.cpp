@@ -1,7 +1,10 @@
 // Rename (code 43) and Make File (code 45) work on the host file system,
 // relative to the current directory, without the command interpreter.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,21 @@ TEST_F(DirectOperationsTest, MakeFileThatCannotBeCreatedFails) {
   }
   EXPECT_TRUE(fs::is_directory("ADIR"));
   EXPECT_FALSE(fs::exists("NODIR"));
+}
+
+// Opening a named pipe for writing waits for a reader, for ever when there is
+// none; a name that is there but is no plain file is refused without opening it.
+TEST_F(DirectOperationsTest, MakeFileOnANamedPipeIsRefusedAndDoesNotWait) {
+  ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+  // A reader that never reads keeps this test from hanging where the pipe is
+  // opened after all.
+  const int reader = open("PIPE", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  test::ActionHarness h;
+  h.keys.Line("PIPE");
+  EXPECT_THROW(h.Run(45), ActionFailure);
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo("PIPE"));
 }
 
 }  // namespace
