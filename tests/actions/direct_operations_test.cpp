@@ -133,6 +133,35 @@ TEST_F(DirectOperationsTest, MakeFileThatCannotBeCreatedFails) {
   EXPECT_FALSE(fs::exists("NODIR"));
 }
 
+// The failure is shown on one row: long names are cut short so that the
+// reason still fits.
+TEST_F(DirectOperationsTest, FailureWithLongNamesStillSaysWhy) {
+  const std::string long_name(150, 'q');
+  struct Case {
+    int code;
+    std::vector<std::string> answers;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {43, {long_name, long_name + "2"}, "No such file or directory"},
+      {45, {long_name + "/" + long_name}, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    test::ActionHarness h;
+    for (const std::string& answer : c.answers) h.keys.Line(answer);
+    try {
+      h.Run(c.code);
+      ADD_FAILURE() << "no failure";
+    } catch (const ActionFailure& failure) {
+      const std::string message = failure.what();
+      EXPECT_LE(message.size(), 78U) << message;
+      EXPECT_TRUE(message.ends_with(c.reason)) << message;
+      EXPECT_NE(message.find("qqqq"), std::string::npos) << "the names are still recognisable";
+    }
+  }
+}
+
 // Opening a named pipe for writing waits for a reader, for ever when there is
 // none; a name that is there but is no plain file is refused without opening it.
 TEST_F(DirectOperationsTest, MakeFileOnANamedPipeIsRefusedAndDoesNotWait) {
