@@ -13,7 +13,8 @@ namespace vk {
 void RenamePath(const std::string& from, const std::string& to);
 
 // Opens `name` for writing, creating it or cutting it to length zero, and
-// closes it at once.
+// closes it at once; refused when `name` is there but is no plain file (a
+// directory, a named pipe, a device).
 void CreateEmptyFile(const std::string& name);
 
 }  // namespace vk

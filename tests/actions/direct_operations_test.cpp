@@ -1,7 +1,10 @@
 // Rename (code 43) and Make File (code 45) work on the host file system,
 // relative to the current directory, without the command interpreter.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,6 +131,50 @@ TEST_F(DirectOperationsTest, MakeFileThatCannotBeCreatedFails) {
   }
   EXPECT_TRUE(fs::is_directory("ADIR"));
   EXPECT_FALSE(fs::exists("NODIR"));
+}
+
+// The failure is shown on one row: long names are cut short so that the
+// reason still fits.
+TEST_F(DirectOperationsTest, FailureWithLongNamesStillSaysWhy) {
+  const std::string long_name(150, 'q');
+  struct Case {
+    int code;
+    std::vector<std::string> answers;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {43, {long_name, long_name + "2"}, "No such file or directory"},
+      {45, {long_name + "/" + long_name}, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    test::ActionHarness h;
+    for (const std::string& answer : c.answers) h.keys.Line(answer);
+    try {
+      h.Run(c.code);
+      ADD_FAILURE() << "no failure";
+    } catch (const ActionFailure& failure) {
+      const std::string message = failure.what();
+      EXPECT_LE(message.size(), 78U) << message;
+      EXPECT_TRUE(message.ends_with(c.reason)) << message;
+      EXPECT_NE(message.find("qqqq"), std::string::npos) << "the names are still recognisable";
+    }
+  }
+}
+
+// Opening a named pipe for writing waits for a reader, for ever when there is
+// none; a name that is there but is no plain file is refused without opening it.
+TEST_F(DirectOperationsTest, MakeFileOnANamedPipeIsRefusedAndDoesNotWait) {
+  ASSERT_EQ(mkfifo("PIPE", 0600), 0);
+  // A reader that never reads keeps this test from hanging where the pipe is
+  // opened after all.
+  const int reader = open("PIPE", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  test::ActionHarness h;
+  h.keys.Line("PIPE");
+  EXPECT_THROW(h.Run(45), ActionFailure);
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo("PIPE"));
 }
 
 }  // namespace

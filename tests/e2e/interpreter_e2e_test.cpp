@@ -3,6 +3,7 @@
 // prompt, and the key pause text below the output.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,6 +17,13 @@ constexpr std::string_view kMenuA = "Display Information About Professional Velk
 
 std::string FakeComspec() {
   return (std::filesystem::path(__FILE__).parent_path() / "fake_comspec.sh").string();
+}
+
+// Answers a few DOS words with host commands: MD, CD (from DOS_ROOT), DIR...
+std::string DosComspec() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "platform" / "interpreter" /
+          "dos_comspec.sh")
+      .string();
 }
 
 // Trailing blanks of a row dropped.
@@ -83,6 +91,40 @@ TEST(InterpreterE2eTest, CtrlCStopsTheCommandNotTheProgram) {
   const auto status = program.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
+}
+
+// A directory made and changed into by separate Runs is current for the next
+// Run and for the program itself: the settings are saved there.
+TEST(InterpreterE2eTest, DirectoryChangedByOneRunHoldsForTheNextAndForTheSettingsFile) {
+  const std::filesystem::path start =
+      std::filesystem::temp_directory_path() / ("vk-cd-journey-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(start);
+  std::filesystem::create_directories(start);
+  Program program(LaunchOptions()
+                      .In(start.string())
+                      .Environment("COMSPEC", DosComspec())
+                      .Environment("DOS_ROOT", start.string()));
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("e1");  // Make Directory: MD sub dir
+  ASSERT_TRUE(program.WaitForRowText(17, "Enter Directory Name:"));
+  program.Type("sub dir\r");
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("e4");  // Change Directory: Cd\sub dir
+  ASSERT_TRUE(program.WaitForRowText(17, "Enter Directory To Change To:"));
+  program.Type("sub dir\r");
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("d9");  // the answer is the line: a bare cd shows the directory
+  ASSERT_TRUE(program.WaitForRowText(17, "Enter Drive Letter To Chabge To (A:):"));
+  program.Type("cd\r");
+  EXPECT_TRUE(program.WaitForRowText(18, (start / "sub dir").string()))
+      << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("b5");  // save the settings
+  program.Settle();
+  EXPECT_TRUE(std::filesystem::exists(start / "sub dir" / "Menu.dat"));
+  program.Type(keys::kEsc);
+  EXPECT_TRUE(program.WaitForExit().has_value());
+  std::filesystem::remove_all(start);
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ void WriteAll(int master, std::string_view bytes) {
 
 }  // namespace
 
+ComspecInterpreter::ComspecInterpreter() {
+  std::error_code error;
+  start_directory_ = std::filesystem::current_path(error);
+}
+
 void ComspecInterpreter::Run(const std::string& line, Console& console) {
   if (line.size() > kMaxCommandLine) {
     throw ActionFailure("Command line longer than 124 characters: not run");
@@ -77,7 +82,10 @@ void ComspecInterpreter::Run(const std::string& line, Console& console) {
   std::vector<std::string> arguments;
   if (!line.empty()) arguments = {"/C", Cp437ToHostText(line)};
 
-  PtyChild child(comspec, arguments, kRows, console.TextWidth());
+  std::filesystem::path program(comspec);
+  if (program.is_relative()) program = start_directory_ / program;
+
+  PtyChild child(program.string(), arguments, kRows, console.TextWidth());
   TerminalScreen terminal(console,
                           [&child](std::string_view bytes) { WriteAll(child.master(), bytes); });
   terminal.Present();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "actions/command_interpreter.hpp"
@@ -14,10 +15,15 @@ namespace vk {
 // directory, so a directory it changes to stays current afterwards.
 class ComspecInterpreter : public CommandInterpreter {
  public:
-  // Reads COMSPEC at each Run; unset or empty means no interpreter.
-  ComspecInterpreter() = default;
+  // Reads COMSPEC at each Run; unset or empty means no interpreter. A
+  // relative COMSPEC is taken from the directory current at construction (the
+  // program's start), so a directory change does not lose the interpreter.
+  ComspecInterpreter();
 
   void Run(const std::string& line, Console& console) override;
+
+ private:
+  std::filesystem::path start_directory_;
 };
 
 }  // namespace vk

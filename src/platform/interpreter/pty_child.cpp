@@ -144,7 +144,12 @@ PtyChild::~PtyChild() {
 bool PtyChild::Ended() {
   if (ended_) return true;
   int status = 0;
-  const pid_t got = waitpid(pid_, &status, WNOHANG);
+  const pid_t got = waitpid(pid_, &status, WNOHANG | WUNTRACED);
+  if (got == pid_ && WIFSTOPPED(status)) {
+    // No job control here to continue it: the program would wait for ever.
+    kill(pid_, SIGCONT);
+    return false;
+  }
   // ECHILD: someone else reaped it (SIGCHLD ignored); it has ended all the same.
   if (got == pid_ || (got < 0 && errno == ECHILD)) ended_ = true;
   return ended_;

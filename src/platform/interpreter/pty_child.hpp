@@ -24,7 +24,8 @@ class PtyChild {
   PtyChild& operator=(const PtyChild&) = delete;
 
   int master() const { return master_; }  // non-blocking
-  // True once the program has ended (it is then reaped).
+  // True once the program has ended (it is then reaped). A program found
+  // stopped is continued.
   bool Ended();
 
  private:

@@ -173,6 +173,9 @@ TerminalScreen::TerminalScreen(Console& console, Writer to_child)
   VTermState* state = vterm_obtain_state(vterm_);
   vterm_state_set_bold_highbright(state, 1);
   screen_ = vterm_obtain_screen(vterm_);
+  // Pagers and editors draw on the alternate screen and leave the picture
+  // under them as it was.
+  vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
   Preload();
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);

@@ -176,6 +176,19 @@ TEST_F(ComspecInterpreterTest, DirectoryChangeStaysCurrentForTheProgramAndTheNex
             fs::canonical(dir_ / "sub").string());
 }
 
+// A COMSPEC relative to where the program started names the same interpreter
+// after a command has changed the directory.
+TEST_F(ComspecInterpreterTest, RelativeComspecStillStartsAfterADirectoryChange) {
+  fs::copy_file(VK_FAKE_COMSPEC, dir_ / "shell.sh");
+  setenv("COMSPEC", "./shell.sh", 1);
+  ComspecInterpreter started_here;  // made where the program starts: in dir_
+  started_here.Run("cd sub", console);
+  ASSERT_EQ(fs::current_path(), fs::canonical(dir_ / "sub"));
+  console.ClearScreen();
+  EXPECT_NO_THROW(started_here.Run("ver", console));
+  EXPECT_EQ(Row(2), "[ver]");
+}
+
 TEST_F(ComspecInterpreterTest, LinesOver124CharactersAreNotRun) {
   console.ClearScreen();
   interpreter.Run(std::string(124, 'x'), console);
