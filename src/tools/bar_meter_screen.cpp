@@ -22,12 +22,16 @@ constexpr int kKnobTop = 3, kKnobBottom = 23, kKnobStart = 12;
 constexpr int kDelayStart = 8000, kDelayStep = 500;
 // One count of the frame delay; 8000 counts make 80 ms a frame.
 constexpr auto kDelayCount = std::chrono::microseconds(10);
+// Frames without a pause are shown finished, and more often than the console
+// would show the screen by itself at a poll, halfway through a frame.
+constexpr auto kFinishedFrameShown = std::chrono::milliseconds(10);
 constexpr int kBarColumn = 31, kRandomBarMax = 48;
 
 struct Meters {
   std::array<int, kControls> knobs{};
   int selected = 1;
   int delay = kDelayStart;
+  Duration shown_at{};  // when the last finished frame was shown
 };
 
 std::string Tracks() {
@@ -92,6 +96,11 @@ bool Frame(Console& console, Meters& meters) {
   console.SetColours(1);
   console.MoveCursor(knob, 3 * meters.selected);
   console.PrintText(std::string{cp::kFullBlock});
+  const Duration now = console.Clock().Monotonic();
+  if (meters.delay <= 0 && now - meters.shown_at >= kFinishedFrameShown) {
+    console.Flush();
+    meters.shown_at = now;
+  }
   return true;
 }
 

@@ -171,5 +171,43 @@ TEST(BarMeter, EscLeavesAtTheSecondPollToo) {
   EXPECT_EQ(f.clock.Monotonic(), milliseconds(80));
 }
 
+// A keyboard on a busy host: every look at it takes a little time, so frames
+// without a pause still follow each other in time.
+class SlowPolls : public KeySource {
+ public:
+  SlowPolls(ScriptedKeys& script, FakeClock& clock) : script_(script), clock_(clock) {}
+  std::string ReadKey(Duration timeout) override {
+    clock_.Advance(std::chrono::microseconds(50));
+    return script_.ReadKey(timeout);
+  }
+
+ private:
+  ScriptedKeys& script_;
+  FakeClock& clock_;
+};
+
+TEST(BarMeter, FramesWithoutPauseAreShownWholeWithTheKnob) {
+  FakeClock clock;
+  ScriptedKeys script{clock};
+  SlowPolls keys{script, clock};
+  SnapshotDisplay display{clock};
+  Console console{keys, display, clock};
+  for (int press = 0; press < 17; ++press) {
+    script.After(milliseconds(1)).Press("F");  // one a frame: the delay falls below zero
+  }
+  script.After(0.5).Esc();
+  BarMeterScreen(console);
+  std::size_t fast = 0;
+  for (std::size_t i = 0; i < display.shown.size(); ++i) {
+    if (display.times[i] < milliseconds(800)) continue;  // the paused frames before
+    const Screen& s = display.shown[i];
+    ++fast;
+    EXPECT_EQ(RowText(s, 1), kHeader) << i;
+    EXPECT_EQ(Knobs(s), (std::vector<std::pair<int, int>>{{12, 3}})) << i;
+    EXPECT_EQ(BarLength(s, 3), 24) << i;
+  }
+  EXPECT_GE(fast, 10u);
+}
+
 }  // namespace
 }  // namespace vk::test
