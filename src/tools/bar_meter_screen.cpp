@@ -71,8 +71,10 @@ void DrawBars(Console& console, const Meters& meters) {
 bool Frame(Console& console, Meters& meters) {
   if (meters.delay > 0) {
     // Keys pressed meanwhile wait for the polls below, as in a counted delay.
-    console.Flush();
+    // The last frame is shown when the pause ends, so that the polls of this
+    // frame find the screen just shown and never show it cleared.
     console.Clock().SleepFor(meters.delay * kDelayCount);
+    console.Flush();
   }
   console.MoveCursor(1, 1);
   console.SetColours(4, 3);

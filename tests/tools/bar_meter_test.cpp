@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 const std::string kHeader =
     "      Sliding  Controls              A n a l o g    B a r   M e t e r s         ";
 
-// The frames shown whole (the clear at the start of each frame is shown too).
+// The frames shown whole (the opening clear is shown too).
 std::vector<std::size_t> WholeFrames(const ToolFixture& f) {
   std::vector<std::size_t> frames;
   for (std::size_t i = 0; i < f.display.shown.size(); ++i) {
@@ -207,6 +207,20 @@ TEST(BarMeter, FramesWithoutPauseAreShownWholeWithTheKnob) {
     EXPECT_EQ(BarLength(s, 3), 24) << i;
   }
   EXPECT_GE(fast, 10u);
+}
+
+// Each frame clears the screen before drawing it again; the display is shown
+// only finished frames, so a terminal is never told to blank it between them.
+TEST(BarMeter, PausedFramesAreShownFinishedNeverCleared) {
+  ToolFixture f;
+  f.script.After(1.0).Esc();
+  BarMeterScreen(f.console);
+  ASSERT_GE(f.display.shown.size(), 10u);
+  for (std::size_t i = 1; i < f.display.shown.size(); ++i) {  // 0: the opening clear
+    const Screen& s = f.display.shown[i];
+    EXPECT_EQ(RowText(s, 1), kHeader) << i;
+    EXPECT_EQ(Knobs(s), (std::vector<std::pair<int, int>>{{12, 3}})) << i;
+  }
 }
 
 }  // namespace
