@@ -22,12 +22,16 @@ constexpr int kKnobTop = 3, kKnobBottom = 23, kKnobStart = 12;
 constexpr int kDelayStart = 8000, kDelayStep = 500;
 // One count of the frame delay; 8000 counts make 80 ms a frame.
 constexpr auto kDelayCount = std::chrono::microseconds(10);
+// Frames without a pause are shown finished, and more often than the console
+// would show the screen by itself at a poll, halfway through a frame.
+constexpr auto kFinishedFrameShown = std::chrono::milliseconds(10);
 constexpr int kBarColumn = 31, kRandomBarMax = 48;
 
 struct Meters {
   std::array<int, kControls> knobs{};
   int selected = 1;
   int delay = kDelayStart;
+  Duration shown_at{};  // when the last finished frame was shown
 };
 
 std::string Tracks() {
@@ -67,8 +71,10 @@ void DrawBars(Console& console, const Meters& meters) {
 bool Frame(Console& console, Meters& meters) {
   if (meters.delay > 0) {
     // Keys pressed meanwhile wait for the polls below, as in a counted delay.
-    console.Flush();
+    // The last frame is shown when the pause ends, so that the polls of this
+    // frame find the screen just shown and never show it cleared.
     console.Clock().SleepFor(meters.delay * kDelayCount);
+    console.Flush();
   }
   console.MoveCursor(1, 1);
   console.SetColours(4, 3);
@@ -92,6 +98,11 @@ bool Frame(Console& console, Meters& meters) {
   console.SetColours(1);
   console.MoveCursor(knob, 3 * meters.selected);
   console.PrintText(std::string{cp::kFullBlock});
+  const Duration now = console.Clock().Monotonic();
+  if (meters.delay <= 0 && now - meters.shown_at >= kFinishedFrameShown) {
+    console.Flush();
+    meters.shown_at = now;
+  }
   return true;
 }
 

@@ -84,11 +84,22 @@ void CharacterTable(Console& console) {
   console.WaitKeyDiscard();
 }
 
+// The key's characters as they go to the screen. Control codes act as the
+// console's controls (Enter ends the line, the cursor moves are harmless), but
+// the form feed of Ctrl+L would clear the whole page, so it is left out.
+std::string ShownCharacters(const std::string& key) {
+  constexpr char kFormFeed = '\x0c';
+  std::string shown = key;
+  std::erase(shown, kFormFeed);
+  return shown;
+}
+
 void ShowKey(Console& console, const std::string& key) {
   console.MoveCursor(5, 65);
   console.PrintText(std::string(14, ' '));
   console.MoveCursor(5, 8);
-  console.PrintLine("THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:" + key);
+  console.PrintLine("THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:" +
+                    ShownCharacters(key));
   console.MoveCursor(10, 51);
   console.PrintLine(std::string(13, ' '));
   console.MoveCursor(10, 25);

@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 const std::string kHeader =
     "      Sliding  Controls              A n a l o g    B a r   M e t e r s         ";
 
-// The frames shown whole (the clear at the start of each frame is shown too).
+// The frames shown whole (the opening clear is shown too).
 std::vector<std::size_t> WholeFrames(const ToolFixture& f) {
   std::vector<std::size_t> frames;
   for (std::size_t i = 0; i < f.display.shown.size(); ++i) {
@@ -169,6 +169,58 @@ TEST(BarMeter, EscLeavesAtTheSecondPollToo) {
   BarMeterScreen(f.console);
   EXPECT_TRUE(f.script.Empty());
   EXPECT_EQ(f.clock.Monotonic(), milliseconds(80));
+}
+
+// A keyboard on a busy host: every look at it takes a little time, so frames
+// without a pause still follow each other in time.
+class SlowPolls : public KeySource {
+ public:
+  SlowPolls(ScriptedKeys& script, FakeClock& clock) : script_(script), clock_(clock) {}
+  std::string ReadKey(Duration timeout) override {
+    clock_.Advance(std::chrono::microseconds(50));
+    return script_.ReadKey(timeout);
+  }
+
+ private:
+  ScriptedKeys& script_;
+  FakeClock& clock_;
+};
+
+TEST(BarMeter, FramesWithoutPauseAreShownWholeWithTheKnob) {
+  FakeClock clock;
+  ScriptedKeys script{clock};
+  SlowPolls keys{script, clock};
+  SnapshotDisplay display{clock};
+  Console console{keys, display, clock};
+  for (int press = 0; press < 17; ++press) {
+    script.After(milliseconds(1)).Press("F");  // one a frame: the delay falls below zero
+  }
+  script.After(0.5).Esc();
+  BarMeterScreen(console);
+  std::size_t fast = 0;
+  for (std::size_t i = 0; i < display.shown.size(); ++i) {
+    if (display.times[i] < milliseconds(800)) continue;  // the paused frames before
+    const Screen& s = display.shown[i];
+    ++fast;
+    EXPECT_EQ(RowText(s, 1), kHeader) << i;
+    EXPECT_EQ(Knobs(s), (std::vector<std::pair<int, int>>{{12, 3}})) << i;
+    EXPECT_EQ(BarLength(s, 3), 24) << i;
+  }
+  EXPECT_GE(fast, 10u);
+}
+
+// Each frame clears the screen before drawing it again; the display is shown
+// only finished frames, so a terminal is never told to blank it between them.
+TEST(BarMeter, PausedFramesAreShownFinishedNeverCleared) {
+  ToolFixture f;
+  f.script.After(1.0).Esc();
+  BarMeterScreen(f.console);
+  ASSERT_GE(f.display.shown.size(), 10u);
+  for (std::size_t i = 1; i < f.display.shown.size(); ++i) {  // 0: the opening clear
+    const Screen& s = f.display.shown[i];
+    EXPECT_EQ(RowText(s, 1), kHeader) << i;
+    EXPECT_EQ(Knobs(s), (std::vector<std::pair<int, int>>{{12, 3}})) << i;
+  }
 }
 
 }  // namespace

@@ -79,6 +79,33 @@ TEST(KeyCode, SecondPageNamesEachKeyAndShowsItsValue) {
   }
 }
 
+// Ctrl and Alt combinations deliver console control codes (Ctrl+L the clear
+// screen code, Alt+A the scan code 30, a cursor move); showing one leaves the
+// page whole.
+TEST(KeyCode, AControlCodeKeyLeavesThePageWhole) {
+  const struct {
+    std::string key;
+    const char* value;
+  } cases[] = {
+      {"\x0c", " 12 "}, {"\x0b", " 11 "},         {"\x1c", " 28 "},         {"\x1f", " 31 "},
+      {"\x07", " 7 "},  {ExtendedKey(30), " 0 "}, {ExtendedKey(31), " 0 "},
+  };
+  for (const auto& c : cases) {
+    ToolFixture f;
+    f.script.Type("x").Press(c.key).Esc();
+    KeyCodeScreen(f.console);
+    const Screen& s = f.BeforeKey(2);
+    EXPECT_EQ(RowText(s, 1),
+              "  KEYBOARD   IDENTIFICATION   CODES   AND   ROUTINE   TRAPPING   VERSION   1.0  ")
+        << c.value;
+    EXPECT_EQ(RowText(s, 5, 1, 71),
+              "       THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:")
+        << c.value;
+    EXPECT_EQ(RowText(s, 15, 25, 54), "THIS IS THE ASCII VALUE: " + Padded(c.value, 5));
+    for (int row : {2, 3, 4, 6}) EXPECT_EQ(RowText(s, row), std::string(80, ' ')) << c.value;
+  }
+}
+
 TEST(KeyCode, AShortValueAndNameWipeTheLongerOnesBefore) {
   ToolFixture f;
   f.script.Type("x").Extended(scan::kPgDn).Type("z").Extended(scan::kUp).Esc();
