@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,9 @@ class TempDirectory {
  public:
   TempDirectory() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vk_app_") + info->test_suite_name() + "_" + info->name();
+    // Random part: two builds' suites may run at once.
+    std::string name = std::string("vk_app_") + std::to_string(std::random_device{}()) + "_" +
+                       info->test_suite_name() + "_" + info->name();
     for (char& c : name) {
       if (c == '/') c = '_';
     }

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_output.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -69,7 +70,8 @@ std::vector<Burst> FindBursts(const std::vector<std::int16_t>& samples, int rate
 }
 
 TEST(SdlAudioSink, DiskDriverRecordsTheTonesAndTheRestBetweenThem) {
-  const std::string file = ::testing::TempDir() + "vk_audio_disk.raw";
+  const std::string file =
+      ::testing::TempDir() + "vk_audio_disk_" + std::to_string(getpid()) + ".raw";
   ScopedAudioDriver driver("disk", file);
   int rate = 0;
   {
@@ -100,7 +102,8 @@ TEST(SdlAudioSink, DiskDriverRecordsTheTonesAndTheRestBetweenThem) {
 // The program's end closes the device at once: what is still queued is dropped,
 // not played out first.
 TEST(SdlAudioSink, EndingWhileAToneSoundsStopsIt) {
-  const std::string file = ::testing::TempDir() + "vk_audio_end.raw";
+  const std::string file =
+      ::testing::TempDir() + "vk_audio_end_" + std::to_string(getpid()) + ".raw";
   ScopedAudioDriver driver("disk", file);
   int rate = 0;
   {

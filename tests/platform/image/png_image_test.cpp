@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstdio>
 #include <string>
 
@@ -18,7 +20,7 @@ bool SameColour(Rgb a, Rgb b) {
 struct PngTest : ::testing::Test {
   test::ConsoleFixture f;
   // ctest runs each test in its own process, several at once: one file each.
-  std::string path = ::testing::TempDir() + "vk_png_" +
+  std::string path = ::testing::TempDir() + "vk_png_" + std::to_string(std::random_device{}()) +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
   void TearDown() override { std::remove(path.c_str()); }
 
