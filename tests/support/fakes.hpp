@@ -64,6 +64,25 @@ class ScriptedKeys : public KeySource {
   Duration idle_{0};
 };
 
+// Hands on scripted keys and keeps the console's screen as it stood when each
+// one was taken, that is with the effect of all the keys before it.
+class ObservedKeys : public KeySource {
+ public:
+  explicit ObservedKeys(ScriptedKeys& script) : script_(script) {}
+  std::string ReadKey(Duration timeout) override {
+    ++reads;
+    std::string key = script_.ReadKey(timeout);
+    if (!key.empty() && console != nullptr) seen.push_back(console->GetScreen());
+    return key;
+  }
+  const Console* console = nullptr;
+  std::vector<Screen> seen;
+  int reads = 0;  // every look at the keyboard, a wakeup of the program
+
+ private:
+  ScriptedKeys& script_;
+};
+
 // Counts presents and bells; keeps the last screen shown.
 class RecordingDisplay : public Display {
  public:

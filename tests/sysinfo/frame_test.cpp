@@ -89,11 +89,11 @@ TEST(InfoFrameTest, TabEdgesMatchTheirTab) {
 TEST(InfoFrameTest, AnExtendedKeyEndsAScreenWhole) {
   ProfileMachine machine(Profile("xt-8088-ems.json"));
   ScreenHarness h;
-  h.keys.script.Extended(72).Type("x");
+  h.script.Extended(72).Type("x");
   HardwareScreen(h.console, machine);
-  EXPECT_EQ(h.keys.script.Remaining(), 1u);
+  EXPECT_EQ(h.script.Remaining(), 1u);
   MemoryScreen(h.console, machine);  // takes the next key, not a left-over scan code
-  EXPECT_TRUE(h.keys.script.Empty());
+  EXPECT_TRUE(h.script.Empty());
   EXPECT_EQ(h.console.PollKey(), "");
 }
 

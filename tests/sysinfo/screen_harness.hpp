@@ -13,19 +13,6 @@
 
 namespace vk::test {
 
-class SnapshotKeys : public KeySource {
- public:
-  explicit SnapshotKeys(FakeClock& clock) : script(clock) {}
-  std::string ReadKey(Duration timeout) override {
-    std::string key = script.ReadKey(timeout);
-    if (!key.empty() && console != nullptr) shown.push_back(console->GetScreen());
-    return key;
-  }
-  ScriptedKeys script;
-  Console* console = nullptr;
-  std::vector<Screen> shown;
-};
-
 using ScreenFunction = void (*)(Console&, Machine&);
 
 class ScreenHarness {
@@ -34,9 +21,9 @@ class ScreenHarness {
 
   // Runs `screen` with `presses` keys waiting; the screens at each key.
   const std::vector<Screen>& Run(ScreenFunction screen, Machine& machine, int presses = 1) {
-    for (int i = 0; i < presses; ++i) keys.script.Type("x");
+    for (int i = 0; i < presses; ++i) script.Type("x");
     screen(console, machine);
-    return keys.shown;
+    return keys.seen;
   }
   // The screen shown at the first key.
   const Screen& RunOnce(ScreenFunction screen, Machine& machine) {
@@ -44,7 +31,8 @@ class ScreenHarness {
   }
 
   FakeClock clock;
-  SnapshotKeys keys{clock};
+  ScriptedKeys script{clock};
+  ObservedKeys keys{script};
   RecordingDisplay display;
   Console console{keys, display, clock};
 };

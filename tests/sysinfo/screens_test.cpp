@@ -597,7 +597,7 @@ TEST(DrivesScreenTest, AllLettersInUseContinueUpToZ) {
   EXPECT_EQ(Cells(shown[1], 9, 5, 2), "P:");
   EXPECT_EQ(Cells(shown[1], 19, 5, 2), "Z:");
   EXPECT_EQ(Cells(shown[1], 19, 71, 7), "     4M");
-  EXPECT_TRUE(h.keys.script.Empty());
+  EXPECT_TRUE(h.script.Empty());
 }
 
 }  // namespace

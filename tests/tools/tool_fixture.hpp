@@ -11,25 +11,6 @@
 
 namespace vk::test {
 
-// Hands on the scripted keys and keeps the console's screen as it stood when
-// each one was taken, that is with the effect of all the keys before it.
-class ObservedKeys : public KeySource {
- public:
-  explicit ObservedKeys(ScriptedKeys& script) : script_(script) {}
-  std::string ReadKey(Duration timeout) override {
-    ++reads;
-    std::string key = script_.ReadKey(timeout);
-    if (!key.empty() && console != nullptr) seen.push_back(console->GetScreen());
-    return key;
-  }
-  const Console* console = nullptr;
-  std::vector<Screen> seen;
-  int reads = 0;  // every look at the keyboard, a wakeup of the program
-
- private:
-  ScriptedKeys& script_;
-};
-
 // Every screen presented, with the monotonic time it was presented at.
 class SnapshotDisplay : public Display {
  public:
