@@ -172,6 +172,17 @@ void TerminalDisplay::Bell() {
   bell_rung_ = true;
 }
 
+void TerminalDisplay::LeaveBelow() {
+  out_.clear();
+  // Under the notice the picture is not there; the line below the notice.
+  MoveTo(notice_shown_ ? 0 : (size_.rows - kRows) / 2 + kRows - 1, 0);
+  // Plain colours first: a line scrolled in takes the colours in force.
+  out_ += "\x1b[0m\n";
+  pen_.reset();
+  at_row_ = at_column_ = -1;
+  writer_(out_);
+}
+
 void TerminalDisplay::Resize(TerminalSize size) {
   size_ = size;
   std::size_t cells = static_cast<std::size_t>(std::max(size.rows, 0) * std::max(size.columns, 0));

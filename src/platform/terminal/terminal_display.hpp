@@ -46,6 +46,9 @@ class TerminalDisplay : public Display {
 
   void Present(const Screen& screen) override;
   void Bell() override;
+  // The cursor to column 1 of the row under the picture, by a line feed from
+  // its last row: at the foot of the terminal the picture moves up a row.
+  void LeaveBelow() override;
 
   // The terminal changed size: the next picture is drawn in full.
   void Resize(TerminalSize size);
