@@ -2,6 +2,7 @@
 // terminal it was started from.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "platform/terminal/terminfo.hpp"
 #include "sysinfo/probes/machine.hpp"
 
 #ifndef VK_VERSION
@@ -38,6 +40,8 @@ struct Options {
   bool mute = false;
   std::string png_dump;
   std::string machine_file;
+  std::string colours;  // a --colours value, checked after parsing
+  bool mono = false;
 };
 
 // The host options. `argument` names the value an option takes (empty: none).
@@ -56,6 +60,22 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view value) { o.png_dump = value; }},
     {"--machine", "FILE", "show the classic PC that the profile FILE describes",
      [](Options& o, std::string_view value) { o.machine_file = value; }},
+    {"--colours", "DEPTH",
+     "draw in DEPTH colours: 16, 256 or 24bit (exact), whatever the terminal says",
+     [](Options& o, std::string_view value) { o.colours = value; }},
+    {"--mono", "", "draw as a monochrome display: normal, bright, underline, reverse",
+     [](Options& o, std::string_view) { o.mono = true; }},
+};
+
+struct EnvironmentHelp {
+  std::string_view name;
+  std::string_view help;
+};
+constexpr EnvironmentHelp kEnvironment[] = {
+    {"TERM", "the terminal's terminfo entry: its keys, 256 colours, erase and repeat"},
+    {"COLORTERM", "truecolor or 24bit: exact colours in 24-bit colour"},
+    {"NO_COLOR", "set to anything: no colours, as with --mono (--colours still chooses)"},
+    {"COMSPEC", "the command interpreter that runs the menu items' command lines"},
 };
 
 void PrintUsage() {
@@ -66,6 +86,9 @@ void PrintUsage() {
     if (!option.argument.empty()) left += " " + std::string(option.argument);
     std::printf("  %-20s %s\n", left.c_str(), option.help.data());
   }
+  std::printf("\nEnvironment:\n");
+  for (const EnvironmentHelp& variable : kEnvironment)
+    std::printf("  %-20s %s\n", variable.name.data(), variable.help.data());
 }
 
 int UsageError(const std::string& message) {
@@ -97,10 +120,20 @@ int ParseOptions(std::span<char*> arguments, Options& options) {
   return 0;
 }
 
+// The colours the command line asks for: --mono over --colours.
+std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
+  if (options.mono) return vk::ColourDepth::kMono;
+  if (options.colours.empty()) return std::nullopt;
+  return vk::ParseColourDepth(options.colours);
+}
+
 int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::TerminalSession session;
-  vk::TerminalDisplay display([&session](std::string_view bytes) { session.Write(bytes); },
-                              session.Size(), vk::ColourDepthFromEnvironment());
+  const char* term = std::getenv("TERM");
+  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  vk::TerminalDisplay display(
+      [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
   vk::TerminalKeys keys(session, display);
   vk::SystemClock clock;
   // The dump display wraps the terminal, so it must outlive the console.
@@ -129,6 +162,8 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram.data(), VK_VERSION);
     return 0;
   }
+  if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
+    return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   std::unique_ptr<vk::Machine> machine;
   if (options.machine_file.empty()) {
     machine = std::make_unique<vk::HostMachine>();
