@@ -74,7 +74,7 @@ struct EnvironmentHelp {
 constexpr EnvironmentHelp kEnvironment[] = {
     {"TERM", "the terminal's terminfo entry: its keys, 256 colours, erase and repeat"},
     {"COLORTERM", "truecolor or 24bit: exact colours in 24-bit colour"},
-    {"NO_COLOR", "set to anything: no colours, as with --mono (--colours still chooses)"},
+    {"NO_COLOR", "set and not empty: no colours, as with --mono (--colours still chooses)"},
     {"COMSPEC", "the command interpreter that runs the menu items' command lines"},
 };
 

@@ -214,6 +214,11 @@ TerminalDisplay::TerminalDisplay(Writer writer, TerminalSize size, ColourDepth d
     if (std::optional<std::string_view> value = terminal.String(name))
       paint_strings_.strings.emplace(name, *value);
   }
+  // Only the form of rep that sends the character and then repeats it will do:
+  // the character goes out as UTF-8 in front of the repeat.
+  const std::optional<std::string> repeat = paint_strings_.Format("rep", kRepeatPlaceholder, 2);
+  if (!repeat || repeat->size() < 2 || (*repeat)[0] != static_cast<char>(kRepeatPlaceholder))
+    paint_strings_.strings.erase("rep");
   Resize(size);
 }
 
@@ -263,6 +268,8 @@ void TerminalDisplay::Resize(TerminalSize size) {
   std::vector<TermCell>(cells).swap(shown_);
   std::vector<TermCell>(cells).swap(target_);
   std::string().swap(out_);
+  erase_by_count_.assign(static_cast<std::size_t>(area_.columns) + 1, std::string());
+  repeat_by_count_.assign(static_cast<std::size_t>(area_.columns) + 1, std::string());
   Forget();
 }
 
@@ -477,6 +484,21 @@ void TerminalDisplay::PutCell(int row, int column, const TermCell& cell) {
   Advance(column, 1);
 }
 
+const std::string& TerminalDisplay::EraseCharacters(int count) {
+  std::string& formatted = erase_by_count_[static_cast<std::size_t>(count)];
+  if (formatted.empty()) formatted = paint_strings_.Format("ech", count).value_or("");
+  return formatted;
+}
+
+const std::string& TerminalDisplay::RepeatTail(int count) {
+  std::string& formatted = repeat_by_count_[static_cast<std::size_t>(count)];
+  if (formatted.empty()) {
+    if (std::optional<std::string> repeat = paint_strings_.Format("rep", kRepeatPlaceholder, count))
+      formatted = repeat->substr(1);
+  }
+  return formatted;
+}
+
 // Blanks from `column` to `last_changed` (all alike up to `stretch_end`) by
 // erasing, when that is shorter.
 bool TerminalDisplay::TryErase(int row, int column, int stretch_end, int last_changed) {
@@ -489,10 +511,9 @@ bool TerminalDisplay::TryErase(int row, int column, int stretch_end, int last_ch
   if (stretch_end == area_.columns && erase_line && erase_line->size() < count) {
     erase = *erase_line;
     erased_end = area_.columns;
-  } else if (std::optional<std::string> characters =
-                 paint_strings_.Format("ech", static_cast<int>(count));
-             characters && characters->size() + kMoveAfterErase < count) {
-    erase = std::move(*characters);
+  } else if (const std::string& characters = EraseCharacters(static_cast<int>(count));
+             !characters.empty() && characters.size() + kMoveAfterErase < count) {
+    erase = characters;
     erased_end = last_changed + 1;
   } else {
     return false;
@@ -510,18 +531,15 @@ bool TerminalDisplay::TryErase(int row, int column, int stretch_end, int last_ch
 bool TerminalDisplay::TryRepeat(int row, int column, int last_changed) {
   const int count = last_changed + 1 - column;
   if (count < 3) return false;
-  const std::optional<std::string> repeat = paint_strings_.Format("rep", kRepeatPlaceholder, count);
-  // Only the form that sends the character first and then repeats it will do:
-  // the character itself goes out as UTF-8 before it.
-  if (!repeat || repeat->empty() || (*repeat)[0] != static_cast<char>(kRepeatPlaceholder))
-    return false;
+  const std::string& repeat = RepeatTail(count);
   const TermCell wanted = target_[GridIndex(row, area_.columns, column)];
-  if (repeat->size() - 1 >= Utf8Length(wanted.glyph) * static_cast<std::size_t>(count - 1))
+  if (repeat.empty() ||
+      repeat.size() >= Utf8Length(wanted.glyph) * static_cast<std::size_t>(count - 1))
     return false;
   MoveTo(row, column);
   SetPen(wanted);
   AppendUtf8(out_, wanted.glyph);
-  out_.append(*repeat, 1);
+  out_ += repeat;
   std::fill(
       shown_.begin() + static_cast<std::ptrdiff_t>(GridIndex(row, area_.columns, column)),
       shown_.begin() + static_cast<std::ptrdiff_t>(GridIndex(row, area_.columns, last_changed + 1)),

@@ -95,6 +95,8 @@ class TerminalDisplay : public Display {
   void DrawRow(int row);
   bool TryErase(int row, int column, int stretch_end, int last_changed);
   bool TryRepeat(int row, int column, int last_changed);
+  const std::string& EraseCharacters(int count);  // empty without ech
+  const std::string& RepeatTail(int count);       // empty without rep
   void DrawCursor(const Screen& screen);
   void DrawNotice();
   void MoveTo(int row, int column);
@@ -116,6 +118,10 @@ class TerminalDisplay : public Display {
   ColourDepth depth_;
   // The terminal's el, ech (both only under bce) and rep, where it has them.
   Terminfo paint_strings_;
+  // ech, and rep without its character, for each count of cells: formatting
+  // costs more than drawing, so each is made once, when first needed.
+  std::vector<std::string> erase_by_count_;
+  std::vector<std::string> repeat_by_count_;
   std::vector<TermCell> shown_;   // what the terminal shows
   std::vector<TermCell> target_;  // what it should show
   std::optional<Screen> last_;
