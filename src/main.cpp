@@ -17,6 +17,7 @@
 #include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
 #include "platform/machine/profile_machine.hpp"
+#include "platform/process/file_size_limit.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -118,6 +119,7 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vk::LetFileSizeLimitFailWrites();
   Options options;
   if (int status = ParseOptions(std::span<char*>(argv + 1, argv + argc), options); status != 0)
     return status;
