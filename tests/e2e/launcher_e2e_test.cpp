@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "e2e/harness.hpp"
 
@@ -55,6 +58,69 @@ TEST(LauncherE2eTest, UnreadableProfilesEndWithAMessageAndStatusTwo) {
     EXPECT_EQ(status->code, 2);
     EXPECT_NE(program.Output().find(c.message), std::string::npos) << program.Output();
   }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What the program wrote to the terminal, line ends as written ("\n").
+std::string Written(const Program& program) {
+  std::string text = program.Output();
+  std::erase(text, '\r');  // the terminal's own CR before each LF
+  return text;
+}
+
+ExitStatus Finish(Program& program) {
+  const auto status = program.WaitForExit();
+  EXPECT_TRUE(status.has_value()) << "still running";
+  return status.value_or(ExitStatus{});
+}
+
+TEST(LauncherE2eTest, ReportOfAProfileByNameWithoutTheFullScreenProgram) {
+  ScratchDirectory dir;
+  const std::string file = (dir / "report.txt").string();
+  Program to_file(LaunchOptions{}.Arguments({"--machine", "deskpro", "--report", file}));
+  EXPECT_EQ(Finish(to_file).code, 0);
+  EXPECT_EQ(Written(to_file), "");  // nothing drawn: no full-screen program
+  EXPECT_TRUE(to_file.TerminalCooked());
+  const std::string report = ReadFile(file);
+  EXPECT_TRUE(report.starts_with("Hardware Information\n╔═"));
+  EXPECT_NE(report.find("║  BIOS Category     : Compaq"), std::string::npos);
+  EXPECT_NE(report.find("'386 Extended Memory Manager : Quarterdeck QEMM-386"), std::string::npos);
+  EXPECT_NE(report.find("║   D:      Stacker Drive"), std::string::npos);
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+  // The same text on standard output, with "-" or no FILE.
+  for (const char* target : {"-", ""}) {
+    std::vector<std::string> words{"--report", target, "--machine", "deskpro-386-qemm"};
+    if (*target == '\0') words.erase(words.begin() + 1);
+    Program to_output(LaunchOptions{}.Arguments(words));
+    EXPECT_EQ(Finish(to_output).code, 0);
+    EXPECT_EQ(Written(to_output), report) << target;
+  }
+}
+
+TEST(LauncherE2eTest, ListMachinesNamesEachInstalledProfile) {
+  Program program(LaunchOptions{}.Arguments({"--list-machines"}));
+  EXPECT_EQ(Finish(program).code, 0);
+  const std::string listing = Written(program);
+  for (const char* line :
+       {"486-windows-netware  486 with internal coprocessor, VESA VGA, MS-DOS 6.22",
+        "\nat-286-xms           AT 286 with 80287, EGA, DR-DOS 6.0 loaded high",
+        "\ndeskpro-386-qemm     Deskpro 386", "\nps2-model30          PS/2 Model 30",
+        "\nxt-8088-ems          PC/XT, 8088 with 8087"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 5);
+}
+
+TEST(LauncherE2eTest, UnknownProfileNameIsAUsageError) {
+  Program program(LaunchOptions{}.Arguments({"--machine", "vax", "--report"}));
+  const ExitStatus status = Finish(program);
+  EXPECT_EQ(status.code, 2);
+  EXPECT_NE(Written(program).find("velkarion: no machine profile named 'vax'"), std::string::npos)
+      << Written(program);
 }
 
 }  // namespace

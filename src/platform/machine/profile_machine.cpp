@@ -515,13 +515,17 @@ std::string ReadProfileText(const std::string& path) {
 
 }  // namespace
 
-PcModel ParseProfile(std::string_view json_text) {
-  Json j;
+namespace {
+
+Json ParseJson(std::string_view json_text) {
   try {
-    j = Json::parse(json_text);
+    return Json::parse(json_text);
   } catch (const Json::exception& e) {  // a syntax error, a number too large for a double...
     throw ProfileError("not valid JSON: " + LibraryMessage(e));
   }
+}
+
+PcModel ReadCheckedProfile(const Json& j) {
   try {
     return ReadProfile(j);
   } catch (const Json::exception& e) {
@@ -529,9 +533,25 @@ PcModel ParseProfile(std::string_view json_text) {
   }
 }
 
+}  // namespace
+
+PcModel ParseProfile(std::string_view json_text) {
+  return ReadCheckedProfile(ParseJson(json_text));
+}
+
 PcModel LoadProfile(const std::string& path) {
   try {
     return ParseProfile(ReadProfileText(path));
+  } catch (const ProfileError& e) {
+    throw ProfileError(path + ": " + e.what());
+  }
+}
+
+std::string LoadProfileName(const std::string& path) {
+  try {
+    const Json j = ParseJson(ReadProfileText(path));
+    ReadCheckedProfile(j);  // only a profile that loads is described
+    return j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
   } catch (const ProfileError& e) {
     throw ProfileError(path + ": " + e.what());
   }

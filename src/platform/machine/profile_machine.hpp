@@ -25,6 +25,8 @@ PcModel ParseProfile(std::string_view json_text);
 // Reads only a regular file of at most kMostProfileBytes (a device or a FIFO
 // is refused without being waited on). Throws ProfileError naming the path.
 PcModel LoadProfile(const std::string& path);
+// The profile's "name" field (empty when it has none), read as LoadProfile reads.
+std::string LoadProfileName(const std::string& path);
 
 class ProfileMachine : public ModelMachine {
  public:
