@@ -27,6 +27,14 @@ MenuSettings With(double fore, double back, double high, double top, double time
   return {fore, back, high, top, time, date, blank, fill};
 }
 
+// Entries in a directory, a leftover temporary file included.
+int Entries(const std::filesystem::path& directory) {
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory))
+    ++entries;
+  return entries;
+}
+
 TEST(SettingsLineTest, DefaultsAndFractions) {
   EXPECT_EQ(SettingsLine(MenuSettings{}), kDefaultLine);
   EXPECT_EQ(SettingsLine(With(14, 15, 31, 2.5, 0, 1, 1, 219)), "14,15,31,2.5,0,1,1,\"\xDB\"\r\n");
@@ -103,11 +111,7 @@ TEST(SettingsFileTest, SaveThenLoad) {
   EXPECT_EQ(LoadSettings(dir.path()), settings);
   SaveSettings(MenuSettings{}, dir.path());  // replaces the old line whole
   EXPECT_EQ(dir.Read(), kDefaultLine);
-  // Nothing but Menu.dat is left in the directory.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(Entries(dir.path()), 1);  // nothing but Menu.dat is left
 }
 
 TEST(SettingsFileTest, MenuDatThatIsNotAFileFailsToLoadAtOnce) {
@@ -132,10 +136,7 @@ TEST(SettingsFileTest, SaveFailureIsAnActionFailureAndLeavesNoFile) {
   std::filesystem::create_directory(dir.SettingsFile());
   EXPECT_THROW(SaveSettings(MenuSettings{}, dir.path()), ActionFailure);
   EXPECT_TRUE(std::filesystem::is_directory(dir.SettingsFile()));
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(Entries(dir.path()), 1);
 }
 
 TEST(SettingsFileTest, TwoSavingAtOnceNeverFail) {

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/harness.hpp"
+#include "e2e/scratch_directory.hpp"
 
 namespace vk::e2e {
 namespace {
@@ -75,9 +75,7 @@ TEST(DocsTest, ManPageAndCompletionNameEveryOptionOfTheHelp) {
 // The words bash would offer for the command line `words` (the last one
 // being completed), in a directory holding my.json.
 std::set<std::string> Completions(const std::vector<std::string>& words) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("velkarion-completion-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  const ScratchDirectory dir("completion");
   std::ofstream(dir / "my.json") << "{}";
   std::string array = "'" + Program::BinaryPath() + "'";
   for (const std::string& word : words) array += " '" + word + "'";
@@ -85,7 +83,7 @@ std::set<std::string> Completions(const std::vector<std::string>& words) {
                              "'; COMP_WORDS=(" + array +
                              "); COMP_CWORD=" + std::to_string(words.size()) +
                              "; _velkarion; printf '%s\\n' \"${COMPREPLY[@]}\"";
-  const std::string command = "cd '" + dir.string() + "' && bash -c \"$VK_SCRIPT\"";
+  const std::string command = "cd '" + dir.path().string() + "' && bash -c \"$VK_SCRIPT\"";
   ::setenv("VK_SCRIPT", script.c_str(), 1);
   std::set<std::string> offered;
   if (std::FILE* out = ::popen(command.c_str(), "r")) {
@@ -97,7 +95,6 @@ std::set<std::string> Completions(const std::vector<std::string>& words) {
     }
     ::pclose(out);
   }
-  fs::remove_all(dir);
   return offered;
 }
 

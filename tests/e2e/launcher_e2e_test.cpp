@@ -9,36 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "e2e/harness.hpp"
+#include "e2e/scratch_directory.hpp"
 
 namespace vk::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    path_ = fs::temp_directory_path() /
-            ("velkarion-launcher-e2e-" + std::to_string(std::random_device{}()));
-    fs::create_directories(path_);
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
 TEST(LauncherE2eTest, UnreadableProfilesEndWithAMessageAndStatusTwo) {
-  ScratchDirectory dir;
+  ScratchDirectory dir("launcher-e2e");
   std::ofstream(dir / "overflow.json") << R"({"name": 1e400})";
   ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
   const struct {
@@ -79,7 +62,7 @@ ExitStatus Finish(Program& program) {
 }
 
 TEST(LauncherE2eTest, ReportOfAProfileByNameWithoutTheFullScreenProgram) {
-  ScratchDirectory dir;
+  ScratchDirectory dir("launcher-e2e");
   const std::string file = (dir / "report.txt").string();
   Program to_file(LaunchOptions{}.Arguments({"--machine", "deskpro", "--report", file}));
   EXPECT_EQ(Finish(to_file).code, 0);

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "e2e/harness.hpp"
+#include "e2e/scratch_directory.hpp"
 
 namespace vk::e2e {
 namespace {
@@ -27,30 +27,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A directory of the test's own, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    path_ = fs::temp_directory_path() /
-            ("velkarion-settings-e2e-" + std::to_string(std::random_device{}()));
-    fs::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-int Entries(const fs::path& directory) {
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory)) ++entries;
-  return entries;
-}
-
 void ExpectCleanExit(Program& program) {
   program.Type(keys::kEsc);
   const auto status = program.WaitForExit();
@@ -61,7 +37,7 @@ void ExpectCleanExit(Program& program) {
 }
 
 TEST(SettingsE2eTest, FileSizeLimitMakesTheSaveFailInsteadOfEndingTheProgram) {
-  Scratch dir;
+  ScratchDirectory dir("settings-e2e");
   Program program(LaunchOptions{}.In(dir.path().string()).FileSizeLimit(0).Arguments({"--mute"}));
   // The start-up write of the defaults fails quietly; the menu comes up.
   ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
@@ -72,11 +48,11 @@ TEST(SettingsE2eTest, FileSizeLimitMakesTheSaveFailInsteadOfEndingTheProgram) {
   program.Type("x");
   ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
   ExpectCleanExit(program);
-  EXPECT_EQ(Entries(dir.path()), 0);  // neither Menu.dat nor a temporary file
+  EXPECT_EQ(dir.Entries(), 0);  // neither Menu.dat nor a temporary file
 }
 
 TEST(SettingsE2eTest, SavingThroughALinkWritesTheFileItLeadsTo) {
-  Scratch dir;
+  ScratchDirectory dir("settings-e2e");
   fs::create_directories(dir.path() / "run");
   fs::create_directories(dir.path() / "store");
   WriteFile(dir.path() / "store" / "real.dat", "9,4,14,3,1,0,1,\"\xB1\"\r\n");
@@ -94,12 +70,12 @@ TEST(SettingsE2eTest, SavingThroughALinkWritesTheFileItLeadsTo) {
   ExpectCleanExit(program);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "run" / "Menu.dat"));
   EXPECT_EQ(ReadFile(dir.path() / "store" / "real.dat"), "9,2,14,3,1,0,1,\"\xB1\"\r\n");
-  EXPECT_EQ(Entries(dir.path() / "run"), 1);
-  EXPECT_EQ(Entries(dir.path() / "store"), 1);
+  EXPECT_EQ(dir.Entries("run"), 1);
+  EXPECT_EQ(dir.Entries("store"), 1);
 }
 
 TEST(SettingsE2eTest, EmptyFillFieldKeepsTheOtherSettingsAndTheFile) {
-  Scratch dir;
+  ScratchDirectory dir("settings-e2e");
   const std::string line = "9,4,14,3,1,0,1,\r\n";
   WriteFile(dir.path() / "Menu.dat", line);
   Program program(LaunchOptions{}.In(dir.path().string()).Arguments({"--mute"}));
