@@ -480,7 +480,7 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
+  int Get() const { return fd_; }
 
  private:
   int fd_;
@@ -491,17 +491,17 @@ class FileDescriptor {
 // nothing can be swapped in between the check and the read.
 std::string ReadProfileText(const std::string& path) {
   const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0)
+  if (file.Get() < 0)
     throw ProfileError(std::string("cannot read the profile: ") + std::strerror(errno));
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
     throw ProfileError("not a regular file");
   if (info.st_size > static_cast<off_t>(kMostProfileBytes))
     throw ProfileError("larger than " + std::to_string(kMostProfileBytes / 1024) + " KB");
   std::string text;
   char buffer[16384];
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0)
       throw ProfileError(std::string("cannot read the profile: ") + std::strerror(errno));
