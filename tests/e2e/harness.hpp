@@ -134,7 +134,13 @@ struct LaunchOptions {
   // really stops it. When it stops, the shell writes "[job stopped; terminal
   // cooked]" (or "raw") and continues it after a line is typed.
   bool job_control = false;
+  // The program's file-size limit in bytes (RLIMIT_FSIZE); negative: inherited.
+  long file_size_limit = -1;
 
+  LaunchOptions& FileSizeLimit(long bytes) {
+    file_size_limit = bytes;
+    return *this;
+  }
   LaunchOptions& WithJobControl() {
     job_control = true;
     return *this;

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -267,6 +268,11 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
     ::unsetenv("COLORTERM");
     ::unsetenv("NO_COLOR");
     for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+    if (options.file_size_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                         static_cast<rlim_t>(options.file_size_limit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     if (options.job_control) RunAsJob(argv.data());
     ::execv(argv[0], argv.data());
     ::_exit(127);
