@@ -11,12 +11,13 @@ Usage: measure_paints.py path/to/velkarion [TERM[:COLORTERM]]...
 import fcntl
 import os
 import pty
-import select
 import struct
 import sys
 import tempfile
 import termios
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "session"))
+from measure_session import read_until_quiet  # noqa: E402
 
 
 def start(binary, workdir, term, colorterm):
@@ -34,24 +35,6 @@ def start(binary, workdir, term, colorterm):
     return pid, fd
 
 
-def read_until_quiet(fd, quiet=0.3, limit=5.0):
-    """Bytes the program writes until it has been quiet for `quiet` seconds."""
-    data = b""
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            break
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        data += chunk
-    return data
-
-
 def median(values):
     values = sorted(values)
     return values[len(values) // 2]
@@ -60,11 +43,11 @@ def median(values):
 def measure(binary, term, colorterm, presses=9):
     workdir = tempfile.mkdtemp(prefix="vk_paints_")
     pid, fd = start(binary, workdir, term, colorterm)
-    first = read_until_quiet(fd)
+    first = read_until_quiet(fd, quiet=0.3)
     os.write(fd, b"d")
-    read_until_quiet(fd)
+    read_until_quiet(fd, quiet=0.3)
     os.write(fd, b"5")
-    read_until_quiet(fd)
+    read_until_quiet(fd, quiet=0.3)
     changes = []
     for _ in range(presses):
         os.write(fd, b"\x1b[A")
