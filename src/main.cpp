@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "platform/terminal/terminfo.hpp"
 #include "sysinfo/probes/machine.hpp"
 
 #ifndef VK_VERSION
@@ -49,6 +51,8 @@ struct Options {
   bool list_machines = false;
   bool report = false;
   std::string report_file;  // empty or "-": standard output
+  std::string colours;      // a --colours value, checked after parsing
+  bool mono = false;
 };
 
 // The host options. `argument` names the value an option takes (empty: none;
@@ -75,6 +79,10 @@ constexpr OptionSpec kOptions[] = {
        o.report = true;
        o.report_file = value;
      }},
+    {"--colours", "DEPTH", "16, 256 or 24bit colours, whatever the terminal says",
+     [](Options& o, std::string_view value) { o.colours = value; }},
+    {"--mono", "", "monochrome: normal, bright, underlined and reverse only",
+     [](Options& o, std::string_view) { o.mono = true; }},
 };
 
 bool OptionalArgument(const OptionSpec& option) {
@@ -87,8 +95,9 @@ struct EnvironmentSpec {
   std::string_view help;
 };
 constexpr EnvironmentSpec kEnvironment[] = {
-    {"TERM", "the terminal, for its key sequences"},
+    {"TERM", "its terminfo entry: keys, 256 colours, erase and repeat"},
     {"COLORTERM", "truecolor or 24bit: exact 24-bit colours"},
+    {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the interpreter that runs the menu items' command lines"},
 };
 
@@ -139,10 +148,20 @@ int ParseOptions(std::span<char*> arguments, Options& options) {
   return 0;
 }
 
+// The colours the command line asks for: --mono over --colours.
+std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
+  if (options.mono) return vk::ColourDepth::kMono;
+  if (options.colours.empty()) return std::nullopt;
+  return vk::ParseColourDepth(options.colours);
+}
+
 int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::TerminalSession session;
-  vk::TerminalDisplay display([&session](std::string_view bytes) { session.Write(bytes); },
-                              session.Size(), vk::ColourDepthFromEnvironment());
+  const char* term = std::getenv("TERM");
+  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  vk::TerminalDisplay display(
+      [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
   vk::TerminalKeys keys(session, display);
   vk::SystemClock clock;
   // The dump display wraps the terminal, so it must outlive the console.
@@ -214,6 +233,8 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram.data(), VK_VERSION);
     return 0;
   }
+  if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
+    return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return ListMachines();
   std::string error;
   std::unique_ptr<vk::Machine> machine = MakeMachine(options, error);
