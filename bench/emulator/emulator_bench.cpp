@@ -1,7 +1,8 @@
 // Bytes per second of a child's output through the emulated terminal into the
 // console, read by read as the command run reads its pseudo-terminal, with
-// the screen shown after every 16 reads. Each kind of output is measured on
-// the shortened path the program uses and on the emulator handed every byte.
+// the screen shown after every read or every 16 (the argument). Each kind of
+// output is measured on the shortened path the program uses and on the
+// emulator handed every byte.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,7 +67,7 @@ void Run(benchmark::State& state, const std::string& output,
   NullDisplay display;
   StillClock clock;
   constexpr std::size_t kRead = 4096;
-  constexpr int kReadsPerPresent = 16;
+  const auto reads_per_present = static_cast<int>(state.range(0));
   for (auto _ : state) {
     vk::Console console(keys, display, clock);
     vk::TerminalScreen terminal(
@@ -74,7 +75,7 @@ void Run(benchmark::State& state, const std::string& output,
     int reads = 0;
     for (std::size_t at = 0; at < output.size(); at += kRead) {
       terminal.Feed(std::string_view(output).substr(at, kRead));
-      if (++reads % kReadsPerPresent == 0) terminal.Present();
+      if (++reads % reads_per_present == 0) terminal.Present();
     }
     terminal.Finish();
   }
@@ -116,11 +117,11 @@ void BM_ColouredListingUnshortened(benchmark::State& s) {
   Run(s, ListingOutput(), kUnchanged);
 }
 
-BENCHMARK(BM_Seq)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeqUnshortened)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatTextUnshortened)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColouredListing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColouredListingUnshortened)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Seq)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeqUnshortened)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatText)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatTextUnshortened)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColouredListing)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColouredListingUnshortened)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

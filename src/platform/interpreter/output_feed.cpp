@@ -84,7 +84,7 @@ void OutputFeed::Feed(std::string_view bytes) {
 
 void OutputFeed::Flush() {
   if (!running_) return;
-  TakeCuts();
+  DropToLastScreen();
   WriteHeld(held_start_ + held_.size());
 }
 
@@ -100,9 +100,11 @@ bool OutputFeed::BeginRun() {
   held_.clear();
   held_start_ = 0;
   drop_to_ = 0;
-  cut_taken_ = false;
+  redraw_ = false;
   in_text_ = false;
-  cuts_.clear();
+  row_starts_.clear();
+  wrap_kept_rows_.clear();
+  rows_begun_ = 0;
   scrolls_ = 0;
   printed_ = false;
   row_ = cursor.row;
@@ -122,30 +124,23 @@ void OutputFeed::AppendPlain(std::string_view bytes) {
         column_ = 0;
         pending_wrap_ = false;
         in_text_ = false;
-        if (row_ == rows_ - 1) {
-          if (!cuts_.empty() && cuts_.back().scrolls == scrolls_) {
-            cuts_.back().offset = offset + 1;
-          } else {
-            cuts_.push_back({offset + 1, scrolls_});
-          }
-        }
         break;
       case '\n':
-        LineFeed();
+        LineFeed(offset + 1);
         in_text_ = false;
         break;
       default:
         if (pending_wrap_) {
-          LineFeed();
-          column_ = 0;
           pending_wrap_ = false;
+          column_ = 0;
+          LineFeed(offset);
         }
         if (column_ + 1 >= columns_) {
           pending_wrap_ = true;
         } else {
           ++column_;
         }
-        last_printable_ = offset;
+        last_printable_row_ = rows_begun_;
         printed_ = true;
         in_text_ = true;
         break;
@@ -158,39 +153,56 @@ void OutputFeed::AppendPlain(std::string_view bytes) {
 }
 
 // On the bottom row a line feed scrolls and leaves the cursor, and a pending
-// wrap, where they are; elsewhere it moves down and cancels the wrap.
-void OutputFeed::LineFeed() {
+// wrap, where they are; elsewhere it moves down and cancels the wrap. Either
+// way the text from `row_offset` on begins a row.
+void OutputFeed::LineFeed(std::size_t row_offset) {
+  if (pending_wrap_) wrap_kept_rows_.push_back(rows_begun_);
   if (row_ == rows_ - 1) {
     ++scrolls_;
-    TakeCuts();
   } else {
     ++row_;
     pending_wrap_ = false;
   }
+  ++rows_begun_;
+  if (!pending_wrap_) row_starts_.push_back({row_offset, rows_begun_, column_});
+  DropToLastScreen();
 }
 
-// A cut is taken once the text after it has scrolled the whole screen away
-// and printed something, so neither what the screen showed at the cut nor
-// the emulator's memory of the last character printed outlives it.
-void OutputFeed::TakeCuts() {
-  bool took = false;
-  while (!cuts_.empty() && scrolls_ - cuts_.front().scrolls >= static_cast<std::size_t>(rows_) &&
-         printed_ && last_printable_ >= cuts_.front().offset) {
-    drop_to_ = cuts_.front().offset;
-    cuts_.pop_front();
-    took = true;
+// Once the run has scrolled as many times as the screen has rows, every row
+// on it was cleared when the run began it, and it shows the run's last rows
+// whatever came before them. Text from a row start a screenful of rows
+// before the row of the last character printed, drawn from the top of a
+// cleared screen, then leaves the same screen, and prints that character on
+// the bottom row as the whole run did (the emulator keeps where it printed
+// it, for marks that combine with it). Above the bottom row a line feed
+// cancels a pending wrap that it keeps on the bottom row, so no such line
+// feed may come in the rows drawn above the bottom.
+void OutputFeed::DropToLastScreen() {
+  const auto rows = static_cast<std::size_t>(rows_);
+  if (scrolls_ < rows || !printed_ || last_printable_row_ + 1 < rows) return;
+  const std::size_t latest_row = last_printable_row_ + 1 - rows;
+  bool dropped = false;
+  while (!row_starts_.empty() && row_starts_.front().row <= latest_row) {
+    const RowStart start = row_starts_.front();
+    row_starts_.pop_front();
+    while (!wrap_kept_rows_.empty() && wrap_kept_rows_.front() < start.row)
+      wrap_kept_rows_.pop_front();
+    if (!wrap_kept_rows_.empty() && wrap_kept_rows_.front() + 1 < start.row + rows) continue;
+    drop_to_ = start.offset;
+    redraw_column_ = start.column;
+    dropped = true;
   }
-  if (!took) return;
-  cut_taken_ = true;
-  const std::size_t dropped = drop_to_ - held_start_;
-  if (dropped > 4096 && dropped > held_.size() / 2) {
-    held_.erase(0, dropped);
+  if (!dropped) return;
+  redraw_ = true;
+  const std::size_t dropped_bytes = drop_to_ - held_start_;
+  if (dropped_bytes > 4096 && dropped_bytes > held_.size() / 2) {
+    held_.erase(0, dropped_bytes);
     held_start_ = drop_to_;
   }
 }
 
 void OutputFeed::EndRun(bool text_continues) {
-  TakeCuts();
+  DropToLastScreen();
   const std::size_t end = held_start_ + held_.size();
   WriteHeld(text_continues && end > drop_to_ ? end - 1 : end);
   carry_.assign(held_);
@@ -199,11 +211,11 @@ void OutputFeed::EndRun(bool text_continues) {
   tracker_.SkipPlain(in_text_);
 }
 
-// Writes the held run up to `end_offset`, starting at the cut if one was taken.
+// Writes the held run up to `end_offset`, on a cleared screen if rows were dropped.
 void OutputFeed::WriteHeld(std::size_t end_offset) {
-  if (cut_taken_) {
-    write_(CursorTo(rows_ - 1, 0));
-    cut_taken_ = false;
+  if (redraw_) {
+    write_("\x1b[2J" + CursorTo(0, redraw_column_));
+    redraw_ = false;
   }
   const std::size_t from = drop_to_ - held_start_;
   const std::size_t to = end_offset - held_start_;
@@ -211,7 +223,8 @@ void OutputFeed::WriteHeld(std::size_t end_offset) {
   held_.erase(0, to);
   held_start_ = end_offset;
   drop_to_ = end_offset;
-  cuts_.clear();
+  row_starts_.clear();
+  wrap_kept_rows_.clear();
 }
 
 void OutputFeed::WriteDirect(std::string_view bytes) {

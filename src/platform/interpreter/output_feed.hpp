@@ -20,12 +20,12 @@ struct EmulatorCursor {
 };
 
 // Hands a child's output to a terminal emulator, shortening long runs of
-// plain text on the way where that is exact: text that scrolls off the top
-// before the run ends is never drawn. Once a run has scrolled the whole
-// screen away after the start of one of its lines, everything before that
-// line start is dropped and the cursor is put where it would have been
-// instead, so a child flooding its terminal costs the emulator about one
-// screen per write, not one scroll per line.
+// plain text on the way where that is exact. Once a run has scrolled the whole
+// screen away, what the emulator shows is the run's last screenful of rows,
+// each begun on a freshly cleared line; so the emulator is handed a cleared
+// screen and the text of those rows from the top instead of everything
+// before them, and a child flooding its terminal costs it about one screen
+// per showing, with no scroll at all.
 //
 // Writes to the emulator are split only between two of its text calls, so
 // its decoders see every character they would have seen.
@@ -42,17 +42,19 @@ class OutputFeed {
   void Flush();
 
  private:
-  // A line start the run may be cut at: the stream offset after a CR with the
-  // cursor on the bottom row, and the scrolls counted up to it.
-  struct Cut {
+  // The start of a screen row the run's text began by a line feed or a
+  // wrap: its offset in the run, its number among the run's rows, and the
+  // column the cursor stands in there (never waiting to wrap).
+  struct RowStart {
     std::size_t offset;
-    std::size_t scrolls;
+    std::size_t row;
+    int column;
   };
 
   bool BeginRun();
   void AppendPlain(std::string_view bytes);
-  void LineFeed();
-  void TakeCuts();
+  void LineFeed(std::size_t row_offset);
+  void DropToLastScreen();
   void EndRun(bool text_continues);
   void WriteHeld(std::size_t end_offset);
   void WriteDirect(std::string_view bytes);
@@ -67,12 +69,16 @@ class OutputFeed {
   bool running_ = false;
   std::string held_;  // the run's bytes from held_start_ on
   std::size_t held_start_ = 0;
-  std::size_t drop_to_ = 0;  // bytes before this offset are not to be written
-  bool cut_taken_ = false;   // the cursor must be moved to the cut first
-  bool in_text_ = false;     // the last byte was a printable of the current write
-  std::deque<Cut> cuts_;
+  std::size_t drop_to_ = 0;          // bytes before this offset are not to be written
+  bool redraw_ = false;              // the screen is to be cleared and drawn from drop_to_
+  int redraw_column_ = 0;            // where the cursor stands at drop_to_, on the top row
+  bool in_text_ = false;             // the last byte was a printable of the current write
+  std::deque<RowStart> row_starts_;  // oldest first
+  // Rows left by a line feed while a wrap was pending (the bottom row keeps it).
+  std::deque<std::size_t> wrap_kept_rows_;
+  std::size_t rows_begun_ = 0;
   std::size_t scrolls_ = 0;
-  std::size_t last_printable_ = 0;
+  std::size_t last_printable_row_ = 0;  // the row of the last character printed
   bool printed_ = false;
   // Where the run's text puts the emulator's cursor.
   int row_ = 0;

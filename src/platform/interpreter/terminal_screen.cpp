@@ -213,14 +213,21 @@ const VTermScreenCallbacks kMergedScreenCallbacks = {
     .sb_popline = nullptr,
 };
 
+// The line attributes of a row, none for a row the emulator does not have.
+VTermLineInfo LineInfo(VTerm* vterm, int row) {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm, &rows, &columns);
+  if (row < 0 || row >= rows) return {};
+  return *vterm_state_get_lineinfo(vterm_obtain_state(vterm), row);
+}
+
 EmulatorCursor CursorOf(VTerm* vterm, int rows) {
-  VTermState* state = vterm_obtain_state(vterm);
   VTermPos position{};
-  vterm_state_get_cursorpos(state, &position);
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm), &position);
   EmulatorCursor cursor{position.row, position.col, true};
   for (int row = 0; row < rows; ++row) {
-    const VTermLineInfo* info = vterm_state_get_lineinfo(state, row);
-    if (info->doublewidth != 0 || info->doubleheight != 0) cursor.single_width_lines = false;
+    const VTermLineInfo info = LineInfo(vterm, row);
+    if (info.doublewidth != 0 || info.doubleheight != 0) cursor.single_width_lines = false;
   }
   return cursor;
 }
@@ -317,8 +324,7 @@ void TerminalScreen::MarkDamaged(int start_row, int end_row, int start_column, i
 // A double-width line shows its half of the cells; the console's other half
 // stays blank, whatever the emulator keeps there.
 void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
-  const bool double_width =
-      vterm_state_get_lineinfo(vterm_obtain_state(vterm_), row)->doublewidth != 0;
+  const bool double_width = LineInfo(vterm_, row).doublewidth != 0;
   const int half = columns_ / 2;
   if (double_width) end_column = columns_;
   std::string run;

@@ -41,15 +41,15 @@ struct Recorder {
 
 constexpr EmulatorCursor kBottomLeft{24, 0, true};
 
-// 6000 lines from the bottom row: the 24 lines above the cursor at the end
-// are the last 24 printed, so the emulator is handed the cursor's place at
-// the start of a line, the line feed that made room for line 5977, and the
-// rest from there.
+// 6000 lines from the bottom row leave lines 5977 to 6000 on the top 24 rows
+// and the cursor on the empty bottom row: the emulator is handed a cleared
+// screen and lines 5976 to 6000 from the top, the last of them printed on
+// the bottom row as it was, then scrolled up by the last line feed.
 TEST(OutputFeed, AFloodReachesTheEmulatorAsItsLastScreen) {
   Recorder recorder({kBottomLeft});
   recorder.FeedInReads(Lines(1, 6000), 4096);
   recorder.feed.Flush();
-  EXPECT_EQ(recorder.handed, "\x1b[25;1H\n" + Lines(5977, 6000));
+  EXPECT_EQ(recorder.handed, "\x1b[2J\x1b[1;1H" + Lines(5976, 6000));
   EXPECT_EQ(recorder.queries, 1);
 }
 
@@ -80,8 +80,22 @@ TEST(OutputFeed, ARunFromTheLastColumnBeginsAtTheNextLineEnd) {
   Recorder recorder({{24, 79, true}, kBottomLeft});
   recorder.feed.Feed("x" + Lines(1, 100));
   recorder.feed.Flush();
-  EXPECT_EQ(recorder.handed, "xline 1\r\x1b[25;1H\n" + Lines(77, 100));
+  EXPECT_EQ(recorder.handed, "xline 1\r\x1b[2J\x1b[1;1H" + Lines(76, 100));
   EXPECT_EQ(recorder.queries, 2);
+}
+
+// Without carriage returns each row begins where the last one ended: row k
+// of "x\n" lines begins in column k, so the last 25 rows from row 36 on are
+// drawn from column 37.
+TEST(OutputFeed, LinesWithoutCarriageReturnsAreDrawnFromTheirColumn) {
+  Recorder recorder({kBottomLeft});
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "x\n";
+  recorder.feed.Feed(text + "end");
+  recorder.feed.Flush();
+  std::string rest;
+  for (int i = 36; i < 60; ++i) rest += "x\n";
+  EXPECT_EQ(recorder.handed, "\x1b[2J\x1b[1;37H" + rest + "end");
 }
 
 TEST(OutputFeed, NothingIsShortenedUnderADoubleWidthLine) {
@@ -96,21 +110,33 @@ TEST(OutputFeed, WhatWasHeldBackIsHandedOverAtTheFlush) {
   recorder.feed.Feed(Lines(1, 100));
   EXPECT_EQ(recorder.handed, "") << "a run reaching the end of a read is held back";
   recorder.feed.Flush();
-  EXPECT_EQ(recorder.handed, "\x1b[25;1H\n" + Lines(77, 100));
+  EXPECT_EQ(recorder.handed, "\x1b[2J\x1b[1;1H" + Lines(76, 100));
   recorder.handed.clear();
   recorder.feed.Feed("$ ");
   recorder.feed.Flush();
   EXPECT_EQ(recorder.handed, "$ ");
 }
 
-// A child printing without line ends does not make the feed hold all it wrote.
-TEST(OutputFeed, EndlessTextWithoutLineEndsIsNotAllHeldBack) {
+// 2^20 letters without a line end wrap into 13,108 rows, the last of 16
+// letters: the last screen begins 24 full rows before it.
+TEST(OutputFeed, TextThatOnlyWrapsReachesTheEmulatorAsItsLastScreen) {
   Recorder recorder({kBottomLeft});
-  const std::string text(1 << 20, 'y');
+  recorder.FeedInReads(std::string(1 << 20, 'y'), 4096);
+  recorder.feed.Flush();
+  EXPECT_EQ(recorder.handed.size(), 10 + 24 * 80 + 16);
+  EXPECT_EQ(recorder.handed, "\x1b[2J\x1b[1;1H" + std::string(24 * 80 + 16, 'y'));
+}
+
+// Blank lines after the last letter printed are never dropped (the emulator
+// remembers where that letter is), but they are not all held back either.
+TEST(OutputFeed, EndlessBlankLinesAreNotAllHeldBack) {
+  Recorder recorder({kBottomLeft});
+  std::string text = "last words\r\n";
+  for (int i = 0; i < 100000; ++i) text += "\r\n";
   recorder.FeedInReads(text, 4096);
   EXPECT_GT(recorder.handed.size(), text.size() / 2);
   recorder.feed.Flush();
-  EXPECT_EQ(recorder.handed, text);
+  EXPECT_TRUE(recorder.handed == text) << "handed over unchanged";
 }
 
 // A character's bytes after a printable continue one text call of the

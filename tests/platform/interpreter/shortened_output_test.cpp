@@ -182,6 +182,7 @@ std::vector<EdgeCase> EdgeCases() {
       {"colours changing between floods", "\x1b[1;33;44m" + flood + "\x1b[0m\x1b[7m" + flood},
       {"a truncated UTF-8 sequence before a flood", "\xe6\x97\r\n" + flood + "\xa5 end"},
       {"an ASCII-led text call ending in half a character", "abc\xe6\r\n" + flood + "\xa5"},
+      {"half a character before a flood that ends mid-line", "abc\xe6\r\n" + flood + "tail"},
       {"a character split across the end of a flood", flood +
                                                           "caf\xc3"
                                                           "\xa9\r\n" +
