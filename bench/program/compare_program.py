@@ -113,10 +113,11 @@ class Session:
             self.ended = True
             return b""
         # Like a terminal, send cursor keys in the form the program asked for.
-        self.tail = (self.tail + chunk)[-64:]
-        on, off = self.tail.rfind(b"\x1b[?1h"), self.tail.rfind(b"\x1b[?1l")
+        seen = self.tail + chunk
+        on, off = seen.rfind(b"\x1b[?1h"), seen.rfind(b"\x1b[?1l")
         if on != off:
             self.application_keys = on > off
+        self.tail = seen[-8:]  # a mode change split between two reads
         return chunk
 
     def drain(self, seconds):
@@ -315,28 +316,27 @@ class Bench:
 
     # -- a command item's child ------------------------------------------------
 
-    def program_child(self, mode):
-        """The program runs menu " C " item 3, its line given to COMSPEC."""
+    def menu_child(self, mode, menu_key, item_key):
+        """The program, started with COMSPEC set to the script, opens a menu item.
+
+        Returns the session and the program's CPU seconds before the item."""
         self.clear_stamps()
         session = Session([self.binary, "--mute"],
                           self.env_with(COMSPEC=self.comspec, VKB_MODE=mode), self.fresh_dir())
         session.read_burst(first_wait=5.0, quiet=0.1)
-        session.type(b"c")
+        session.type(menu_key)
         session.drain(0.2)
         cpu0, _ = schedstat([session.pid])
-        session.type(b"3")
+        session.type(item_key)
         return session, cpu0
 
+    def program_child(self, mode):
+        """Menu " C " item 3 runs its line through COMSPEC."""
+        return self.menu_child(mode, b"c", b"3")
+
     def shell_child(self, mode):
-        """The program's "Shell to Dos" item (menu " X ", item 1): an interactive child."""
-        self.clear_stamps()
-        session = Session([self.binary, "--mute"],
-                          self.env_with(COMSPEC=self.comspec, VKB_MODE=mode), self.fresh_dir())
-        session.read_burst(first_wait=5.0, quiet=0.1)
-        session.type(b"x")
-        session.drain(0.2)
-        session.type(b"1")
-        return session
+        """Menu " X " item 1, "Shell to Dos", runs COMSPEC interactively."""
+        return self.menu_child(mode, b"x", b"1")[0]
 
     def tmux_session(self, mode):
         self.clear_stamps()

@@ -190,7 +190,7 @@ struct TerminalCallbacks {
 
 namespace {
 
-const VTermScreenCallbacks kScreenCallbacks = {
+constexpr VTermScreenCallbacks kScreenCallbacks = {
     .damage = TerminalCallbacks::Damage,
     .moverect = nullptr,
     .movecursor = nullptr,
@@ -202,16 +202,12 @@ const VTermScreenCallbacks kScreenCallbacks = {
 };
 
 // With damage merged, scrolls are reported as moves at the flush.
-const VTermScreenCallbacks kMergedScreenCallbacks = {
-    .damage = TerminalCallbacks::Damage,
-    .moverect = TerminalCallbacks::MoveRect,
-    .movecursor = nullptr,
-    .settermprop = TerminalCallbacks::TermProp,
-    .bell = nullptr,
-    .resize = nullptr,
-    .sb_pushline = nullptr,
-    .sb_popline = nullptr,
-};
+constexpr VTermScreenCallbacks MergedScreenCallbacks() {
+  VTermScreenCallbacks callbacks = kScreenCallbacks;
+  callbacks.moverect = TerminalCallbacks::MoveRect;
+  return callbacks;
+}
+const VTermScreenCallbacks kMergedScreenCallbacks = MergedScreenCallbacks();
 
 // The line attributes of a row, none for a row the emulator does not have.
 VTermLineInfo LineInfo(VTerm* vterm, int row) {
