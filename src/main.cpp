@@ -2,6 +2,7 @@
 // terminal it was started from.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -12,7 +13,9 @@
 #include "app/application.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
+#include "dos/dos_layer.hpp"
 #include "platform/audio/audio_output.hpp"
+#include "platform/dos/host_dos.hpp"
 #include "platform/image/png_image.hpp"
 #include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
@@ -66,7 +69,32 @@ void PrintUsage() {
     if (!option.argument.empty()) left += " " + std::string(option.argument);
     std::printf("  %-20s %s\n", left.c_str(), option.help.data());
   }
+  std::printf(
+      "\nCommand items run their line through the interpreter COMSPEC names, as\n"
+      "$COMSPEC /C line; when COMSPEC is unset or empty, the built-in DOS command\n"
+      "layer runs them (DIR, COPY, CD, TYPE, MORE and the rest), never a shell.\n");
 }
+
+// The interpreter of the command items: the one COMSPEC names, or the
+// built-in DOS command layer when COMSPEC is unset or empty.
+class CommandInterpreters {
+ public:
+  CommandInterpreters() {
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec == nullptr || *comspec == '\0') {
+      dos_host_.emplace();
+      dos_layer_.emplace(*dos_host_);
+    }
+  }
+  vk::CommandInterpreter& Chosen() {
+    return dos_layer_ ? static_cast<vk::CommandInterpreter&>(*dos_layer_) : comspec_;
+  }
+
+ private:
+  vk::ComspecInterpreter comspec_;
+  std::optional<vk::HostDos> dos_host_;
+  std::optional<vk::DosCommandLayer> dos_layer_;
+};
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram.data(),
@@ -110,8 +138,8 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  vk::ComspecInterpreter interpreter;
-  vk::AppServices services{console, sound, interpreter, machine};
+  CommandInterpreters interpreters;
+  vk::AppServices services{console, sound, interpreters.Chosen(), machine};
   return vk::RunApplication(services);
 }
 

@@ -1,0 +1,33 @@
+#include "dos/invocation.hpp"
+
+namespace vk::dos {
+
+const Switch* Invocation::FindSwitch(std::string_view switch_name) const {
+  for (const Switch& item : args.switches) {
+    if (item.name == switch_name) return &item;
+  }
+  return nullptr;
+}
+
+bool Invocation::OnlySwitches(std::initializer_list<std::string_view> allowed) {
+  for (const Switch& item : args.switches) {
+    bool known = false;
+    for (std::string_view known_name : allowed) {
+      if (known_name.ends_with('*')
+              ? item.name.starts_with(known_name.substr(0, known_name.size() - 1))
+              : item.name == known_name)
+        known = true;
+    }
+    if (!known) {
+      Say(Msg::kInvalidSwitch, {item.text});
+      return false;
+    }
+  }
+  return true;
+}
+
+void Invocation::Say(Msg id, std::initializer_list<std::string_view> fields) {
+  out.Line(Message(id, fields));
+}
+
+}  // namespace vk::dos

@@ -1,0 +1,83 @@
+// TYPE and MORE: a text file shown line by line, MORE a page at a time.
+
+#include <array>
+#include <filesystem>
+
+#include "console/console.hpp"
+#include "dos/commands.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/invocation.hpp"
+#include "dos/session.hpp"
+#include "dos/text_decoder.hpp"
+#include "dos/wildcards.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// Shows the file a word names; false when it cannot be shown (the message
+// is on the screen).
+bool ShowFile(Invocation& invocation, const Word& word) {
+  const Drives& drives = invocation.session.drives;
+  Msg failure{};
+  const auto resolved = HasWildcards(word.text) ? std::nullopt : drives.Resolve(word.text, failure);
+  if (!resolved || !resolved->exists) {
+    if (resolved || failure != Msg::kInvalidDrive) failure = Msg::kFileNotFoundNamed;
+    invocation.Say(failure, {word.text});
+    return false;
+  }
+  std::error_code error;
+  const auto file = invocation.host.Open(drives.HostPath(resolved->path), FileOpen::kRead, error);
+  if (!file) {
+    invocation.Say(Msg::kAccessDenied);
+    return false;
+  }
+  TextDecoder decoder(static_cast<std::size_t>(invocation.console.TextWidth()),
+                      [&invocation](std::string_view line) { invocation.out.Line(line); });
+  std::array<char, kReadChunk> buffer;
+  while (true) {
+    const std::ptrdiff_t got = file->Read(buffer);
+    if (got < 0) {
+      invocation.Say(Msg::kReadFault, {word.text});
+      return false;
+    }
+    if (got == 0 || !decoder.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+      break;
+  }
+  decoder.Finish();
+  return true;
+}
+
+}  // namespace
+
+void RunType(Invocation& invocation) {
+  if (!invocation.OnlySwitches({})) return;
+  if (invocation.args.words.empty()) {
+    invocation.Say(Msg::kRequiredParameterMissing);
+    return;
+  }
+  if (invocation.args.words.size() > 1) {
+    invocation.Say(Msg::kTooManyParameters);
+    return;
+  }
+  ShowFile(invocation, invocation.args.words.front());
+}
+
+void RunMore(Invocation& invocation) {
+  if (!invocation.OnlySwitches({})) return;
+  if (invocation.args.words.empty()) {
+    invocation.Say(Msg::kRequiredParameterMissing);
+    return;
+  }
+  invocation.out.Page(Paging::kMore);
+  for (const Word& word : invocation.args.words) {
+    if (!ShowFile(invocation, word)) return;
+  }
+}
+
+}  // namespace vk::dos
