@@ -305,6 +305,12 @@ void RunCopy(Invocation& invocation) {
     invocation.Say(Msg::kRequiredParameterMissing);
     return;
   }
+  // Joined sources without a destination go into the first one's name.
+  if (sources.size() > 1 && !destination) {
+    std::string_view directory_part, name_part;
+    Drives::SplitLast(sources.front(), directory_part, name_part);
+    destination = std::string(name_part);
+  }
   Copier(invocation).Run(sources, destination);
 }
 
