@@ -155,8 +155,7 @@ bool Copier::MayWrite(const fs::path& target) {
 }
 
 bool Copier::CopyInto(HostFile& target, const CopySource& source) {
-  std::error_code error;
-  const auto input = invocation_.host.Open(HostOf(source), FileOpen::kRead, error);
+  const auto input = OpenPlainFile(invocation_.host, HostOf(source), FileOpen::kRead);
   if (!input) {
     invocation_.Say(Msg::kAccessDenied);
     return false;
@@ -190,7 +189,7 @@ void Copier::CopyOne(const CopySource& source, const fs::path& target) {
     invocation_.Say(Msg::kAccessDenied);
     return;
   }
-  auto output = invocation_.host.Open(target, FileOpen::kWrite, error);
+  auto output = OpenPlainFile(invocation_.host, target, FileOpen::kWrite);
   if (!output) {
     invocation_.Say(Msg::kAccessDenied);
     return;
@@ -219,7 +218,7 @@ void Copier::Concatenate(const fs::path& target) {
   const bool onto_first = fs::equivalent(HostOf(sources_.front()), target, error);
   if (!onto_first && !MayWrite(target)) return;
   const auto output =
-      invocation_.host.Open(target, onto_first ? FileOpen::kAppend : FileOpen::kWrite, error);
+      OpenPlainFile(invocation_.host, target, onto_first ? FileOpen::kAppend : FileOpen::kWrite);
   if (!output) {
     invocation_.Say(Msg::kAccessDenied);
     return;

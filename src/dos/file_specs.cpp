@@ -53,6 +53,14 @@ std::vector<const DirEntry*> MatchingFiles(const FileSpec& spec, bool directorie
   return found;
 }
 
+std::unique_ptr<HostFile> OpenPlainFile(DosHost& host, const fs::path& path, FileOpen mode) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  const bool may_create = mode == FileOpen::kWrite && status.type() == fs::file_type::not_found;
+  if (!fs::is_regular_file(status) && !may_create) return nullptr;
+  return host.Open(path, mode, error);
+}
+
 bool IsValidNewName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {

@@ -3,12 +3,15 @@
 // A typed file specification ("C:\DOS\*.EXE", "notes.txt", "sub") as the
 // directory it names and the entries of that directory it matches.
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/directory_entries.hpp"
+#include "dos/dos_host.hpp"
 #include "dos/drives.hpp"
 #include "dos/messages.hpp"
 
@@ -32,6 +35,11 @@ bool EntryMatches(std::string_view pattern, const DirEntry& entry);
 // The entries of `spec` matching its pattern: plain entries only (not
 // directories) unless `directories`; hidden and system ones only if `hidden`.
 std::vector<const DirEntry*> MatchingFiles(const FileSpec& spec, bool directories, bool hidden);
+
+// Opens a plain file through the host; anything else (a directory, a device,
+// a pipe) is refused here already, so the host is never asked to open it.
+std::unique_ptr<HostFile> OpenPlainFile(DosHost& host, const std::filesystem::path& path,
+                                        FileOpen mode);
 
 // Whether a typed name can be a host file name: no wildcard, separator or
 // character DOS refuses in a name.

@@ -4,6 +4,34 @@
 
 namespace vk::dos {
 
+namespace {
+
+// Bytes of one line decoded at a time; a longer line is decoded in parts.
+constexpr std::size_t kMaxRawLine = 16 * 1024;
+
+// The UTF-8 reading of `bytes`, or false when they are not UTF-8 throughout.
+bool DecodeUtf8(std::string_view bytes, std::string& out) {
+  std::string decoded;
+  decoded.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80) {
+      decoded += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    unsigned char code = 0;
+    const int length = DecodeSequence(bytes.substr(i), code);
+    if (length <= 0) return false;
+    decoded += static_cast<char>(code);
+    i += static_cast<std::size_t>(length);
+  }
+  out += decoded;
+  return true;
+}
+
+}  // namespace
+
 int DecodeSequence(std::string_view bytes, unsigned char& code) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   int extra = 0;
@@ -34,67 +62,49 @@ int DecodeSequence(std::string_view bytes, unsigned char& code) {
   return extra + 1;
 }
 
-void TextDecoder::EndLine() {
-  sink_(line_);
-  line_.clear();
-}
-
-void TextDecoder::Append(char code) {
-  row_handed_ = false;
-  line_ += code;
-  if (line_.size() >= row_width_) {
-    EndLine();
-    row_handed_ = true;
+void TextDecoder::Decode(bool line_end) {
+  std::string decoded;
+  if (!DecodeUtf8(raw_, decoded)) decoded = raw_;
+  raw_.clear();
+  for (char c : decoded) {
+    if (c == '\t') {
+      do line_ += ' ';
+      while (line_.size() % 8 != 0 && line_.size() < row_width_);
+    } else {
+      line_ += c;
+    }
+    if (line_.size() >= row_width_) {
+      sink_(std::string_view(line_).substr(0, row_width_));
+      line_.erase(0, row_width_);
+      rows_handed_ = true;
+    }
   }
+  if (!line_end) return;
+  // A line that filled its last row exactly ends with that row.
+  if (!line_.empty() || !rows_handed_) sink_(line_);
+  line_.clear();
+  rows_handed_ = false;
 }
 
 bool TextDecoder::Feed(std::string_view bytes) {
   if (ended_) return false;
-  std::string joined;
-  if (!pending_.empty()) {
-    joined = pending_;
-    joined += bytes;
-    pending_.clear();
-    bytes = joined;
-  }
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte == 0x1A) {
+  for (char c : bytes) {
+    if (c == '\x1a') {
       ended_ = true;
       return false;
     }
-    if (byte == '\n') {
-      if (!row_handed_) EndLine();
-      row_handed_ = false;
-      ++i;
-    } else if (byte == '\r') {
-      ++i;
-    } else if (byte == '\t') {
-      do Append(' ');
-      while (line_.size() % 8 != 0);
-      ++i;
-    } else if (byte < 0x80) {
-      Append(static_cast<char>(byte));
-      ++i;
-    } else {
-      unsigned char code = 0;
-      const int length = DecodeSequence(bytes.substr(i), code);
-      if (length == 0) {
-        pending_ = std::string(bytes.substr(i));
-        break;
-      }
-      Append(static_cast<char>(length < 0 ? byte : code));
-      i += length < 0 ? 1 : static_cast<std::size_t>(length);
+    if (c == '\n') {
+      Decode(true);
+    } else if (c != '\r') {
+      raw_ += c;
+      if (raw_.size() >= kMaxRawLine) Decode(false);
     }
   }
   return true;
 }
 
 void TextDecoder::Finish() {
-  for (char byte : pending_) Append(byte);  // a sequence the text cut short
-  pending_.clear();
-  if (!line_.empty()) EndLine();
+  if (!raw_.empty() || !line_.empty()) Decode(true);
 }
 
 }  // namespace vk::dos

@@ -1,9 +1,9 @@
 #pragma once
 
-// Turns a file's bytes into the code page 437 lines TYPE and MORE show:
-// UTF-8 sequences become the characters they hold ('?' where code page 437
-// has none), bytes that are not UTF-8 are shown as the code page 437
-// characters they are, LF ends a line and CRs are dropped, tabs go to the
+// Turns a file's bytes into the code page 437 lines TYPE and MORE show. A
+// line that is UTF-8 throughout shows the characters it holds ('?' where
+// code page 437 has none); any other line is taken as code page 437 byte for
+// byte, as DOS text is. LF ends a line and CRs are dropped, tabs go to the
 // next multiple of 8, and Ctrl-Z ends the text as it ends DOS's TYPE.
 
 #include <cstddef>
@@ -28,15 +28,16 @@ class TextDecoder {
   void Finish();
 
  private:
-  void Append(char code);
-  void EndLine();
+  // Decodes the bytes gathered so far onto the line and hands on its full
+  // rows; at a line end the rest too.
+  void Decode(bool line_end);
 
   std::size_t row_width_;
   LineSink sink_;
-  std::string line_;
-  std::string pending_;  // the start of a UTF-8 sequence cut by a chunk's end
+  std::string raw_;   // bytes of the line not yet decoded
+  std::string line_;  // decoded characters not yet handed on
   bool ended_ = false;
-  bool row_handed_ = false;  // a full row was just handed on; its LF adds no line
+  bool rows_handed_ = false;  // rows of this line were handed on already
 };
 
 // Decodes the UTF-8 sequence at the start of `bytes` (its first byte 0x80 or

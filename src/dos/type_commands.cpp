@@ -31,8 +31,8 @@ bool ShowFile(Invocation& invocation, const Word& word) {
     invocation.Say(failure, {word.text});
     return false;
   }
-  std::error_code error;
-  const auto file = invocation.host.Open(drives.HostPath(resolved->path), FileOpen::kRead, error);
+  const auto file =
+      OpenPlainFile(invocation.host, drives.HostPath(resolved->path), FileOpen::kRead);
   if (!file) {
     invocation.Say(Msg::kAccessDenied);
     return false;
