@@ -158,6 +158,15 @@ TEST_F(FileCommandsTest, CopyWildcardsIntoADirectoryAndJoinSourcesIntoOneFile) {
   EXPECT_EQ(Read(c() / "two.bak"), "2\n");
 }
 
+// Ctrl-C stops a copy between two blocks; no half-written copy is left.
+TEST_F(FileCommandsTest, CtrlCStopsACopyAndRemovesWhatWasWritten) {
+  File(c() / "big.bin", std::string(300 * 1024, 'b'));
+  keys().Type("\x03");
+  EXPECT_EQ(Shown("copy big.bin half.bin"), Lines{"^C"});
+  EXPECT_FALSE(fs::exists(c() / "half.bin"));
+  EXPECT_TRUE(keys().Empty());
+}
+
 TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {
   File(c() / "a.txt", "a");
   File(c() / "b.doc", "b");

@@ -80,8 +80,11 @@ TEST(DosLayerE2eTest, ShellToDosShowsThePromptRunsDirAndReturnsOnExit) {
   ASSERT_TRUE(program.WaitForRowText(1, "Type Exit to Return To Velkarion"));
   ASSERT_TRUE(program.WaitForRowText(3, prompt)) << program.Screen().ScreenText();
   EXPECT_EQ(Row(program, 2), "");
-  EXPECT_EQ(program.Screen().CursorRow(), 3);
-  EXPECT_EQ(program.Screen().CursorColumn(), static_cast<int>(prompt.size()) + 1);
+  // The cursor waits after the prompt (it may reach the terminal just after the text).
+  EXPECT_TRUE(program.WaitUntil([&](const VirtualTerminal& screen) {
+    return screen.CursorRow() == 3 && screen.CursorColumn() == static_cast<int>(prompt.size()) + 1;
+  })) << program.Screen().CursorRow()
+      << "," << program.Screen().CursorColumn();
   program.Type("dir\r");
   ASSERT_TRUE(program.WaitForText("bytes free")) << program.Screen().ScreenText();
   EXPECT_TRUE(
