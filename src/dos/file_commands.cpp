@@ -317,15 +317,7 @@ void RunCopy(Invocation& invocation) {
 }
 
 void RunDel(Invocation& invocation) {
-  if (!invocation.OnlySwitches({"P"})) return;
-  if (invocation.args.words.empty()) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
-  if (invocation.args.words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.OnlySwitches({"P"}) || !invocation.WordCount(1, 1)) return;
   const Drives& drives = invocation.session.drives;
   Msg failure{};
   auto spec = ReadFileSpec(drives, invocation.args.words.front().text, failure);
@@ -354,16 +346,8 @@ void RunDel(Invocation& invocation) {
 }
 
 void RunRen(Invocation& invocation) {
-  if (!invocation.OnlySwitches({})) return;
+  if (!invocation.OnlySwitches({}) || !invocation.WordCount(2, 2)) return;
   const std::vector<Word>& words = invocation.args.words;
-  if (words.size() < 2) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
-  if (words.size() > 2) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
   const std::string& target = words[1].text;
   if (target.find_first_of("\\:") != std::string::npos) {
     invocation.Say(Msg::kInvalidParameter);

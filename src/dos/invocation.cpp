@@ -26,6 +26,18 @@ bool Invocation::OnlySwitches(std::initializer_list<std::string_view> allowed) {
   return true;
 }
 
+bool Invocation::WordCount(std::size_t fewest, std::size_t most) {
+  if (args.words.size() < fewest) {
+    Say(Msg::kRequiredParameterMissing);
+    return false;
+  }
+  if (args.words.size() > most) {
+    Say(Msg::kTooManyParameters);
+    return false;
+  }
+  return true;
+}
+
 void Invocation::Say(Msg id, std::initializer_list<std::string_view> fields) {
   out.Line(Message(id, fields));
 }
