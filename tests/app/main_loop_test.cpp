@@ -118,6 +118,10 @@ struct DispatchCase {
   std::vector<SelectionCode> host_codes;
 };
 
+void PrintTo(const DispatchCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DispatchTest : public MainLoopTest, public ::testing::WithParamInterface<DispatchCase> {};
 
 TEST_P(DispatchTest, CodeReachesItsAction) {
