@@ -19,6 +19,10 @@ const ActionTable& FormatActions();       // menus " N ", " O "
 const ActionTable& VersionPortActions();  // menus " P ", " Q "
 const ActionTable& ArchiveActions();      // menus " R " to " W " (not " T " items 1-8)
 
+// A fixed line run on a cleared screen, then a key pause showing `pause_text`:
+// the shape of most listings and reports.
+CommandAction Listing(int code, const char* command, const char* pause_text);
+
 // The action of `code`, or nullptr when no command action has it.
 const CommandAction* FindCommandAction(int code);
 

@@ -23,6 +23,11 @@ std::map<int, const CommandAction*> BuildIndex() {
 
 }  // namespace
 
+CommandAction Listing(int code, const char* command, const char* pause_text) {
+  using namespace steps;
+  return {code, {Clear(), Run({command}), KeyPause(pause_text)}};
+}
+
 const CommandAction* FindCommandAction(int code) {
   static const std::map<int, const CommandAction*> index = BuildIndex();
   const auto found = index.find(code);

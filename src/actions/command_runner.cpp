@@ -51,12 +51,6 @@ Step MakeFile(Piece name) {
   return {.kind = StepKind::kMakeFile, .answer = name.answer};
 }
 
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.append(width - padded.size(), ' ');
-  return padded;
-}
-
 }  // namespace steps
 
 void CommandRunner::Perform(const std::vector<Step>& steps) {

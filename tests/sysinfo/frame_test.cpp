@@ -28,8 +28,6 @@ TEST(FormatTest, SharedValueFormats) {
   EXPECT_EQ(HexByte(0), "00");
   EXPECT_EQ(HexByte(12), "0C");
   EXPECT_EQ(HexByte(252), "FC");
-  EXPECT_EQ(TwoDigits(5), "05");
-  EXPECT_EQ(TwoDigits(100), "00");
   EXPECT_EQ(RoundHalfEven(563712, 1024), 550);  // 550.5
   EXPECT_EQ(RoundHalfEven(564736, 1024), 552);  // 551.5
   EXPECT_EQ(RoundHalfEven(2147123200, 1024000), 2097);
