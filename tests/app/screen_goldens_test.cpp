@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "app/main_loop.hpp"
+#include "app/application.hpp"
 #include "app_fixture.hpp"
 #include "console/keys.hpp"
+#include "console/sound.hpp"
 #include "support/screen_dump.hpp"
+#include "sysinfo/fake_machine.hpp"
 
 namespace vk::test {
 namespace {
@@ -70,6 +72,11 @@ class AppGolden : public testing::TestWithParam<GoldenCase> {
   RecordingDisplay display;
   Console console{keys, display, clock};
   TempDirectory dir;
+  RecordingSink sink;
+  SoundService sound{clock, sink};
+  RecordingInterpreter interpreter;
+  FakeMachine machine;
+  AppServices services{console, sound, interpreter, machine, dir.path()};
 };
 
 TEST_P(AppGolden, MatchesItsGolden) {
@@ -84,8 +91,7 @@ TEST_P(AppGolden, MatchesItsGolden) {
       script.Press(std::string(1, key));
     }
   }
-  AppHost host{console, [](double, double) {}, [](SelectionCode) {}, dir.path()};
-  RunMainLoop(host);
+  RunApplication(services);
   EXPECT_TRUE(script.Empty());
   const Screen& shown = c.at_key ? keys.seen.at(*c.at_key) : console.GetScreen();
   ExpectGolden("app/" + c.name, ScreenDump(shown));
