@@ -1,5 +1,6 @@
 #include "actions/command_runner.hpp"
 
+#include <string>
 #include <utility>
 
 #include "actions/command_interpreter.hpp"
@@ -116,7 +117,8 @@ bool CommandRunner::PerformStep(const Step& step) {
 
 void CommandRunner::RunLine(const std::string& line) {
   if (line.size() > kMaxCommandLine) {
-    throw ActionFailure("Command line longer than 124 characters: not run");
+    throw ActionFailure("Command line longer than " + std::to_string(kMaxCommandLine) +
+                        " characters: not run");
   }
   interpreter_.Run(line, console_);
 }

@@ -124,7 +124,20 @@ struct LaunchOptions {
   // really stops it. When it stops, the shell writes "[job stopped; terminal
   // cooked]" (or "raw") and continues it after a line is typed.
   bool job_control = false;
+  // Start with SIGHUP ignored, as under nohup: a terminal that closes then
+  // reaches the program as a failing read instead of a signal.
+  bool hangup_ignored = false;
+  // Standard error goes to this file instead of the terminal (empty: the terminal).
+  std::string errors_to;
 
+  LaunchOptions& WithHangupIgnored() {
+    hangup_ignored = true;
+    return *this;
+  }
+  LaunchOptions& ErrorsTo(std::string path) {
+    errors_to = std::move(path);
+    return *this;
+  }
   LaunchOptions& WithJobControl() {
     job_control = true;
     return *this;
@@ -179,6 +192,9 @@ class Program {
   std::optional<ExitStatus> WaitForExit(Duration timeout = kDefaultTimeout);
   // Sends a signal to the terminal's foreground process group.
   void Signal(int signal_number);
+  // Closes the terminal's master side, as a terminal window closing does;
+  // nothing can be typed or read afterwards.
+  void CloseTerminal();
   // The terminal changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
   // The pseudo-terminal echoes and reads lines (ECHO and ICANON), as a shell
