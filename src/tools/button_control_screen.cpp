@@ -42,8 +42,13 @@ std::string LabelLine(int row) {
   std::string line = " " + H + " ";
   for (int column = 1; column <= kButtonColumns; ++column) {
     if (column > 1) line += "  ";
-    line +=
-        square + "  " + Label(7 * (column - 1) + row - 1) + (column < 3 ? "  " : " ") + H + " " + H;
+    line += square;
+    line += "  ";
+    line += Label(7 * (column - 1) + row - 1);
+    line += column < 3 ? "  " : " ";
+    line += H;
+    line += " ";
+    line += H;
   }
   return line;
 }

@@ -20,7 +20,6 @@ constexpr std::array<const char*, 12> kMonthAbbreviations = {
 constexpr std::array<int, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr int kForeground = 15, kBackground = 1, kBorder = 1, kTodayForeground = 13;
-constexpr int kFirstDayRow = 5;
 constexpr int kFrameLeft = 6, kFrameRight = 34, kFrameTop = 2, kFrameBottom = 17;
 // The error line stays up this long before the prompt returns.
 constexpr auto kInvalidEntryPause = std::chrono::seconds(1);
