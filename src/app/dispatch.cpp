@@ -86,12 +86,7 @@ constexpr std::array<ToolScreen, 8> kToolScreens = {
     [](AppServices& s) { KeyCodeScreen(s.console); },
 };
 
-// Menu " T " items 1-8, from code 191.
 constexpr SelectionCode kFirstInfoScreen = 191;
-constexpr std::array<void (*)(Console&, Machine&), 8> kInfoScreens = {
-    HardwareScreen, MemoryScreen, VideoScreen,  DosScreen,
-    MouseScreen,    ShellsScreen, DrivesScreen, NetworkScreen,
-};
 
 AfterAction Tool(AppServices& services, MenuSettings&, SelectionCode code) {
   const auto index = static_cast<std::size_t>(code - kFirstTool);

@@ -111,7 +111,11 @@ int RunApplication(AppServices& services) {
   for (;;) {
     const std::optional<SelectionCode> code =
         RunMenu(services.console, tone, catalogue, settings, kTopLineMessage);
-    if (!code) break;
+    if (!code) {
+      // Esc: the menu stands, and the shell's prompt comes on a line below it.
+      services.console.LeaveBelowPicture();
+      return 0;
+    }
     try {
       if (RunAction(services, settings, *code) == AfterAction::kEnd) break;
     } catch (const ActionFailure& failure) {
@@ -119,7 +123,7 @@ int RunApplication(AppServices& services) {
       ShowFailure(services.console, failure.what());
     }
   }
-  services.console.Flush();  // the last picture stands after the program
+  services.console.Flush();  // the closing screen stands, the cursor on its row 24
   return 0;
 }
 

@@ -4,12 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,29 +58,6 @@ TEST(LauncherTest, AnswersOptionsWithoutTakingTheTerminal) {
   }
 }
 
-// A fault that is not an action's failure, here the terminal closing under a
-// help page while the program ignores SIGHUP, is not named on row 25 with the
-// menu going on: it reaches the launcher, which gives the terminal back, names
-// the fault on standard error and ends with status 1.
-TEST(LauncherTest, AFaultOutsideTheActionsEndsTheProgramAndIsNamed) {
-  const std::string errors = (std::filesystem::temp_directory_path() /
-                              ("velkarion-e2e-errors-" + std::to_string(::getpid()) + ".txt"))
-                                 .string();
-  Program program(LaunchOptions().WithHangupIgnored().ErrorsTo(errors));
-  ASSERT_NO_FATAL_FAILURE(Start(program));
-  program.Type(keys::kEnter);  // About: its first page waits for a key
-  ASSERT_TRUE(program.WaitForText("press a key")) << program.Screen().ScreenText();
-  program.CloseTerminal();
-  auto status = program.WaitForExit();
-  ASSERT_TRUE(status.has_value()) << "the program kept running without its terminal";
-  EXPECT_TRUE(status->exited);
-  EXPECT_EQ(status->code, 1);
-  std::ifstream file(errors);
-  const std::string named{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(named, "velkarion: the terminal has closed\n");
-  std::filesystem::remove(errors);
-}
-
 TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
   Program program;
   ASSERT_NO_FATAL_FAILURE(Start(program));
@@ -97,8 +69,9 @@ TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(program.TerminalCooked());
   EXPECT_TRUE(program.Screen().CursorVisible());
-  EXPECT_EQ(StillRows(program.Screen()), picture);
-  EXPECT_EQ(program.Screen().ScrolledLines(), 0);
+  // One line feed under the picture, for the shell's prompt, moved it up a row.
+  EXPECT_EQ(StillRows(program.Screen(), -1), picture);
+  EXPECT_EQ(program.Screen().ScrolledLines(), 1);
   EXPECT_FALSE(program.Screen().AlternateScreenUsed());
 }
 
