@@ -2,8 +2,9 @@
 # The style gates: clang-format over the whole tree, then clang-tidy (the
 # checks of .clang-tidy, every finding an error) over the sources changed
 # since the merge base with main. Needs build/ci/compile_commands.json, which
-# the ci preset writes. VK_BASE names another base; with no base to be found,
-# every source under src/ is checked.
+# the ci preset writes. VK_BASE names another base; with --all (as CI runs it,
+# on a clean clone where nothing differs from main) or with no base to be
+# found, every source under src/ is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,9 @@ echo "clang-format: every C++ file of the tree"
 git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run -Werror
 
 base=""
-for ref in "${VK_BASE:-}" main origin/main; do
+all=false
+[ "${1:-}" = "--all" ] && all=true
+$all || for ref in "${VK_BASE:-}" main origin/main; do
   [ -n "$ref" ] && base=$(git merge-base HEAD "$ref" 2>/dev/null) && break
   base=""
 done
