@@ -313,7 +313,7 @@ TEST_F(MenuLinesTest, EveryItemDoesItsJobOrAnswersInOneLine) {
     for (const std::string& key : item.keys) keys().Type(key);
     watching.ran.clear();
     console().ClearScreen();
-    ASSERT_NO_THROW(ASSERT_TRUE(RunCommandAction(item.code, console(), watching)));
+    ASSERT_NO_THROW(ASSERT_TRUE(RunItem(item.code, watching)));
     EXPECT_TRUE(keys().Empty()) << keys().Remaining() << " keys were not taken";
     while (!keys().Empty()) console().PollKey();
     ASSERT_EQ(watching.ran.size(), item.runs.size());
@@ -345,8 +345,9 @@ TEST_F(MenuLinesTest, TheTableCoversEveryItemThatRunsALine) {
   std::set<int> listed;
   for (const ItemCase& item : Items()) listed.insert(item.code);
   for (int code = 1; code <= 232; ++code) {
-    const CommandAction* action = FindCommandAction(code);
-    if (action == nullptr) continue;
+    const ActionTable* table = TableWith(code);
+    if (table == nullptr) continue;
+    const CommandAction* action = FindCommandAction(*table, code);
     const bool runs = std::any_of(action->steps.begin(), action->steps.end(), [](const Step& step) {
       return step.kind == StepKind::kRun || step.kind == StepKind::kRunIfGiven;
     });
@@ -358,7 +359,7 @@ TEST_F(MenuLinesTest, TheTableCoversEveryItemThatRunsALine) {
 TEST_F(MenuLinesTest, RequestedOptionsDoNothing) {
   Watching watching(Layer());
   for (int code : {182, 189, 199, 201, 209, 211, 219, 221, 228}) {
-    ASSERT_TRUE(RunCommandAction(code, console(), watching)) << code;
+    ASSERT_TRUE(RunItem(code, watching)) << code;
   }
   EXPECT_TRUE(watching.ran.empty());
   EXPECT_TRUE(Written().empty());
