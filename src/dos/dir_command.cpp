@@ -275,20 +275,7 @@ class Lister {
 };
 
 void Lister::Header(char letter) {
-  if (options_.bare) return;
-  const VolumeId volume = invocation_.host.Volume(letter);
-  const std::string drive(1, letter);
-  if (volume.label.empty()) {
-    invocation_.Say(Msg::kVolumeNoLabel, {drive});
-  } else {
-    invocation_.Say(Msg::kVolumeLabel, {drive, volume.label});
-  }
-  if (volume.serial) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(*volume.serial >> 16),
-                  static_cast<unsigned>(*volume.serial & 0xFFFF));
-    invocation_.Say(Msg::kVolumeSerial, {serial});
-  }
+  if (!options_.bare) invocation_.SayVolume(letter);
 }
 
 void Lister::FreeLine(char letter, std::uint64_t directories) {

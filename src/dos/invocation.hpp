@@ -42,6 +42,9 @@ struct Invocation {
   // True when the tail holds between `fewest` and `most` words; otherwise
   // shows "Required parameter missing" or "Too many parameters".
   bool WordCount(std::size_t fewest, std::size_t most);
+  // Shows the volume lines of drive `letter` (its label, and its serial
+  // number when the host knows one), as VOL and DIR begin.
+  void SayVolume(char letter);
   // Shows one message line.
   void Say(Msg id, std::initializer_list<std::string_view> fields = {});
 };

@@ -133,19 +133,7 @@ void RunVol(Invocation& invocation) {
     invocation.Say(Msg::kInvalidDrive);
     return;
   }
-  const VolumeId volume = invocation.host.Volume(letter);
-  const std::string drive(1, letter);
-  if (volume.label.empty()) {
-    invocation.Say(Msg::kVolumeNoLabel, {drive});
-  } else {
-    invocation.Say(Msg::kVolumeLabel, {drive, volume.label});
-  }
-  if (volume.serial) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(*volume.serial >> 16),
-                  static_cast<unsigned>(*volume.serial & 0xFFFF));
-    invocation.Say(Msg::kVolumeSerial, {serial});
-  }
+  invocation.SayVolume(letter);
 }
 
 void RunTime(Invocation& invocation) {

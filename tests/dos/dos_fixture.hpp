@@ -93,6 +93,12 @@ class DosFixture : public ::testing::Test {
   // Rows of a screen, trailing blanks dropped.
   static std::vector<std::string> RowsOf(const Screen& screen, int last = kRows);
 
+  // Runs one line on a cleared screen and gives the rows it wrote.
+  std::vector<std::string> Shown(const std::string& line) {
+    console().ClearScreen();
+    Run(line);
+    return Written();
+  }
   // Rows 1 to `last` of the screen, trailing blanks dropped.
   std::vector<std::string> Rows(int last = kRows);
   // The rows from 1 to the last one that is not blank.

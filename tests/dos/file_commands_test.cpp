@@ -10,15 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class FileCommandsTest : public DosFixture {
- protected:
-  // Runs one line on a cleared screen and gives what it wrote.
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
-};
+class FileCommandsTest : public DosFixture {};
 
 TEST_F(FileCommandsTest, MakeAndRemoveDirectoriesWithTheirMessages) {
   File(c() / "full" / "inside.txt", "x");

@@ -16,11 +16,6 @@ using Lines = std::vector<std::string>;
 
 class ShellTest : public DosFixture {
  protected:
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
   std::string PromptNow() {
     dos::Shell shell(Layer().session(), host_, console());
     return shell.PromptText();

@@ -13,11 +13,6 @@ using Lines = std::vector<std::string>;
 
 class TypeMoreTest : public DosFixture {
  protected:
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
   // "line 1" to "line N", each ended by LF.
   static std::string Numbered(int count) {
     std::string text;
