@@ -327,9 +327,10 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
     }
     if (options_.bare) {
       if (entry->name == "." || entry->name == "..") continue;
-      const std::string name = Lowered(entry->name, options_.lower);
-      invocation_.out.Line(
-          options_.subdirectories ? where + (directory.parts.empty() ? "" : "\\") + name : name);
+      std::string line = options_.subdirectories ? where : std::string();
+      if (options_.subdirectories && !directory.parts.empty()) line += '\\';
+      line += Lowered(entry->name, options_.lower);
+      invocation_.out.Line(line);
     } else if (options_.wide) {
       wide_row += LeftAligned(WideName(*entry, options_.lower), kWideColumn);
       if (++wide_count % kWideColumns == 0) {

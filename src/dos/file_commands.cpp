@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 void SayFailure(Invocation& invocation, Msg failure) {
   invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);

@@ -160,12 +160,11 @@ void RunCls(Invocation& invocation) {
 
 void RunEcho(Invocation& invocation) {
   const std::string_view tail = invocation.tail;
-  // "ECHO." and "ECHO " followed by nothing else print an empty line; the
-  // character after the word is only the delimiter.
-  if (!tail.empty() && tail.front() == '.') {
-    invocation.out.Line(tail.substr(1));
-  } else if (TrimBlanks(tail).empty() || SameText(TrimBlanks(tail), "ON") ||
-             SameText(TrimBlanks(tail), "OFF")) {
+  const std::string_view word = TrimBlanks(tail);
+  // "ECHO." prints an empty line; the character after the word is only the
+  // delimiter, the rest is printed as it is.
+  const bool dotted = !tail.empty() && tail.front() == '.';
+  if (!dotted && (word.empty() || SameText(word, "ON") || SameText(word, "OFF"))) {
     OnOffSwitch(invocation, invocation.session.echo, Msg::kEchoIs);
   } else {
     invocation.out.Line(tail.substr(1));
