@@ -297,6 +297,7 @@ bool Console::KeyWaiting() {
 }
 
 std::string Console::PeekKey() {
+  FlushIfDue();  // as PollKey: a long output that looks for keys is shown as it goes
   return FillKeyBuffer(Duration::zero()) ? key_buffer_.front() : std::string();
 }
 
