@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
 constexpr Duration kFlushInterval = std::chrono::milliseconds(16);
-
-bool IsConsoleControl(std::uint8_t code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
 
 Duration SecondsToDuration(double seconds) {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
@@ -224,7 +221,7 @@ void Console::PrintText(std::string_view text) {
     LineEnd();
   for (char c : text) {
     auto code = static_cast<std::uint8_t>(c);
-    if (IsConsoleControl(code))
+    if (draw::IsConsoleControl(code))
       PutControl(code);
     else
       PutCode(code);
@@ -297,6 +294,11 @@ std::string Console::PollKey() {
 
 bool Console::KeyWaiting() {
   return FillKeyBuffer(Duration::zero());
+}
+
+std::string Console::PeekKey() {
+  FlushIfDue();  // as PollKey: a long output that looks for keys is shown as it goes
+  return FillKeyBuffer(Duration::zero()) ? key_buffer_.front() : std::string();
 }
 
 char Console::WaitKey() {
@@ -387,7 +389,7 @@ void Console::DrawLineTail(int& start_row, int start_column, const std::string& 
   }
 }
 
-std::string Console::EditLine() {
+std::string Console::EditLine(std::span<const std::string> history) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
@@ -398,7 +400,15 @@ std::string Console::EditLine() {
   std::string line;
   std::size_t pos = 0;
   bool insert = true;
+  std::size_t recalled = history.size();  // history.size(): the line being typed
   auto is_blank = [&](std::size_t i) { return line[i] == ' '; };
+  auto recall = [&](std::size_t index) {
+    recalled = index;
+    const std::size_t erased = line.size();
+    line = index < history.size() ? history[index].substr(0, max_length) : std::string();
+    DrawLineTail(start_row, start_column, line, 0, erased > line.size() ? erased - line.size() : 0);
+    pos = line.size();
+  };
 
   while (true) {
     PlaceEditCursor(start_row, start_column, pos);
@@ -423,6 +433,12 @@ std::string Console::EditLine() {
           break;
         case scan::kIns:
           insert = !insert;
+          break;
+        case scan::kUp:
+          if (recalled > 0) recall(recalled - 1);
+          break;
+        case scan::kDown:
+          if (recalled < history.size()) recall(recalled + 1);
           break;
         case scan::kCtrlLeft:
           while (pos > 0 && is_blank(pos - 1)) --pos;
@@ -486,8 +502,12 @@ std::string Console::EditLine() {
 }
 
 std::string Console::ReadLine(std::string_view prompt) {
+  return ReadLine(prompt, {});
+}
+
+std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return EditLine();
+  return EditLine(history);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {
