@@ -5,8 +5,10 @@
 // emulator handed every byte.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/console.hpp"
 #include "console/host.hpp"
@@ -82,46 +84,36 @@ void Run(benchmark::State& state, const std::string& output,
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.size()));
 }
 
-const std::string& NumbersOutput() {
-  static const std::string output = Numbers();
-  return output;
-}
-const std::string& ProseOutput() {
-  static const std::string output = Prose();
-  return output;
-}
-const std::string& ListingOutput() {
-  static const std::string output = ColouredListing();
-  return output;
-}
+// The kinds of output, each made once when first measured.
+struct OutputKind {
+  const char* name;
+  std::string (*make)();
+};
+constexpr OutputKind kOutputs[] = {
+    {"Seq", Numbers},
+    {"CatText", Prose},
+    {"ColouredListing", ColouredListing},
+};
 
-constexpr auto kShortened = vk::TerminalScreen::Emulation::kShortened;
-constexpr auto kUnchanged = vk::TerminalScreen::Emulation::kUnchanged;
-
-void BM_Seq(benchmark::State& s) {
-  Run(s, NumbersOutput(), kShortened);
-}
-void BM_SeqUnshortened(benchmark::State& s) {
-  Run(s, NumbersOutput(), kUnchanged);
-}
-void BM_CatText(benchmark::State& s) {
-  Run(s, ProseOutput(), kShortened);
-}
-void BM_CatTextUnshortened(benchmark::State& s) {
-  Run(s, ProseOutput(), kUnchanged);
-}
-void BM_ColouredListing(benchmark::State& s) {
-  Run(s, ListingOutput(), kShortened);
-}
-void BM_ColouredListingUnshortened(benchmark::State& s) {
-  Run(s, ListingOutput(), kUnchanged);
-}
-
-BENCHMARK(BM_Seq)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SeqUnshortened)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatText)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CatTextUnshortened)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColouredListing)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColouredListingUnshortened)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+const bool kRegistered = [] {
+  for (const OutputKind& kind : kOutputs) {
+    for (const auto& [suffix, emulation] :
+         {std::pair{"", vk::TerminalScreen::Emulation::kShortened},
+          std::pair{"Unshortened", vk::TerminalScreen::Emulation::kUnchanged}}) {
+      const std::string name = std::string("BM_") + kind.name + suffix;
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [&kind, emulation = emulation](benchmark::State& state) {
+                                     static std::string cache[std::size(kOutputs)];
+                                     std::string& output = cache[&kind - kOutputs];
+                                     if (output.empty()) output = kind.make();
+                                     Run(state, output, emulation);
+                                   })
+          ->Arg(1)
+          ->Arg(16)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
