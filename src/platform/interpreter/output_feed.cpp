@@ -9,7 +9,7 @@ namespace {
 
 // Plain text held back beyond this is handed over even without a cut, so a
 // child writing endless text without line ends holds no more than this.
-constexpr std::size_t kHeldLimit = 64 * 1024;
+constexpr std::size_t kHeldLimit = std::size_t{64} * 1024;
 
 bool IsPlain(char c) {
   const auto byte = static_cast<unsigned char>(c);

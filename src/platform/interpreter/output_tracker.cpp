@@ -235,9 +235,7 @@ void OutputTracker::SetMode(bool dec, int mode, bool on, bool first) {
     flag = &newline_;
   }
   if (flag == nullptr) return;
-  if (first) {
-    *flag = on;
-  } else if (on != safe_value) {
+  if (first || on != safe_value) {
     *flag = on;
   } else if (*flag != safe_value) {
     unsafe_ = true;  // it may or may not have been set back

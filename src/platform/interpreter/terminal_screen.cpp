@@ -61,6 +61,12 @@ std::uint8_t CellCode(const VTermScreenCell& cell) {
   return PrintableCode(code);
 }
 
+// Where a cell of the emulator's screen is kept, row by row.
+std::size_t CellIndex(int row, int column, int columns) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(column);
+}
+
 bool SameColour(const VTermColor& a, const VTermColor& b) {
   if (a.type != b.type) return false;
   if (VTERM_COLOR_IS_INDEXED(&a)) return a.indexed.idx == b.indexed.idx;
@@ -284,11 +290,11 @@ void TerminalScreen::Preload() {
   setup += "\x1b[0m" + CursorTo(console_.CursorRow(), console_.CursorColumn());
   vterm_input_write(vterm_, setup.data(), setup.size());
   vterm_screen_flush_damage(screen_);
-  shown_.resize(static_cast<std::size_t>(rows_ * columns_));
+  shown_.resize(CellIndex(rows_, 0, columns_));
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {
       vterm_screen_get_cell(screen_, VTermPos{row, column},
-                            &shown_[static_cast<std::size_t>(row * columns_ + column)].cell);
+                            &shown_[CellIndex(row, column, columns_)].cell);
     }
   }
 }
@@ -343,7 +349,7 @@ void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
     } else {
       vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
     }
-    VTermScreenCell& shown = shown_[static_cast<std::size_t>(row * columns_ + column)].cell;
+    VTermScreenCell& shown = shown_[CellIndex(row, column, columns_)].cell;
     if (SameLook(cell, shown)) {
       flush_run();
       continue;
