@@ -44,7 +44,7 @@ TEST_F(TerminalKeysTest, KeysBecomeTheirTerminalSequences) {
       {ExtendedKey(scan::kF10), "\x1b[21~"},
       {ExtendedKey(scan::kF12), "\x1b[24~"},
       {ExtendedKey(scan::kCtrlLeft), "\x1b[1;5D"},
-      {ExtendedKey(scan::kAltQ), "\x1bq"},
+      {ExtendedKey(16), "\x1bq"},  // Alt+Q
       {ExtendedKey(44), "\x1bz"},  // Alt+Z
       {ExtendedKey(3), ""},        // no terminal sequence: nothing is sent
   };
