@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libvterm-dev libtermkey-dev libunibilium-dev libsdl2-dev libpng-dev
+          libvterm-dev libunibilium-dev libsdl2-dev libpng-dev
           nlohmann-json3-dev libzip-dev unzip)
 missing=()
 for p in "${packages[@]}"; do
