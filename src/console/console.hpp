@@ -55,6 +55,14 @@ class Console {
   bool WaitForKey(Duration timeout);
   // A key waits (buffered or at the host); does not consume it.
   bool KeyWaiting();
+  // Waits without limit for a key or for `source` (a running command's
+  // output or end) to be ready; true when a key waits.
+  bool WaitForKeyOr(const WaitSource& source);
+  // While a command's child takes the keys: every key typed before it
+  // started is put aside for the program, so the child gets only the keys
+  // typed after; PutBackKeysSetAside makes them the next keys again.
+  void SetWaitingKeysAside();
+  void PutBackKeysSetAside();
 
   // Host clock and pause.
   std::string DateText();  // "mm-dd-yyyy"
@@ -92,6 +100,7 @@ class Console {
   bool FillKeyBuffer(Duration timeout);
   std::string TakeKey();
   void FlushIfDue();
+  void FlushBeforeWait();
   std::string EditLine();
   void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
                     std::size_t erase);
@@ -112,6 +121,7 @@ class Console {
   bool bell_pending_ = false;
   std::optional<char> pending_scan_;
   std::deque<std::string> key_buffer_;
+  std::deque<std::string> keys_set_aside_;
   std::uint32_t random_state_ = 0x50000;
   Duration last_flush_{0};
 };

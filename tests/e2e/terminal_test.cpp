@@ -91,11 +91,12 @@ TEST(TerminalTest, SignalsGiveTheTerminalBack) {
   }
 }
 
-TEST(TerminalTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
+// Ctrl+Z is a key; SIGTSTP sent from outside still stops the program.
+TEST(TerminalTest, StopFromOutsideGivesTheTerminalBackAndResumingRepaints) {
   Program program(LaunchOptions().WithJobControl());
   ASSERT_NO_FATAL_FAILURE(Start(program));
   std::vector<std::string> picture = StillRows(program.Screen());
-  program.Type("\x1a");
+  program.Signal(SIGTSTP);
   ASSERT_TRUE(program.WaitForText("[job stopped; terminal cooked]"))
       << program.Screen().ScreenText();
   EXPECT_TRUE(program.Screen().CursorVisible());
