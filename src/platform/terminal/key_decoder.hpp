@@ -61,6 +61,7 @@ DecodeStep DecodeFirstKey(std::string_view bytes, DecodeMode mode, const KeyStri
 class KeyDecoder {
  public:
   explicit KeyDecoder(const Terminfo& terminfo);
+  explicit KeyDecoder(KeyStrings strings) : strings_(std::move(strings)) {}
   // The terminal `term` names (usually $TERM), from the terminfo database.
   explicit KeyDecoder(std::string_view term = {});
 
