@@ -389,13 +389,13 @@ DecodeStep DecodeEscape(std::string_view bytes, const KeyStrings& strings, bool 
     // ESC before a sequence is Alt on its key; ESC ESC alone is Alt+Esc.
     if (bytes.size() == 2 && !at_end) return Wait(DecodeMode::kKeys);
     if (bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
-      const DecodeStep inner = DecodeSequence(bytes.substr(1), at_end);
+      DecodeStep inner = DecodeSequence(bytes.substr(1), at_end);
       if (inner.length == 0) return inner;
       return {inner.length + 1, WithModifier(inner.key, KeyModifier::kAlt), inner.mode};
     }
     return Key(2, KeyText("Esc", KeyModifier::kAlt));
   }
-  const DecodeStep inner = DecodeCharacter(bytes.substr(1), at_end);
+  DecodeStep inner = DecodeCharacter(bytes.substr(1), at_end);
   if (inner.length == 0) return inner;
   return Key(inner.length + 1, WithModifier(inner.key, KeyModifier::kAlt));
 }
