@@ -75,7 +75,7 @@ TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
 }
 
 TEST(TerminalTest, SignalsGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
     Program program;
     ASSERT_NO_FATAL_FAILURE(Start(program));
