@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <optional>
 
 #include "console/cp437.hpp"
 #include "console/key_table.hpp"
@@ -35,8 +35,9 @@ DecodeStep Drop(std::size_t length, DecodeMode mode = DecodeMode::kKeys) {
 
 // ---- Modifiers ----
 
-// The modifier of xterm's parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8; the
-// lock bits 64 and 128 of CSI u count for nothing), as the PC combines them.
+// The modifier of xterm's parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8), as
+// the PC combines them. Meta, and CSI u's Meta 32, count as Alt; its Hyper 16
+// and lock bits 64 and 128 count for nothing.
 std::optional<KeyModifier> ModifierOf(int parameter) {
   if (parameter < 1 || parameter > 256) return std::nullopt;
   const int bits = parameter - 1;
