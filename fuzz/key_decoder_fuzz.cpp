@@ -19,8 +19,8 @@ namespace {
 const vk::KeyStrings& Strings() {
   static const vk::KeyStrings strings = [] {
     vk::Terminfo terminfo;
-    terminfo.strings = {{"kf1", "\x1b[[A"}, {"kf5", "\x1b[[E"},  {"kcbt", "\x1b\t"},
-                        {"kIC", "\x1b[2$"}, {"kLFT", "\x1b[d"},  {"kUP5", "\x1bOa"},
+    terminfo.strings = {{"kf1", "\x1b[[A"},   {"kf5", "\x1b[[E"},  {"kcbt", "\x1b\t"},
+                        {"kIC", "\x1b[2$"},   {"kLFT", "\x1b[d"},  {"kUP5", "\x1bOa"},
                         {"kf13", "\x1b[25~"}, {"khome", "\x1b[1~"}};
     return vk::KeyStrings(terminfo);
   }();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 
@@ -17,10 +18,6 @@ constexpr Duration kFlushInterval = std::chrono::milliseconds(16);
 // At most this many keys typed ahead are kept from a command's child; the
 // rest go to it (a paste, not keys meant for the program).
 constexpr std::size_t kMaxKeysSetAside = 4096;
-
-bool IsConsoleControl(std::uint8_t code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
 
 Duration SecondsToDuration(double seconds) {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
@@ -227,7 +224,7 @@ void Console::PrintText(std::string_view text) {
     LineEnd();
   for (char c : text) {
     auto code = static_cast<std::uint8_t>(c);
-    if (IsConsoleControl(code))
+    if (draw::IsConsoleControl(code))
       PutControl(code);
     else
       PutCode(code);
@@ -566,6 +563,11 @@ void Console::Flush() {
     bell_pending_ = false;
   }
   last_flush_ = clock_.Monotonic();
+}
+
+void Console::LeaveBelowPicture() {
+  Flush();
+  display_.LeaveBelow();
 }
 
 void Console::FlushIfDue() {

@@ -62,7 +62,7 @@ class ChildEvents : public WaitSource {
   ChildEvents(const PtyChild& child, const bool& output_open)
       : child_(child), output_open_(output_open) {}
   std::span<const int> Handles() const override {
-    handles_ = {child_.EventFd(), child_.master()};
+    handles_ = {child_.EventFd(), child_.Master()};
     return std::span<const int>(handles_.data(), output_open_ ? 2 : 1);
   }
 
@@ -91,12 +91,12 @@ void RunOnConsole(const std::string& path, const std::vector<std::string>& argum
   const KeysSetAside typed_before(console);
   PtyChild child(path, arguments, kRows, console.TextWidth());
   TerminalScreen terminal(console,
-                          [&child](std::string_view bytes) { WriteAll(child.master(), bytes); });
+                          [&child](std::string_view bytes) { WriteAll(child.Master(), bytes); });
   terminal.Present();
   bool open = true;
   const ChildEvents events(child, open);
   while (!child.Ended()) {
-    const bool busy = ReadOutput(child.master(), terminal, open, kReadsPerPass);
+    const bool busy = ReadOutput(child.Master(), terminal, open, kReadsPerPass);
     if (busy) terminal.Present();
     for (std::string key = console.PollKey(); !key.empty(); key = console.PollKey()) {
       terminal.SendKey(key);
@@ -106,7 +106,7 @@ void RunOnConsole(const std::string& path, const std::vector<std::string>& argum
     if (!busy) console.WaitForKeyOr(events);
   }
   // Once it has ended, all it left is read before the run ends.
-  ReadOutput(child.master(), terminal, open, std::numeric_limits<int>::max());
+  ReadOutput(child.Master(), terminal, open, std::numeric_limits<int>::max());
   terminal.Finish();
 }
 

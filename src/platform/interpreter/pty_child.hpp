@@ -27,7 +27,7 @@ class PtyChild {
   PtyChild(const PtyChild&) = delete;
   PtyChild& operator=(const PtyChild&) = delete;
 
-  int master() const { return master_; }  // non-blocking
+  int Master() const { return master_; }  // non-blocking
   // Readable when the child may have ended or stopped: look with Ended().
   int EventFd() const { return events_[0]; }
   // True once the program has ended (it is then reaped). A program found

@@ -193,7 +193,9 @@ TEST(KeyDecoderTest, TypedUtf8IsCodePage437) {
       {"a\xc3\xa9\xc2\xbd\xe2\x96\x91\xe2\x95\x94\xc2\xa0",
        {"a", Char(130), Char(171), Char(176), Char(201), Char(255)}},
       // No code page 437 character: dropped (ア), and so are glyphs of the controls (♪).
-      {"\xe3\x82\xa2\xe2\x99\xaa\xf0\x9f\x98\x80" "b", {"b"}},
+      {"\xe3\x82\xa2\xe2\x99\xaa\xf0\x9f\x98\x80"
+       "b",
+       {"b"}},
   });
 }
 
