@@ -146,15 +146,25 @@ def measure_idle_child(binary, seconds):
 
 
 # Each stamp on a cleared screen, in turn at two places, so the terminal is
-# sent all of it (the renderer sends only what changed).
+# sent all of it (the renderer sends only what changed), and each digit
+# followed by a letter of its place, so no run of one character is sent as a
+# repeat.
 STAMPER = """#!/usr/bin/env python3
 import sys, time
 for i in range(60):
     time.sleep(0.2)
     place = "\\x1b[5;1H" if i % 2 else "\\x1b[12;30H"
-    sys.stdout.write("\\x1b[2J" + place + "T=%020d;" % time.monotonic_ns())
+    digits = "%020d" % time.monotonic_ns()
+    stamp = "".join(d + chr(ord("a") + n) for n, d in enumerate(digits))
+    sys.stdout.write("\\x1b[2J" + place + "T=" + stamp + ";")
     sys.stdout.flush()
 """
+
+
+def stamps(data):
+    """The stamps whole in `data`, in nanoseconds."""
+    pattern = b"T=" + b"".join(b"(\\d)" + bytes([ord("a") + n]) for n in range(20)) + b";"
+    return [int(b"".join(match)) for match in re.findall(pattern, data)]
 
 
 def measure_latency(binary):
@@ -174,10 +184,10 @@ def measure_latency(binary):
     while time.monotonic() < end and len(delays) < 50:
         if out.pump(0.5):
             now = time.monotonic_ns()
-            for stamp in re.findall(rb"T=(\d{20});", out.data[-4096:]):
+            for stamp in stamps(out.data[-4096:]):
                 if stamp not in seen:
                     seen.add(stamp)
-                    delays.append((now - int(stamp)) / 1e6)
+                    delays.append((now - stamp) / 1e6)
     stop(pid, fd)
     delays.sort()
     if not delays:
