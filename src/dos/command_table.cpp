@@ -3,6 +3,8 @@
 #include "dos/commands.hpp"
 #include "dos/help_texts.hpp"
 #include "dos/line_parser.hpp"
+#include "dos/utility_commands.hpp"
+#include "dos/utility_help.hpp"
 
 namespace vk::dos {
 
@@ -61,15 +63,15 @@ constexpr CommandEntry kCommands[] = {
 
     // The utilities still to come: until their units exist they answer that
     // they are not provided, and never reach a host program of the name.
-    {"ATTRIB", {}, kEx, RunNotProvided, {}},
+    {"ATTRIB", {}, kEx, RunAttrib, help::kAttrib},
     {"CHKDSK", {}, kEx, RunNotProvided, {}},
-    {"FIND", {}, kEx, RunNotProvided, {}},
+    {"FIND", {}, kEx, RunFind, help::kFind},
     {"MEM", {}, kEx, RunNotProvided, {}},
     {"MODE", {}, kEx, RunNotProvided, {}},
     {"PKUNZIP", {}, kEx, RunNotProvided, {}},
     {"PKZIP", {}, kEx, RunNotProvided, {}},
     {"SETVER", {}, kEx, RunNotProvided, {}},
-    {"TREE", {}, kEx, RunNotProvided, {}},
+    {"TREE", {}, kEx, RunTree, help::kTree},
     {"XCOPY", {}, kEx, RunNotProvided, {}},
 
     // Programs that would touch a disk device, and the rest of DOS's
