@@ -72,7 +72,7 @@ constexpr CommandEntry kCommands[] = {
     {"PKZIP", {}, kEx, RunNotProvided, {}},
     {"SETVER", {}, kEx, RunNotProvided, {}},
     {"TREE", {}, kEx, RunTree, help::kTree},
-    {"XCOPY", {}, kEx, RunNotProvided, {}},
+    {"XCOPY", {}, kEx, RunXcopy, help::kXcopy},
 
     // Programs that would touch a disk device, and the rest of DOS's
     // programs and the menus' own, which this host does not provide.

@@ -31,6 +31,7 @@ constexpr UtilText kTexts[] = {
     {UtilMsg::kFileOrDirectory, "Does %s specify a file name"},
     {UtilMsg::kFileOrDirectoryChoice, "or directory name on the target"},
     {UtilMsg::kCyclicCopy, "Cannot perform a cyclic copy"},
+    {UtilMsg::kInvalidParameterCount, "Invalid number of parameters"},
     {UtilMsg::kNoMachine, "The memory figures of this machine are not known"},
     {UtilMsg::kModeStatusFor, "Status for device %s:"},
     {UtilMsg::kModeNotRerouted, "%s: not rerouted"},

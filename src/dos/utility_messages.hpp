@@ -29,6 +29,7 @@ enum class UtilMsg {
   kFileOrDirectory,  // target
   kFileOrDirectoryChoice,
   kCyclicCopy,
+  kInvalidParameterCount,
   kNoMachine,
   kModeStatusFor,    // device
   kModeNotRerouted,  // device
