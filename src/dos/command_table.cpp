@@ -67,10 +67,10 @@ constexpr CommandEntry kCommands[] = {
     {"CHKDSK", {}, kEx, RunNotProvided, {}},
     {"FIND", {}, kEx, RunFind, help::kFind},
     {"MEM", {}, kEx, RunNotProvided, {}},
-    {"MODE", {}, kEx, RunNotProvided, {}},
+    {"MODE", {}, kEx, RunMode, help::kMode},
     {"PKUNZIP", {}, kEx, RunNotProvided, {}},
     {"PKZIP", {}, kEx, RunNotProvided, {}},
-    {"SETVER", {}, kEx, RunNotProvided, {}},
+    {"SETVER", {}, kEx, RunSetver, help::kSetver},
     {"TREE", {}, kEx, RunTree, help::kTree},
     {"XCOPY", {}, kEx, RunXcopy, help::kXcopy},
 
