@@ -61,12 +61,11 @@ constexpr CommandEntry kCommands[] = {
     {"DOSKEY", {}, kEx, RunDoskey, {}},
     {"MORE", {}, kEx, RunMore, {}},
 
-    // The utilities still to come: until their units exist they answer that
-    // they are not provided, and never reach a host program of the name.
+    // The DOS utilities, carried out on the host (utility_commands.hpp).
     {"ATTRIB", {}, kEx, RunAttrib, help::kAttrib},
-    {"CHKDSK", {}, kEx, RunNotProvided, {}},
+    {"CHKDSK", {}, kEx, RunChkdsk, help::kChkdsk},
     {"FIND", {}, kEx, RunFind, help::kFind},
-    {"MEM", {}, kEx, RunNotProvided, {}},
+    {"MEM", {}, kEx, RunMem, help::kMem},
     {"MODE", {}, kEx, RunMode, help::kMode},
     {"PKUNZIP", {}, kEx, RunPkunzip, {}},
     {"PKZIP", {}, kEx, RunPkzip, {}},
