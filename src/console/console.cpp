@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
 constexpr Duration kFlushInterval = std::chrono::milliseconds(16);
-
-bool IsConsoleControl(std::uint8_t code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
 
 Duration SecondsToDuration(double seconds) {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
@@ -224,7 +221,7 @@ void Console::PrintText(std::string_view text) {
     LineEnd();
   for (char c : text) {
     auto code = static_cast<std::uint8_t>(c);
-    if (IsConsoleControl(code))
+    if (draw::IsConsoleControl(code))
       PutControl(code);
     else
       PutCode(code);
@@ -300,6 +297,7 @@ bool Console::KeyWaiting() {
 }
 
 std::string Console::PeekKey() {
+  FlushIfDue();  // as PollKey: a long output that looks for keys is shown as it goes
   return FillKeyBuffer(Duration::zero()) ? key_buffer_.front() : std::string();
 }
 
@@ -561,6 +559,11 @@ void Console::Flush() {
     bell_pending_ = false;
   }
   last_flush_ = clock_.Monotonic();
+}
+
+void Console::LeaveBelowPicture() {
+  Flush();
+  display_.LeaveBelow();
 }
 
 void Console::FlushIfDue() {

@@ -153,41 +153,65 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-int Compare(char field, const DirEntry& a, const DirEntry& b) {
+// An entry with its sort keys worked out once, not at every comparison.
+struct Sortable {
+  DirEntry* entry;
+  std::string name;  // upper case
+  std::string ext;   // upper case
+};
+
+int Compare(char field, const Sortable& a, const Sortable& b) {
   switch (field) {
     case 'N':
-      return Upper(a.name).compare(Upper(b.name));
+      return a.name.compare(b.name);
     case 'E':
-      return Upper(Extension(a.name)).compare(Upper(Extension(b.name)));
+      return a.ext.compare(b.ext);
     case 'S':
-      return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+      return a.entry->size < b.entry->size ? -1 : a.entry->size > b.entry->size ? 1 : 0;
     case 'D':
-      return a.modified < b.modified ? -1 : a.modified > b.modified ? 1 : 0;
+      return a.entry->modified < b.entry->modified ? -1 : a.entry->modified > b.entry->modified;
     case 'G':
-      return static_cast<int>(b.IsDirectory()) - static_cast<int>(a.IsDirectory());
+      return static_cast<int>(b.entry->IsDirectory()) - static_cast<int>(a.entry->IsDirectory());
     default:
       return 0;
   }
 }
 
+bool NeedsDetails(const DirOptions& options) {
+  const bool by_details =
+      std::any_of(options.order.begin(), options.order.end(),
+                  [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
+  const bool read_only =
+      std::any_of(options.attributes.begin(), options.attributes.end(),
+                  [](const AttributeTest& test) { return test.bit == attr::kReadOnly; });
+  return by_details || read_only;
+}
+
 // Sorts by the keys given, then by name, then by the host's own spelling, so
 // the order is the same at every listing. Without /O the entries keep the
 // order in which they were read (host names in byte order).
-void Sort(const DirOptions& options, std::vector<const DirEntry*>& entries) {
+void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
   if (!options.sorted) return;
-  auto dots = std::partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
+  auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
     return entry->name == "." || entry->name == "..";
   });
-  std::stable_sort(dots, entries.end(), [&](const DirEntry* a, const DirEntry* b) {
+  std::vector<Sortable> keyed;
+  keyed.reserve(static_cast<std::size_t>(entries.end() - dots));
+  for (auto it = dots; it != entries.end(); ++it)
+    keyed.push_back({*it, Upper((*it)->name), Upper(Extension((*it)->name))});
+  const bool reversed = !options.order.empty() && options.order.front().reversed;
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Sortable& a, const Sortable& b) {
     for (const SortKey& key : options.order) {
-      const int order = Compare(key.field, *a, *b);
+      const int order = Compare(key.field, a, b);
       if (order != 0) return key.reversed ? order > 0 : order < 0;
     }
-    const bool reversed = !options.order.empty() && options.order.front().reversed;
-    const int by_name = Compare('N', *a, *b);
+    const int by_name = Compare('N', a, b);
     if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
-    return reversed ? a->host_name > b->host_name : a->host_name < b->host_name;
+    return reversed ? a.entry->host_name > b.entry->host_name
+                    : a.entry->host_name < b.entry->host_name;
   });
+  for (std::size_t i = 0; i < keyed.size(); ++i)
+    *(dots + static_cast<std::ptrdiff_t>(i)) = keyed[i].entry;
 }
 
 std::string Lowered(std::string text, bool lower) {
@@ -234,12 +258,12 @@ class Lister {
   Lister(Invocation& invocation, const DirOptions& options)
       : invocation_(invocation), options_(options), drives_(invocation.session.drives) {}
 
-  void Run(const FileSpec& spec);
+  void Run(FileSpec& spec);
 
  private:
   void Header(char letter);
   // Lists the matches of one directory; false when it had none.
-  bool ListDirectory(const DosPath& directory, const std::vector<DirEntry>& entries,
+  bool ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
                      std::string_view pattern);
   void Walk(const FileSpec& spec);
   void FreeLine(char letter, std::uint64_t directories);
@@ -251,20 +275,7 @@ class Lister {
 };
 
 void Lister::Header(char letter) {
-  if (options_.bare) return;
-  const VolumeId volume = invocation_.host.Volume(letter);
-  const std::string drive(1, letter);
-  if (volume.label.empty()) {
-    invocation_.Say(Msg::kVolumeNoLabel, {drive});
-  } else {
-    invocation_.Say(Msg::kVolumeLabel, {drive, volume.label});
-  }
-  if (volume.serial) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(*volume.serial >> 16),
-                  static_cast<unsigned>(*volume.serial & 0xFFFF));
-    invocation_.Say(Msg::kVolumeSerial, {serial});
-  }
+  if (!options_.bare) invocation_.SayVolume(letter);
 }
 
 void Lister::FreeLine(char letter, std::uint64_t directories) {
@@ -274,7 +285,7 @@ void Lister::FreeLine(char letter, std::uint64_t directories) {
   invocation_.out.Line(line);
 }
 
-bool Lister::ListDirectory(const DosPath& directory, const std::vector<DirEntry>& entries,
+bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
                            std::string_view pattern) {
   std::vector<DirEntry> dots;
   if (!directory.parts.empty()) {
@@ -285,9 +296,11 @@ bool Lister::ListDirectory(const DosPath& directory, const std::vector<DirEntry>
       dots.push_back(std::move(entry));
     }
   }
-  std::vector<const DirEntry*> shown;
-  for (const std::vector<DirEntry>* list : {&std::as_const(dots), &entries}) {
-    for (const DirEntry& entry : *list) {
+  const bool details_first = NeedsDetails(options_);
+  std::vector<DirEntry*> shown;
+  for (std::vector<DirEntry>* list : {&dots, &entries}) {
+    for (DirEntry& entry : *list) {
+      if (details_first) LoadDetails(entry);
       if (Passes(options_, entry) && EntryMatches(pattern, entry)) shown.push_back(&entry);
     }
   }
@@ -304,7 +317,8 @@ bool Lister::ListDirectory(const DosPath& directory, const std::vector<DirEntry>
   Totals here;
   std::string wide_row;
   std::size_t wide_count = 0;
-  for (const DirEntry* entry : shown) {
+  for (DirEntry* entry : shown) {
+    LoadDetails(*entry);
     if (entry->IsDirectory()) {
       ++here.directories;
     } else {
@@ -313,9 +327,10 @@ bool Lister::ListDirectory(const DosPath& directory, const std::vector<DirEntry>
     }
     if (options_.bare) {
       if (entry->name == "." || entry->name == "..") continue;
-      const std::string name = Lowered(entry->name, options_.lower);
-      invocation_.out.Line(
-          options_.subdirectories ? where + (directory.parts.empty() ? "" : "\\") + name : name);
+      std::string line = options_.subdirectories ? where : std::string();
+      if (options_.subdirectories && !directory.parts.empty()) line += '\\';
+      line += Lowered(entry->name, options_.lower);
+      invocation_.out.Line(line);
     } else if (options_.wide) {
       wide_row += LeftAligned(WideName(*entry, options_.lower), kWideColumn);
       if (++wide_count % kWideColumns == 0) {
@@ -355,7 +370,7 @@ void Lister::Walk(const FileSpec& spec) {
     stack.pop_back();
     std::error_code error;
     const fs::path host = drives_.HostPath(next.directory);
-    const std::vector<DirEntry> entries = first ? spec.entries : drives_.ReadEntries(host, error);
+    std::vector<DirEntry> entries = first ? spec.entries : drives_.ReadEntries(host, error);
     first = false;
     ListDirectory(next.directory, entries, spec.pattern);
     if (next.depth >= kMaxDepth) continue;
@@ -378,7 +393,7 @@ void Lister::Walk(const FileSpec& spec) {
   }
 }
 
-void Lister::Run(const FileSpec& spec) {
+void Lister::Run(FileSpec& spec) {
   Header(spec.directory.drive);
   if (!options_.subdirectories) {
     if (!ListDirectory(spec.directory, spec.entries, spec.pattern)) {

@@ -33,6 +33,21 @@ bool IsRealDirectory(const fs::path& path) {
   return fs::is_directory(fs::symlink_status(path, error));
 }
 
+// The path the words name, resolved; nullopt after the message when there
+// are none ("Required parameter missing") or it cannot be resolved
+// (`failed`, or "Invalid drive specification").
+std::optional<Resolved> NamedPath(Invocation& invocation, Msg failed) {
+  const std::string typed = PathWords(invocation);
+  if (typed.empty()) {
+    invocation.Say(Msg::kRequiredParameterMissing);
+    return std::nullopt;
+  }
+  Msg failure{};
+  auto resolved = invocation.session.drives.Resolve(typed, failure);
+  if (!resolved) invocation.Say(failure == Msg::kInvalidDrive ? failure : failed);
+  return resolved;
+}
+
 bool Inside(const DosPath& inner, const DosPath& outer) {
   if (inner.drive != outer.drive || inner.parts.size() < outer.parts.size()) return false;
   return std::equal(outer.parts.begin(), outer.parts.end(), inner.parts.begin());
@@ -69,18 +84,9 @@ void RunCd(Invocation& invocation) {
 
 void RunMd(Invocation& invocation) {
   if (!invocation.OnlySwitches({})) return;
-  const std::string typed = PathWords(invocation);
-  if (typed.empty()) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
+  const auto resolved = NamedPath(invocation, Msg::kUnableToCreateDirectory);
+  if (!resolved) return;
   const Drives& drives = invocation.session.drives;
-  Msg failure{};
-  const auto resolved = drives.Resolve(typed, failure);
-  if (!resolved) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kUnableToCreateDirectory);
-    return;
-  }
   std::error_code error;
   if (resolved->exists || resolved->path.parts.empty() ||
       !IsValidNewName(resolved->path.parts.back()) ||
@@ -91,18 +97,9 @@ void RunMd(Invocation& invocation) {
 
 void RunRd(Invocation& invocation) {
   if (!invocation.OnlySwitches({})) return;
-  const std::string typed = PathWords(invocation);
-  if (typed.empty()) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
+  const auto resolved = NamedPath(invocation, Msg::kCannotRemoveDirectory);
+  if (!resolved) return;
   const Drives& drives = invocation.session.drives;
-  Msg failure{};
-  const auto resolved = drives.Resolve(typed, failure);
-  if (!resolved) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kCannotRemoveDirectory);
-    return;
-  }
   const fs::path host = drives.HostPath(resolved->path);
   if (!resolved->exists || resolved->path.parts.empty() || !IsRealDirectory(host)) {
     invocation.Say(Msg::kCannotRemoveDirectory);

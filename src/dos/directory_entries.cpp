@@ -62,31 +62,18 @@ std::string NumberedAlias(const AliasParts& parts, unsigned number) {
   return alias;
 }
 
-std::uint8_t AttributesOf(const fs::file_status& status, std::string_view host_name) {
-  std::uint8_t bits = 0;
-  if (fs::is_directory(status)) {
-    bits |= attr::kDirectory;
-  } else {
-    bits |= attr::kArchive;  // DOS marks every new or changed file for backup
-  }
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) bits |= attr::kReadOnly;
-  if (host_name.size() > 1 && host_name.front() == '.' && host_name != "..") bits |= attr::kHidden;
-  return bits;
-}
-
+// What a directory's reading tells without asking for more: the kind of
+// entry (known from the directory itself unless it is a link) and the name.
 DirEntry MakeEntry(const fs::directory_entry& entry, std::string host_name) {
   std::error_code error;
-  fs::file_status status = entry.status(error);
-  if (error) status = entry.symlink_status(error);  // a dangling link: the link itself
   DirEntry out;
   out.name = Utf8ToCp437(host_name);
-  out.attributes = AttributesOf(status, host_name);
-  if (fs::is_regular_file(status)) {
-    const std::uintmax_t size = entry.file_size(error);
-    out.size = error ? 0 : static_cast<std::uint64_t>(size);
-  }
-  const fs::file_time_type time = entry.last_write_time(error);
-  if (!error) out.modified = time;
+  bool directory = entry.is_directory(error);
+  if (error) directory = false;  // a dangling link: the link itself
+  out.attributes = directory ? attr::kDirectory : attr::kArchive;  // DOS marks new files for backup
+  if (host_name.size() > 1 && host_name.front() == '.' && host_name != "..")
+    out.attributes |= attr::kHidden;
+  out.path = entry.path();
   out.host_name = std::move(host_name);
   return out;
 }
@@ -130,12 +117,29 @@ void AssignAliases(std::vector<DirEntry>& entries) {
   }
 }
 
+void LoadDetails(DirEntry& entry) {
+  if (entry.details) return;
+  entry.details = true;
+  std::error_code error;
+  fs::file_status status = fs::status(entry.path, error);
+  if (error) status = fs::symlink_status(entry.path, error);  // a dangling link: the link itself
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    entry.attributes |= attr::kReadOnly;
+  if (fs::is_regular_file(status)) {
+    const std::uintmax_t size = fs::file_size(entry.path, error);
+    entry.size = error ? 0 : static_cast<std::uint64_t>(size);
+  }
+  const fs::file_time_type time = fs::last_write_time(entry.path, error);
+  if (!error) entry.modified = time;
+}
+
 DirEntry EntryFor(const fs::path& path, std::string host_name) {
   std::error_code error;
   const fs::directory_entry entry(path, error);
   DirEntry out = MakeEntry(entry, std::move(host_name));
   out.alias = Upper(out.name);
   out.is_short = IsShortName(out.name);
+  LoadDetails(out);
   return out;
 }
 

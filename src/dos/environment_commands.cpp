@@ -24,8 +24,12 @@ void Store(Invocation& invocation, std::string_view name, std::string_view value
 void RunSet(Invocation& invocation) {
   const std::string_view text = TrimBlanks(invocation.tail);
   if (text.empty()) {
-    for (const auto& [name, value] : invocation.session.environment.Variables())
-      invocation.out.Line(name + "=" + value);
+    for (const auto& [name, value] : invocation.session.environment.Variables()) {
+      std::string line = name;
+      line += '=';
+      line += value;
+      invocation.out.Line(line);
+    }
     return;
   }
   // As COMMAND.COM: the name is everything before the first equals sign,

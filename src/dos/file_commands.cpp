@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 
 void SayFailure(Invocation& invocation, Msg failure) {
   invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
@@ -124,7 +124,7 @@ class Copier {
 bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcards) {
   for (const std::string& text : source_texts) {
     Msg failure{};
-    const auto spec = ReadFileSpec(drives_, text, failure);
+    auto spec = ReadFileSpec(drives_, text, failure);
     if (!spec) {
       if (failure == Msg::kInvalidDrive) {
         invocation_.Say(failure);
@@ -133,13 +133,16 @@ bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcard
       }
       return false;
     }
-    const std::vector<const DirEntry*> found = MatchingFiles(*spec, false, false);
+    const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
     if (found.empty()) {
       invocation_.Say(Msg::kFileNotFoundNamed, {text});
       return false;
     }
     wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
-    for (const DirEntry* entry : found) sources_.push_back({spec->directory, *entry});
+    for (DirEntry* entry : found) {
+      LoadDetails(*entry);  // the copy keeps the source's time
+      sources_.push_back({spec->directory, *entry});
+    }
   }
   return true;
 }
@@ -314,32 +317,25 @@ void RunCopy(Invocation& invocation) {
 }
 
 void RunDel(Invocation& invocation) {
-  if (!invocation.OnlySwitches({"P"})) return;
-  if (invocation.args.words.empty()) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
-  if (invocation.args.words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.OnlySwitches({"P"}) || !invocation.WordCount(1, 1)) return;
   const Drives& drives = invocation.session.drives;
   Msg failure{};
-  const auto spec = ReadFileSpec(drives, invocation.args.words.front().text, failure);
+  auto spec = ReadFileSpec(drives, invocation.args.words.front().text, failure);
   if (!spec) {
     SayFailure(invocation, failure);
     return;
   }
   const bool each = invocation.HasSwitch("P");
-  const std::vector<const DirEntry*> found = MatchingFiles(*spec, false, false);
+  const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
   if (found.empty()) {
     invocation.Say(Msg::kFileNotFound);
     return;
   }
   if (!each && IsAllFiles(spec->pattern) && !ConfirmAll(invocation)) return;
   const fs::path directory = drives.HostPath(spec->directory);
-  for (const DirEntry* entry : found) {
+  for (DirEntry* entry : found) {
     invocation.out.CheckBreak();
+    LoadDetails(*entry);
     if (each && AskLetter(invocation, Message(Msg::kDeleteQuery, {entry->name}), "YN") != 'Y')
       continue;
     std::error_code error;
@@ -350,16 +346,8 @@ void RunDel(Invocation& invocation) {
 }
 
 void RunRen(Invocation& invocation) {
-  if (!invocation.OnlySwitches({})) return;
+  if (!invocation.OnlySwitches({}) || !invocation.WordCount(2, 2)) return;
   const std::vector<Word>& words = invocation.args.words;
-  if (words.size() < 2) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
-  if (words.size() > 2) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
   const std::string& target = words[1].text;
   if (target.find_first_of("\\:") != std::string::npos) {
     invocation.Say(Msg::kInvalidParameter);
@@ -379,7 +367,7 @@ void RunRen(Invocation& invocation) {
     invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kDuplicateFileName);
     return;
   }
-  const std::vector<const DirEntry*> found = MatchingFiles(*spec, true, false);
+  const std::vector<DirEntry*> found = MatchingFiles(*spec, true, false);
   if (found.empty()) {
     invocation.Say(Msg::kDuplicateFileName);
     return;

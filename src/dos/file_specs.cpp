@@ -43,9 +43,9 @@ bool EntryMatches(std::string_view pattern, const DirEntry& entry) {
   return WildcardMatch(pattern, entry.is_short ? entry.alias : entry.name, entry.is_short);
 }
 
-std::vector<const DirEntry*> MatchingFiles(const FileSpec& spec, bool directories, bool hidden) {
-  std::vector<const DirEntry*> found;
-  for (const DirEntry& entry : spec.entries) {
+std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidden) {
+  std::vector<DirEntry*> found;
+  for (DirEntry& entry : spec.entries) {
     if (entry.IsDirectory() && !directories) continue;
     if ((entry.attributes & (attr::kHidden | attr::kSystem)) != 0 && !hidden) continue;
     if (EntryMatches(spec.pattern, entry)) found.push_back(&entry);

@@ -34,7 +34,7 @@ bool EntryMatches(std::string_view pattern, const DirEntry& entry);
 
 // The entries of `spec` matching its pattern: plain entries only (not
 // directories) unless `directories`; hidden and system ones only if `hidden`.
-std::vector<const DirEntry*> MatchingFiles(const FileSpec& spec, bool directories, bool hidden);
+std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidden);
 
 // Opens a plain file through the host; anything else (a directory, a device,
 // a pipe) is refused here already, so the host is never asked to open it.

@@ -1,5 +1,9 @@
 #include "dos/invocation.hpp"
 
+#include <cstdio>
+
+#include "dos/dos_host.hpp"
+
 namespace vk::dos {
 
 const Switch* Invocation::FindSwitch(std::string_view switch_name) const {
@@ -24,6 +28,34 @@ bool Invocation::OnlySwitches(std::initializer_list<std::string_view> allowed) {
     }
   }
   return true;
+}
+
+bool Invocation::WordCount(std::size_t fewest, std::size_t most) {
+  if (args.words.size() < fewest) {
+    Say(Msg::kRequiredParameterMissing);
+    return false;
+  }
+  if (args.words.size() > most) {
+    Say(Msg::kTooManyParameters);
+    return false;
+  }
+  return true;
+}
+
+void Invocation::SayVolume(char letter) {
+  const VolumeId volume = host.Volume(letter);
+  const std::string drive(1, letter);
+  if (volume.label.empty()) {
+    Say(Msg::kVolumeNoLabel, {drive});
+  } else {
+    Say(Msg::kVolumeLabel, {drive, volume.label});
+  }
+  if (volume.serial) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(*volume.serial >> 16),
+                  static_cast<unsigned>(*volume.serial & 0xFFFF));
+    Say(Msg::kVolumeSerial, {serial});
+  }
 }
 
 void Invocation::Say(Msg id, std::initializer_list<std::string_view> fields) {

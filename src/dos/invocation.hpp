@@ -4,6 +4,7 @@
 // console and the output, the command word and the rest of the line as typed,
 // and that rest cut into words and switches.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ struct Invocation {
   // and returns false; true when all are known. "O*" allows every switch
   // whose name begins with O (DIR's /ON and /O:N alike).
   bool OnlySwitches(std::initializer_list<std::string_view> allowed);
+  // True when the tail holds between `fewest` and `most` words; otherwise
+  // shows "Required parameter missing" or "Too many parameters".
+  bool WordCount(std::size_t fewest, std::size_t most);
+  // Shows the volume lines of drive `letter` (its label, and its serial
+  // number when the host knows one), as VOL and DIR begin.
+  void SayVolume(char letter);
   // Shows one message line.
   void Say(Msg id, std::initializer_list<std::string_view> fields = {});
 };

@@ -33,11 +33,11 @@ void Output::Page(Paging paging) {
   paging_ = paging;
 }
 
-// The first page holds what fits between the cursor and the prompt row, so
-// that nothing scrolls away unseen.
+// Wherever the output starts, 23 rows and the prompt fill the scrolling rows
+// exactly: the page's first row is on row 1 when the pager stops, and only
+// what stood above the output has scrolled away.
 void Output::StartPage() {
-  rows_left_ = kScrollRows - console_.CursorRow();
-  if (rows_left_ < 1) rows_left_ = kPageRows;
+  rows_left_ = kPageRows;
 }
 
 void Output::CheckBreak() {

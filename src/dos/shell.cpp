@@ -4,6 +4,7 @@
 
 #include "actions/host_text.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "console/failure.hpp"
 #include "dos/command_table.hpp"
 #include "dos/directory_entries.hpp"
@@ -123,6 +124,9 @@ void Shell::Execute(std::string_view line) {
     Dispatch(line);
   } catch (const Interrupted&) {
     // "^C" is on the screen; the command has stopped.
+  } catch (const std::filesystem::filesystem_error& failure) {
+    // A host refusal no command foresaw ends that command, not the prompt.
+    Output(console_).Line(Utf8ToCp437(failure.code().message()));
   }
   FollowCurrentDirectory();
 }

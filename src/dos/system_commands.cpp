@@ -133,19 +133,7 @@ void RunVol(Invocation& invocation) {
     invocation.Say(Msg::kInvalidDrive);
     return;
   }
-  const VolumeId volume = invocation.host.Volume(letter);
-  const std::string drive(1, letter);
-  if (volume.label.empty()) {
-    invocation.Say(Msg::kVolumeNoLabel, {drive});
-  } else {
-    invocation.Say(Msg::kVolumeLabel, {drive, volume.label});
-  }
-  if (volume.serial) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(*volume.serial >> 16),
-                  static_cast<unsigned>(*volume.serial & 0xFFFF));
-    invocation.Say(Msg::kVolumeSerial, {serial});
-  }
+  invocation.SayVolume(letter);
 }
 
 void RunTime(Invocation& invocation) {
@@ -172,12 +160,11 @@ void RunCls(Invocation& invocation) {
 
 void RunEcho(Invocation& invocation) {
   const std::string_view tail = invocation.tail;
-  // "ECHO." and "ECHO " followed by nothing else print an empty line; the
-  // character after the word is only the delimiter.
-  if (!tail.empty() && tail.front() == '.') {
-    invocation.out.Line(tail.substr(1));
-  } else if (TrimBlanks(tail).empty() || SameText(TrimBlanks(tail), "ON") ||
-             SameText(TrimBlanks(tail), "OFF")) {
+  const std::string_view word = TrimBlanks(tail);
+  // "ECHO." prints an empty line; the character after the word is only the
+  // delimiter, the rest is printed as it is.
+  const bool dotted = !tail.empty() && tail.front() == '.';
+  if (!dotted && (word.empty() || SameText(word, "ON") || SameText(word, "OFF"))) {
     OnOffSwitch(invocation, invocation.session.echo, Msg::kEchoIs);
   } else {
     invocation.out.Line(tail.substr(1));

@@ -7,7 +7,7 @@ namespace vk::dos {
 namespace {
 
 // Bytes of one line decoded at a time; a longer line is decoded in parts.
-constexpr std::size_t kMaxRawLine = 16 * 1024;
+constexpr std::size_t kMaxRawLine = std::size_t{16} * 1024;
 
 // The UTF-8 reading of `bytes`, or false when they are not UTF-8 throughout.
 bool DecodeUtf8(std::string_view bytes, std::string& out) {

@@ -1,6 +1,7 @@
 // TYPE and MORE: a text file shown line by line, MORE a page at a time.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 
 #include "console/console.hpp"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
 // Shows the file a word names; false when it cannot be shown (the message
 // is on the screen).
@@ -56,24 +57,12 @@ bool ShowFile(Invocation& invocation, const Word& word) {
 }  // namespace
 
 void RunType(Invocation& invocation) {
-  if (!invocation.OnlySwitches({})) return;
-  if (invocation.args.words.empty()) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
-  if (invocation.args.words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.OnlySwitches({}) || !invocation.WordCount(1, 1)) return;
   ShowFile(invocation, invocation.args.words.front());
 }
 
 void RunMore(Invocation& invocation) {
-  if (!invocation.OnlySwitches({})) return;
-  if (invocation.args.words.empty()) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
+  if (!invocation.OnlySwitches({}) || !invocation.WordCount(1, SIZE_MAX)) return;
   invocation.out.Page(Paging::kMore);
   for (const Word& word : invocation.args.words) {
     if (!ShowFile(invocation, word)) return;

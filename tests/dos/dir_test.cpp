@@ -281,6 +281,17 @@ TEST_F(DirTest, PausesAfterEachScreenfulUntilAKey) {
             "Press any key to continue . . .");
 }
 
+// Piped into MORE, a listing with /P stops once a page, at MORE's prompt:
+// the keys are not asked for twice.
+TEST_F(DirTest, APagedListingPipedIntoMoreStopsOnceAPage) {
+  for (int i = 1; i <= 30; ++i) File(c() / "many" / ("f" + std::to_string(i)), "");
+  keys().After(1).Type(" ");
+  Run("dir /p many | more");
+  ASSERT_EQ(SeenAtKeys().size(), 1u);
+  EXPECT_EQ(RowsOf(SeenAtKeys()[0])[23], "-- More --");
+  EXPECT_TRUE(Written().back().ends_with("bytes free"));
+}
+
 TEST_F(DirTest, CtrlCStopsTheListingAndOtherKeysWaitForTheNextReader) {
   for (int i = 1; i <= 30; ++i) File(c() / "many" / ("f" + std::to_string(i)), "");
   keys().Type("\x03").Type("q");

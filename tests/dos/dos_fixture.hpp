@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_harness.hpp"
+#include "actions/actions.hpp"
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
@@ -77,6 +79,12 @@ class DosFixture : public ::testing::Test {
   // The layer starts in `host_directory`.
   void StartIn(const fs::path& host_directory);
   void Run(const std::string& line) { Layer().Run(line, console()); }
+  // Runs menu item `code` (from whichever action table holds it) through
+  // `interpreter`; false when no table has it.
+  bool RunItem(int code, CommandInterpreter& interpreter) {
+    const ActionTable* table = TableWith(code);
+    return table != nullptr && RunCommandAction(*table, code, console(), interpreter);
+  }
 
   Console& console() { return console_; }
   // Keys for the layer. A key meant for a wait is best typed After() a
@@ -88,6 +96,12 @@ class DosFixture : public ::testing::Test {
   // Rows of a screen, trailing blanks dropped.
   static std::vector<std::string> RowsOf(const Screen& screen, int last = kRows);
 
+  // Runs one line on a cleared screen and gives the rows it wrote.
+  std::vector<std::string> Shown(const std::string& line) {
+    console().ClearScreen();
+    Run(line);
+    return Written();
+  }
   // Rows 1 to `last` of the screen, trailing blanks dropped.
   std::vector<std::string> Rows(int last = kRows);
   // The rows from 1 to the last one that is not blank.

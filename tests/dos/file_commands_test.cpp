@@ -10,15 +10,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class FileCommandsTest : public DosFixture {
- protected:
-  // Runs one line on a cleared screen and gives what it wrote.
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
-};
+class FileCommandsTest : public DosFixture {};
 
 TEST_F(FileCommandsTest, MakeAndRemoveDirectoriesWithTheirMessages) {
   File(c() / "full" / "inside.txt", "x");
@@ -156,6 +148,15 @@ TEST_F(FileCommandsTest, CopyWildcardsIntoADirectoryAndJoinSourcesIntoOneFile) {
   EXPECT_EQ(Shown("copy *.txt *.bak"),
             (Lines{"both.txt", "one.txt", "two.txt", "        3 file(s) copied"}));
   EXPECT_EQ(Read(c() / "two.bak"), "2\n");
+}
+
+// Ctrl-C stops a copy between two blocks; no half-written copy is left.
+TEST_F(FileCommandsTest, CtrlCStopsACopyAndRemovesWhatWasWritten) {
+  File(c() / "big.bin", std::string(300 * 1024, 'b'));
+  keys().Type("\x03");
+  EXPECT_EQ(Shown("copy big.bin half.bin"), Lines{"^C"});
+  EXPECT_FALSE(fs::exists(c() / "half.bin"));
+  EXPECT_TRUE(keys().Empty());
 }
 
 TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {

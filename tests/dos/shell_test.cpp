@@ -16,11 +16,6 @@ using Lines = std::vector<std::string>;
 
 class ShellTest : public DosFixture {
  protected:
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
   std::string PromptNow() {
     dos::Shell shell(Layer().session(), host_, console());
     return shell.PromptText();
@@ -43,9 +38,9 @@ TEST_F(ShellTest, ThePromptRunsLinesUntilExit) {
 
 TEST_F(ShellTest, SetThenShellToDosShowsTheVariable) {
   keys().Line("Sound=c:\\SBPRO");
-  ASSERT_TRUE(RunCommandAction(88, console(), Layer()));  // "Set " + the answer
+  ASSERT_TRUE(RunItem(88, Layer()));  // "Set " + the answer
   keys().Line("set").Line("EXIT");
-  ASSERT_TRUE(RunCommandAction(22, console(), Layer()));  // Shell To Dos
+  ASSERT_TRUE(RunItem(22, Layer()));  // Shell To Dos
   EXPECT_EQ(Written(),
             (Lines{"Enter EXIT To Return To Velkarion...", "", "C:\\>set",
                    "COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "SOUND=c:\\SBPRO", "", "C:\\>EXIT"}));
@@ -56,12 +51,12 @@ TEST_F(ShellTest, APromptChangedByOneActionHoldsAtTheNextShell) {
   Run("prompt $t$g");
   Run("cd work");
   keys().Line("exit");
-  ASSERT_TRUE(RunCommandAction(22, console(), Layer()));
+  ASSERT_TRUE(RunItem(22, Layer()));
   EXPECT_EQ(Rows(3)[2], "10:00:00.00>exit");
   keys().After(1).Type("k");
-  ASSERT_TRUE(RunCommandAction(28, console(), Layer()));  // "prompt $p$g", then a key
+  ASSERT_TRUE(RunItem(28, Layer()));  // "prompt $p$g", then a key
   keys().Line("exit");
-  ASSERT_TRUE(RunCommandAction(22, console(), Layer()));
+  ASSERT_TRUE(RunItem(22, Layer()));
   EXPECT_EQ(Rows(3)[2], "C:\\work>exit");
 }
 

@@ -13,11 +13,6 @@ using Lines = std::vector<std::string>;
 
 class TypeMoreTest : public DosFixture {
  protected:
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
   // "line 1" to "line N", each ended by LF.
   static std::string Numbered(int count) {
     std::string text;
@@ -94,15 +89,23 @@ TEST_F(TypeMoreTest, MorePagesAScreenfulAtATimeAndAnyKeyGoesOn) {
   EXPECT_EQ(console().PollKey(), "");  // no half of the extended key is left over
 }
 
-TEST_F(TypeMoreTest, TheFirstPageIsWhatFitsBelowTheCursor) {
+TEST_F(TypeMoreTest, APageStartedLowOnTheScreenStillShowsItsFirstLine) {
   File(c() / "ten.txt", Numbered(10));
+  File(c() / "thirty.txt", Numbered(30));
+  console().ClearScreen();
+  console().MoveCursor(20, 1);
+  Run("more ten.txt");  // shorter than a page: no stop
+  EXPECT_EQ(Rows(24)[23], "");
+  EXPECT_EQ(Rows(24)[22], "line 10");
+  console().ClearScreen();
   console().MoveCursor(20, 1);
   keys().After(1).Type("x");
-  Run("more ten.txt");
+  Run("more thirty.txt");
   ASSERT_EQ(SeenAtKeys().size(), 1u);
-  const Lines seen = RowsOf(SeenAtKeys()[0]);
-  EXPECT_EQ(Lines(seen.begin() + 19, seen.begin() + 24),
-            (Lines{"line 1", "line 2", "line 3", "line 4", "-- More --"}));
+  Lines first = NumberedRows(1, 23);
+  first.push_back("-- More --");
+  first.push_back("");
+  EXPECT_EQ(RowsOf(SeenAtKeys()[0]), first);
 }
 
 TEST_F(TypeMoreTest, CtrlCAtThePromptStopsAndKeysTypedAheadStay) {
