@@ -109,7 +109,7 @@ void RunChkdsk(Invocation& invocation) {
   std::vector<std::string> files;
   if (!file_part.empty()) {
     Msg failure{};
-    const auto spec = ReadFileSpec(drives, typed, failure);
+    auto spec = ReadFileSpec(drives, typed, failure);
     if (!spec || spec->names_directory) {
       invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
       return;

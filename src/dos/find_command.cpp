@@ -99,10 +99,10 @@ void RunFind(Invocation& invocation) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& typed = words[i].text;
     Msg failure{};
-    const auto spec = ReadFileSpec(drives, typed, failure);
-    const std::vector<const DirEntry*> found = spec && !spec->names_directory
-                                                   ? MatchingFiles(*spec, false, false)
-                                                   : std::vector<const DirEntry*>{};
+    auto spec = ReadFileSpec(drives, typed, failure);
+    const std::vector<DirEntry*> found = spec && !spec->names_directory
+                                             ? MatchingFiles(*spec, false, false)
+                                             : std::vector<DirEntry*>{};
     if (found.empty()) {
       if (failure == Msg::kInvalidDrive) {
         invocation.Say(failure);
