@@ -23,7 +23,7 @@ class DosCommandLayer : public CommandInterpreter {
 
   void Run(const std::string& line, Console& console) override;
 
-  dos::Session& session() { return session_; }
+  dos::Session& GetSession() { return session_; }
 
  private:
   DosHost& host_;

@@ -48,7 +48,7 @@ class Output {
   // Waits for one key and consumes all of it; Ctrl-C throws Interrupted.
   std::string WaitKey();
 
-  Console& console() { return console_; }
+  Console& GetConsole() { return console_; }
 
  private:
   void StartPage();

@@ -36,9 +36,9 @@ class Shell {
   // The prompt text PROMPT gives now.
   std::string PromptText() const;
 
-  Session& session() { return session_; }
-  DosHost& host() { return host_; }
-  Console& console() { return console_; }
+  Session& GetSession() { return session_; }
+  DosHost& GetHost() { return host_; }
+  Console& GetConsole() { return console_; }
 
  private:
   void Dispatch(std::string_view line);

@@ -62,8 +62,8 @@ TEST_F(DirTest, ListsTheDirectoryInTheTwoPartLayoutWithTotals) {
   EXPECT_EQ(Written(), RootListing({"Beta.doc", "a long name.text", "alpha.txt", "docs", "zeta"},
                                    kAllFiles, kOneDir));
   // The cursor stands at the start of the row after the listing.
-  EXPECT_EQ(console().CursorRow(), 12);
-  EXPECT_EQ(console().CursorColumn(), 1);
+  EXPECT_EQ(GetConsole().CursorRow(), 12);
+  EXPECT_EQ(GetConsole().CursorColumn(), 1);
 }
 
 struct OrderCase {
@@ -89,7 +89,7 @@ TEST_F(DirTest, SortsByNameSizeDateAndExtensionAndReversed) {
   };
   for (const OrderCase& c : cases) {
     SCOPED_TRACE(c.line);
-    console().ClearScreen();
+    GetConsole().ClearScreen();
     Run(c.line);
     EXPECT_EQ(Written(), RootListing(c.names, kAllFiles, kOneDir));
   }
@@ -132,7 +132,7 @@ TEST_F(DirTest, AttributeSwitchesPickTheEntriesThatHaveOrLackThem) {
   };
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(c.line);
-    console().ClearScreen();
+    GetConsole().ClearScreen();
     Run(c.line);
     EXPECT_EQ(Written(), RootListing(c.names, c.files_line, c.dirs_line));
   }
@@ -156,7 +156,7 @@ TEST_F(DirTest, WildcardsAndNamesPickEntriesByEitherName) {
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.line);
-    console().ClearScreen();
+    GetConsole().ClearScreen();
     Run(c.line);
     EXPECT_EQ(Written(),
               RootListing(c.names, c.files_line, "         0 dir(s)  1,234,567,890 bytes free"));
@@ -174,7 +174,7 @@ TEST_F(DirTest, NothingMatchingAndBadPathsAnswerWithDosMessages) {
   };
   for (const auto& [line, rows] : cases) {
     SCOPED_TRACE(line);
-    console().ClearScreen();
+    GetConsole().ClearScreen();
     Run(line);
     EXPECT_EQ(Written(), rows);
   }
@@ -186,7 +186,7 @@ TEST_F(DirTest, WideAndBareFormsShowOnlyNames) {
                            kHeader[0], kHeader[1], " Directory of C:\\", "",
                            "ALONGN~1.TEX    ALPHA.TXT       BETA.DOC        [DOCS]          ZETA",
                            kAllFiles, kOneDir}));
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   Run("dir /b /o:n");
   EXPECT_EQ(Written(), (std::vector<std::string>{"a long name.text", "alpha.txt", "Beta.doc",
                                                  "docs", "zeta"}));
@@ -297,7 +297,7 @@ TEST_F(DirTest, CtrlCStopsTheListingAndOtherKeysWaitForTheNextReader) {
   keys().Type("\x03").Type("q");
   Run("dir many");
   EXPECT_EQ(Written(), (std::vector<std::string>{"^C"}));
-  EXPECT_EQ(console().PollKey(), "q");
+  EXPECT_EQ(GetConsole().PollKey(), "q");
 }
 
 }  // namespace

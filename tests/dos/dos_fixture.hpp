@@ -78,15 +78,15 @@ class DosFixture : public ::testing::Test {
   DosCommandLayer& Layer();
   // The layer starts in `host_directory`.
   void StartIn(const fs::path& host_directory);
-  void Run(const std::string& line) { Layer().Run(line, console()); }
+  void Run(const std::string& line) { Layer().Run(line, GetConsole()); }
   // Runs menu item `code` (from whichever action table holds it) through
   // `interpreter`; false when no table has it.
   bool RunItem(int code, CommandInterpreter& interpreter) {
     const ActionTable* table = TableWith(code);
-    return table != nullptr && RunCommandAction(*table, code, console(), interpreter);
+    return table != nullptr && RunCommandAction(*table, code, GetConsole(), interpreter);
   }
 
-  Console& console() { return console_; }
+  Console& GetConsole() { return console_; }
   // Keys for the layer. A key meant for a wait is best typed After() a
   // moment, so that the checks for Ctrl-C on the way do not see it first.
   ScriptedKeys& keys() { return keys_; }
@@ -98,7 +98,7 @@ class DosFixture : public ::testing::Test {
 
   // Runs one line on a cleared screen and gives the rows it wrote.
   std::vector<std::string> Shown(const std::string& line) {
-    console().ClearScreen();
+    GetConsole().ClearScreen();
     Run(line);
     return Written();
   }

@@ -312,10 +312,10 @@ TEST_F(MenuLinesTest, EveryItemDoesItsJobOrAnswersInOneLine) {
     SCOPED_TRACE("item " + std::to_string(item.code));
     for (const std::string& key : item.keys) keys().Type(key);
     watching.ran.clear();
-    console().ClearScreen();
+    GetConsole().ClearScreen();
     ASSERT_NO_THROW(ASSERT_TRUE(RunItem(item.code, watching)));
     EXPECT_TRUE(keys().Empty()) << keys().Remaining() << " keys were not taken";
-    while (!keys().Empty()) console().PollKey();
+    while (!keys().Empty()) GetConsole().PollKey();
     ASSERT_EQ(watching.ran.size(), item.runs.size());
     for (std::size_t i = 0; i < item.runs.size(); ++i) {
       const auto& [line, output] = watching.ran[i];

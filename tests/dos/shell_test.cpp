@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 class ShellTest : public DosFixture {
  protected:
   std::string PromptNow() {
-    dos::Shell shell(Layer().session(), host_, console());
+    dos::Shell shell(Layer().GetSession(), host_, GetConsole());
     return shell.PromptText();
   }
   // An executable file in C:\bin, put on the layer's PATH.
@@ -32,7 +32,7 @@ TEST_F(ShellTest, ThePromptRunsLinesUntilExit) {
   Run("");
   EXPECT_EQ(Written(), (Lines{"", "C:\\>ver", "", "Velkarion DOS Version 7.10",
                               "Running on Testix 1.0", "", "C:\\>", "C:\\>exit"}));
-  EXPECT_EQ(console().CursorRow(), 9);
+  EXPECT_EQ(GetConsole().CursorRow(), 9);
   EXPECT_TRUE(keys().Empty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(ShellTest, SwitchesOfTheInterpreter) {
   };
   for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
   EXPECT_EQ(Shown("echo."), Lines{});
-  EXPECT_EQ(console().CursorRow(), 2);  // one empty line
+  EXPECT_EQ(GetConsole().CursorRow(), 2);  // one empty line
 }
 
 TEST_F(ShellTest, TimeAndDateShowTheHostsAndRefuseToSetIt) {
@@ -165,7 +165,7 @@ TEST_F(ShellTest, DoskeyRecallsEarlierLinesOnceInstalled) {
   EXPECT_EQ(Rows(6), (Lines{"", "C:\\>echo one", "one", "", "C:\\>", "C:\\>exit"}));
   EXPECT_EQ(Shown("Doskey"), Lines{"DOSKey installed."});
   EXPECT_EQ(Shown("doskey"), Lines{});  // already there
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   keys().Line("echo one").Line("echo two").Extended(scan::kUp).Extended(scan::kUp).Enter();
   keys().Extended(scan::kUp).Extended(scan::kDown).Type("exit").Enter();
   Run("");
@@ -249,7 +249,7 @@ TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
 
 TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   keys().After(1).Type(" ");
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   Run("Dir /?");
   ASSERT_EQ(SeenAtKeys().size(), 1u);  // longer than a page: it waited once
   const Lines first = RowsOf(SeenAtKeys()[0]);
@@ -257,7 +257,7 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   EXPECT_EQ(first[23], "Press any key to continue . . .");
   EXPECT_EQ(Written().back(),
             "last change, and the name as the host spells it. Either name may be typed.");
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   Run("Undelete /?");
   EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
 }

@@ -39,7 +39,7 @@ TEST_F(TypeMoreTest, ShowsUtf8AsTheCharactersItHoldsAndOtherBytesAsThemselves) {
        "last, no line end");
   EXPECT_EQ(Shown("Type text.txt"), (Lines{"Grüße ░▒▓ ☺", "░▒▓ ╔═╗", "tab     here", "no CR",
                                            "? one", "last, no line end"}));
-  EXPECT_EQ(console().CursorColumn(), 1);
+  EXPECT_EQ(GetConsole().CursorColumn(), 1);
 }
 
 TEST_F(TypeMoreTest, CtrlZEndsTheTextAndLongLinesWrap) {
@@ -68,7 +68,7 @@ TEST_F(TypeMoreTest, AnswersForWhatCannotBeShown) {
 TEST_F(TypeMoreTest, MorePagesAScreenfulAtATimeAndAnyKeyGoesOn) {
   File(c() / "big.txt", Numbered(60));
   keys().After(1).Type(" ").After(1).Extended(scan::kDown);  // an extended key goes on too
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   Run("type big.txt | more");
   ASSERT_EQ(SeenAtKeys().size(), 2u);
   Lines first = NumberedRows(1, 23);
@@ -86,19 +86,19 @@ TEST_F(TypeMoreTest, MorePagesAScreenfulAtATimeAndAnyKeyGoesOn) {
   last.push_back("");
   EXPECT_EQ(Rows(), last);
   EXPECT_TRUE(keys().Empty());
-  EXPECT_EQ(console().PollKey(), "");  // no half of the extended key is left over
+  EXPECT_EQ(GetConsole().PollKey(), "");  // no half of the extended key is left over
 }
 
 TEST_F(TypeMoreTest, APageStartedLowOnTheScreenStillShowsItsFirstLine) {
   File(c() / "ten.txt", Numbered(10));
   File(c() / "thirty.txt", Numbered(30));
-  console().ClearScreen();
-  console().MoveCursor(20, 1);
+  GetConsole().ClearScreen();
+  GetConsole().MoveCursor(20, 1);
   Run("more ten.txt");  // shorter than a page: no stop
   EXPECT_EQ(Rows(24)[23], "");
   EXPECT_EQ(Rows(24)[22], "line 10");
-  console().ClearScreen();
-  console().MoveCursor(20, 1);
+  GetConsole().ClearScreen();
+  GetConsole().MoveCursor(20, 1);
   keys().After(1).Type("x");
   Run("more thirty.txt");
   ASSERT_EQ(SeenAtKeys().size(), 1u);
@@ -111,20 +111,20 @@ TEST_F(TypeMoreTest, APageStartedLowOnTheScreenStillShowsItsFirstLine) {
 TEST_F(TypeMoreTest, CtrlCAtThePromptStopsAndKeysTypedAheadStay) {
   File(c() / "big.txt", Numbered(60));
   keys().After(1).Type("\x03").Type("k");
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   Run("Type big.txt | More");
   const Lines rows = Rows();
   // The line end after "^C" scrolls the page up one row.
   EXPECT_EQ(rows[21], "line 23");
   EXPECT_EQ(rows[22], "-- More --^C");
   EXPECT_EQ(rows[23], "");
-  EXPECT_EQ(console().CursorRow(), 24);
-  EXPECT_EQ(console().PollKey(), "k");
+  EXPECT_EQ(GetConsole().CursorRow(), 24);
+  EXPECT_EQ(GetConsole().PollKey(), "k");
 }
 
 TEST_F(TypeMoreTest, SetAndPathGoThroughThePagerToo) {
   Run("set zz=1");
-  console().ClearScreen();
+  GetConsole().ClearScreen();
   Run("Set | More");
   EXPECT_EQ(Written(), (Lines{"COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "ZZ=1"}));
   EXPECT_EQ(Shown("Path | More"), Lines{"No Path"});
