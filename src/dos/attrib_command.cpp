@@ -114,8 +114,10 @@ void Attrib::Directory(const DosPath& directory, const std::vector<DirEntry>& en
   }
 }
 
-void Attrib::One(const DosPath& directory, const DirEntry& entry) {
+void Attrib::One(const DosPath& directory, const DirEntry& listed) {
   invocation_.out.CheckBreak();
+  DirEntry entry = listed;
+  LoadDetails(entry);  // the read-only bit
   found_ = true;
   const std::string shown = JoinDos(drives_.DosForm(directory), entry.name);
   const std::uint8_t bits = entry.attributes & ~attr::kDirectory;

@@ -52,7 +52,7 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
     stack.pop_back();
     std::error_code error;
     const fs::path directory = drives.HostPath(next.directory);
-    for (const DirEntry& entry : drives.ReadEntries(directory, error)) {
+    for (DirEntry& entry : drives.ReadEntries(directory, error)) {
       const fs::path path = directory / entry.host_name;
       if (entry.IsDirectory()) {
         if (IsLink(path) || host.FileSystemOf(path) != file_system) continue;
@@ -67,6 +67,7 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
       }
       if (IsLink(path)) continue;
       if (counts.files % 256 == 0) invocation.out.CheckBreak();
+      LoadDetails(entry);
       if (verbose) invocation.out.Line(JoinDos(drives.DosForm(next.directory), entry.name));
       if (entry.attributes & (attr::kHidden | attr::kSystem)) {
         ++counts.hidden;

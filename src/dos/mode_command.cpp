@@ -150,8 +150,6 @@ void Mode::ParallelStatus(int number) {
   } else {
     Say(invocation_, UtilMsg::kModeNotRerouted, {name});
   }
-  Say(invocation_, UtilMsg::kModeColumns, {std::to_string(port.columns)});
-  Say(invocation_, UtilMsg::kModeLinesPerInch, {std::to_string(port.lines_per_inch)});
   Say(invocation_, UtilMsg::kModeRetry, {RetryWord(port.retry)});
   invocation_.out.Line();
 }
@@ -178,7 +176,10 @@ void Mode::ConsoleStatus() {
 
 void Mode::Status() {
   for (int number = 1; number <= kParallelPorts; ++number) ParallelStatus(number);
-  for (int number = 1; number <= kSerialPorts; ++number) SerialStatus(number);
+  // Serial ports once MODE has set them, so the status fits one screen.
+  for (int number = 1; number <= kSerialPorts; ++number) {
+    if (state_.serial[static_cast<std::size_t>(number - 1)].set) SerialStatus(number);
+  }
   ConsoleStatus();
 }
 

@@ -42,7 +42,6 @@ constexpr UtilText kTexts[] = {
     {UtilMsg::kModeInfiniteRetry, "Infinite retry on parallel printer time-out"},
     {UtilMsg::kModeRetry, "Retry=%s"},
     {UtilMsg::kModeColumns, "Columns=%s"},
-    {UtilMsg::kModeLinesPerInch, "Lines per inch=%s"},
     {UtilMsg::kModeSerial, "%s: %s"},
     {UtilMsg::kModeSerialNotSet, "%s: not set"},
     {UtilMsg::kModeLines, "Lines=%s"},

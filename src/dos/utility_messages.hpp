@@ -40,7 +40,6 @@ enum class UtilMsg {
   kModeInfiniteRetry,
   kModeRetry,             // retry word
   kModeColumns,           // columns
-  kModeLinesPerInch,      // lines
   kModeSerial,            // device, settings
   kModeSerialNotSet,      // device
   kModeLines,             // lines

@@ -63,8 +63,10 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
   invocation_.out.CheckBreak();
   if (empties_ && !parts.empty()) items_.push_back({parts, {}});
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() && Shown(entry) && EntryMatches(pattern, entry))
+    if (!entry.IsDirectory() && Shown(entry) && EntryMatches(pattern, entry)) {
       items_.push_back({parts, entry});
+      LoadDetails(items_.back().kept);  // its time, kept by the copy
+    }
   }
   if (!subdirectories_ || depth >= kMaxDepth) return;
   for (const DirEntry& entry : entries) {

@@ -171,11 +171,12 @@ void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entrie
                   const std::string& pattern, const std::string& stored_prefix, std::size_t depth) {
   invocation_.out.CheckBreak();
   kept_.push_back(entries);
-  const std::vector<DirEntry>& here = kept_.back();
+  std::vector<DirEntry>& here = kept_.back();
   std::error_code error;
-  for (const DirEntry& entry : here) {
+  for (DirEntry& entry : here) {
     if (entry.IsDirectory() || (entry.attributes & (attr::kHidden | attr::kSystem)) != 0) continue;
     if (!EntryMatches(pattern, entry)) continue;
+    LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
     files_.push_back(

@@ -19,7 +19,7 @@ class MemTest : public UtilityFixture {
     std::string error;
     machine_ = LoadProfileMachine(VK_PROFILE_DIR "/at-286-xms.json", error);
     ASSERT_NE(machine_, nullptr) << error;
-    Layer().session().machine = machine_.get();
+    Layer().GetSession().machine = machine_.get();
   }
   std::unique_ptr<Machine> machine_;
 };
@@ -64,7 +64,7 @@ TEST_F(MemTest, TheSummaryAndItsThreeTables) {
 }
 
 TEST_F(MemTest, AnswersWithoutAMachine) {
-  Layer().session().machine = nullptr;
+  Layer().GetSession().machine = nullptr;
   ExpectScreens({{"mem", {"The memory figures of this machine are not known"}},
                  {"mem /x", {"Invalid switch - /x"}}});
 }

@@ -13,30 +13,43 @@ using SetverTest = UtilityFixture;
 
 TEST_F(ModeTest, ReroutingHoldsForTheRunUntilReversed) {
   EXPECT_EQ(Shown("mode lpt1: = com2:"), (Lines{"LPT1: rerouted to COM2:"}));
-  const Lines rerouted = {"Status for device LPT1:",
-                          "-----------------------",
-                          "LPT1: rerouted to COM2:",
-                          "Columns=80",
-                          "Lines per inch=6",
-                          "Retry=NONE",
-                          ""};
-  keys().After(1).Type(" ");  // the status is two pages
-  console().ClearScreen();
-  Run("mode | more");
-  ASSERT_EQ(SeenAtKeys().size(), 1u);
-  const Lines first = RowsOf(SeenAtKeys()[0]);
-  EXPECT_EQ(Lines(first.begin(), first.begin() + 7), rerouted);
-  EXPECT_EQ(first[23], "-- More --");
-
+  const Lines status = {"Status for device LPT1:",
+                        "-----------------------",
+                        "LPT1: rerouted to COM2:",
+                        "Retry=NONE",
+                        "",
+                        "Status for device LPT2:",
+                        "-----------------------",
+                        "LPT2: not rerouted",
+                        "Retry=NONE",
+                        "",
+                        "Status for device LPT3:",
+                        "-----------------------",
+                        "LPT3: not rerouted",
+                        "Retry=NONE",
+                        "",
+                        "Status for device CON:",
+                        "----------------------",
+                        "Columns=80",
+                        "Lines=25"};
+  EXPECT_EQ(Shown("mode"), status);
   EXPECT_EQ(Shown("mode lpt1"), (Lines{"LPT1: not rerouted"}));
   EXPECT_EQ(Shown("mode lpt3:=com4"), (Lines{"LPT3: rerouted to COM4:"}));
+  Lines now = status;
+  now[2] = "LPT1: not rerouted";
+  now[12] = "LPT3: rerouted to COM4:";
+  EXPECT_EQ(Shown("mode | more"), now);
+  // A serial port once set is shown too; the status then takes two pages.
+  Run("mode com1:96,n,8,1");
   keys().After(1).Type(" ");
-  console().ClearScreen();
-  Run("mode | more");
-  ASSERT_EQ(SeenAtKeys().size(), 2u);
-  const Lines again = RowsOf(SeenAtKeys().back());
-  EXPECT_EQ(again[2], "LPT1: not rerouted");
-  EXPECT_EQ(again[16], "LPT3: rerouted to COM4:");
+  GetConsole().ClearScreen();
+  Run("mode /status | more");
+  ASSERT_EQ(SeenAtKeys().size(), 1u);
+  const Lines first = RowsOf(SeenAtKeys()[0]);
+  EXPECT_EQ(Lines(first.begin() + 15, first.begin() + 20),
+            (Lines{"Status for device COM1:", "-----------------------", "COM1: 9600,n,8,1,-",
+                   "Retry=NONE", ""}));
+  EXPECT_EQ(first[23], "-- More --");
 }
 
 TEST_F(ModeTest, PrinterAndSerialSettings) {

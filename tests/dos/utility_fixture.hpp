@@ -1,7 +1,7 @@
 #pragma once
 
-// The DOS layer's fixture with what the utilities' tests share: a line run
-// on a cleared screen and the rows it wrote.
+// The DOS layer's fixture with what the utilities' tests share: tables of
+// lines and the rows each shows on a cleared screen.
 
 #include <string>
 #include <utility>
@@ -17,11 +17,6 @@ using ScreenCase = std::pair<std::string, Lines>;
 
 class UtilityFixture : public DosFixture {
  protected:
-  Lines Shown(const std::string& line) {
-    console().ClearScreen();
-    Run(line);
-    return Written();
-  }
   void ExpectScreens(const std::vector<ScreenCase>& cases) {
     for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
   }
