@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // Lines longer than this are searched in pieces of this length, so memory
 // stays bounded on a file without line ends.
 constexpr std::size_t kLongestLine = 4096;

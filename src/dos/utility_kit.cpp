@@ -11,7 +11,7 @@ namespace vk::dos {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 }
 
 void Say(Invocation& invocation, UtilMsg id, std::initializer_list<std::string_view> fields) {

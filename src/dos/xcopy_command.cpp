@@ -43,7 +43,7 @@ class Xcopy {
 
  private:
   void Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
-              const std::string& pattern, std::vector<std::string> parts, std::size_t depth);
+              const std::string& pattern, const std::vector<std::string>& parts, std::size_t depth);
   bool ChooseTarget(const std::string& typed);
   bool MayWrite(const fs::path& target);
   void CopyOne(const fs::path& from, const DirEntry& entry, const fs::path& to);
@@ -59,7 +59,8 @@ class Xcopy {
 };
 
 void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
-                   const std::string& pattern, std::vector<std::string> parts, std::size_t depth) {
+                   const std::string& pattern, const std::vector<std::string>& parts,
+                   std::size_t depth) {
   invocation_.out.CheckBreak();
   if (empties_ && !parts.empty()) items_.push_back({parts, {}});
   for (const DirEntry& entry : entries) {

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxXattrBytes = 64 * 1024;
+constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
 
 XattrStatus StatusOf(int error) {
   if (error == ENODATA) return XattrStatus::kAbsent;

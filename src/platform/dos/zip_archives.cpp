@@ -21,21 +21,40 @@ namespace {
 constexpr const char* kLibrary = "libzip.so.4";
 constexpr const char* kMissing = "the ZIP library (libzip.so.4) is not installed on this host";
 constexpr zip_int64_t kMaxEntries = 100000;
-constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
 // The functions used, resolved by name.
 struct LibZip {
-#define VK_ZIP_FUNCTIONS(X)                                                                  \
-  X(zip_close)                                                                               \
-  X(zip_discard)                                                                             \
-  X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) X(zip_error_set)           \
-      X(zip_error_strerror) X(zip_error_to_data) X(zip_fclose) X(zip_fdopen) X(zip_file_add) \
-          X(zip_file_get_error) X(zip_file_get_external_attributes)                          \
-              X(zip_file_set_external_attributes) X(zip_file_set_mtime) X(zip_fopen_index)   \
-                  X(zip_fread) X(zip_get_num_entries) X(zip_open)                            \
-                      X(zip_register_cancel_callback_with_state) X(zip_source_free)          \
-                          X(zip_source_function) X(zip_source_make_command_bitmap)           \
-                              X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
+// clang-format off
+#define VK_ZIP_FUNCTIONS(X) \
+  X(zip_close) \
+  X(zip_discard) \
+  X(zip_error_fini) \
+  X(zip_error_init) \
+  X(zip_error_init_with_code) \
+  X(zip_error_set) \
+  X(zip_error_strerror) \
+  X(zip_error_to_data) \
+  X(zip_fclose) \
+  X(zip_fdopen) \
+  X(zip_file_add) \
+  X(zip_file_get_error) \
+  X(zip_file_get_external_attributes) \
+  X(zip_file_set_external_attributes) \
+  X(zip_file_set_mtime) \
+  X(zip_fopen_index) \
+  X(zip_fread) \
+  X(zip_get_num_entries) \
+  X(zip_open) \
+  X(zip_register_cancel_callback_with_state) \
+  X(zip_source_free) \
+  X(zip_source_function) \
+  X(zip_source_make_command_bitmap) \
+  X(zip_stat_index) \
+  X(zip_stat_init) \
+  X(zip_strerror)
+// clang-format on
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a declarator name
 #define VK_ZIP_POINTER(name) decltype(&::name) name = nullptr;
   VK_ZIP_FUNCTIONS(VK_ZIP_POINTER)
 #undef VK_ZIP_POINTER
