@@ -124,11 +124,11 @@ void PrintUsage() {
 // built-in DOS command layer when COMSPEC is unset or empty.
 class CommandInterpreters {
  public:
-  CommandInterpreters() {
+  explicit CommandInterpreters(vk::Machine& machine) {
     const char* comspec = std::getenv("COMSPEC");
     if (comspec == nullptr || *comspec == '\0') {
       dos_host_.emplace();
-      dos_layer_.emplace(*dos_host_);
+      dos_layer_.emplace(*dos_host_, machine);
     }
   }
   vk::CommandInterpreter& Chosen() {
@@ -198,7 +198,7 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  CommandInterpreters interpreters;
+  CommandInterpreters interpreters(machine);
   vk::AppServices services{console, sound, interpreters.Chosen(), machine};
   return vk::RunApplication(services);
 }

@@ -3,6 +3,8 @@
 #include "dos/commands.hpp"
 #include "dos/help_texts.hpp"
 #include "dos/line_parser.hpp"
+#include "dos/utility_commands.hpp"
+#include "dos/utility_help.hpp"
 
 namespace vk::dos {
 
@@ -59,18 +61,17 @@ constexpr CommandEntry kCommands[] = {
     {"DOSKEY", {}, kEx, RunDoskey, {}},
     {"MORE", {}, kEx, RunMore, {}},
 
-    // The utilities still to come: until their units exist they answer that
-    // they are not provided, and never reach a host program of the name.
-    {"ATTRIB", {}, kEx, RunNotProvided, {}},
-    {"CHKDSK", {}, kEx, RunNotProvided, {}},
-    {"FIND", {}, kEx, RunNotProvided, {}},
-    {"MEM", {}, kEx, RunNotProvided, {}},
-    {"MODE", {}, kEx, RunNotProvided, {}},
-    {"PKUNZIP", {}, kEx, RunNotProvided, {}},
-    {"PKZIP", {}, kEx, RunNotProvided, {}},
-    {"SETVER", {}, kEx, RunNotProvided, {}},
-    {"TREE", {}, kEx, RunNotProvided, {}},
-    {"XCOPY", {}, kEx, RunNotProvided, {}},
+    // The DOS utilities, carried out on the host (utility_commands.hpp).
+    {"ATTRIB", {}, kEx, RunAttrib, help::kAttrib},
+    {"CHKDSK", {}, kEx, RunChkdsk, help::kChkdsk},
+    {"FIND", {}, kEx, RunFind, help::kFind},
+    {"MEM", {}, kEx, RunMem, help::kMem},
+    {"MODE", {}, kEx, RunMode, help::kMode},
+    {"PKUNZIP", {}, kEx, RunPkunzip, {}},
+    {"PKZIP", {}, kEx, RunPkzip, {}},
+    {"SETVER", {}, kEx, RunSetver, help::kSetver},
+    {"TREE", {}, kEx, RunTree, help::kTree},
+    {"XCOPY", {}, kEx, RunXcopy, help::kXcopy},
 
     // Programs that would touch a disk device, and the rest of DOS's
     // programs and the menus' own, which this host does not provide.

@@ -370,7 +370,7 @@ void Lister::Walk(const FileSpec& spec) {
     stack.pop_back();
     std::error_code error;
     const fs::path host = drives_.HostPath(next.directory);
-    std::vector<DirEntry> entries = first ? spec.entries : ReadDirectory(host, error);
+    std::vector<DirEntry> entries = first ? spec.entries : drives_.ReadEntries(host, error);
     first = false;
     ListDirectory(next.directory, entries, spec.pattern);
     if (next.depth >= kMaxDepth) continue;

@@ -17,6 +17,7 @@
 namespace vk {
 
 class Console;
+class DosUtilityHost;  // dos/utility_host.hpp
 
 // A drive letter and the host directory it stands for.
 struct DosDrive {
@@ -67,6 +68,9 @@ class DosHost {
   // it ends. Throws ActionFailure when it cannot start.
   virtual void RunProgram(const std::filesystem::path& path,
                           const std::vector<std::string>& arguments, Console& console) = 0;
+
+  // What the utilities need besides (extended attributes, archives...).
+  virtual DosUtilityHost& Utilities() = 0;
 };
 
 }  // namespace vk

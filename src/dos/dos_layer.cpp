@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dos/dos_attributes.hpp"
 #include "dos/shell.hpp"
 
 namespace vk {
@@ -22,7 +23,16 @@ const char* HostSearchPath() {
 }  // namespace
 
 DosCommandLayer::DosCommandLayer(DosHost& host)
-    : host_(host), session_(host.Drives(), WorkingDirectory(), HostSearchPath()) {}
+    : host_(host), session_(host.Drives(), WorkingDirectory(), HostSearchPath()) {
+  session_.drives.SetEntryAmender(
+      [&host](const std::filesystem::path& directory, std::vector<dos::DirEntry>& entries) {
+        dos::ApplyStoredAttributes(host.Utilities(), directory, entries);
+      });
+}
+
+DosCommandLayer::DosCommandLayer(DosHost& host, Machine& machine) : DosCommandLayer(host) {
+  session_.machine = &machine;
+}
 
 void DosCommandLayer::Run(const std::string& line, Console& console) {
   dos::Shell shell(session_, host_, console);

@@ -8,6 +8,8 @@
 
 namespace vk {
 
+class Machine;
+
 // The built-in DOS command layer: runs the program's command lines in-process
 // on the console, for hosts without a DOS command interpreter. Its drives,
 // current directories and environment live as long as it does.
@@ -16,6 +18,8 @@ class DosCommandLayer : public CommandInterpreter {
   // Takes the drives of `host`, the process's working directory and the
   // host's PATH as they are now.
   explicit DosCommandLayer(DosHost& host);
+  // MEM and CHKDSK report the memory of `machine`.
+  DosCommandLayer(DosHost& host, Machine& machine);
 
   void Run(const std::string& line, Console& console) override;
 

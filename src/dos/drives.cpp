@@ -144,6 +144,12 @@ void Drives::SplitLast(std::string_view typed, std::string_view& directory,
   name = typed.substr(cut);
 }
 
+std::vector<DirEntry> Drives::ReadEntries(const fs::path& directory, std::error_code& error) const {
+  std::vector<DirEntry> entries = ReadDirectory(directory, error);
+  if (amender_) amender_(directory, entries);
+  return entries;
+}
+
 std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) const {
   Resolved resolved;
   char letter = current_;

@@ -5,11 +5,13 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dos/directory_entries.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/messages.hpp"
 
@@ -59,6 +61,14 @@ class Drives {
   static void SplitLast(std::string_view typed, std::string_view& directory,
                         std::string_view& name);
 
+  // Amends the entries ReadEntries gives (the attributes a host keeps beside
+  // its files); without one they are ReadDirectory's as they are.
+  using EntryAmender =
+      std::function<void(const std::filesystem::path& directory, std::vector<DirEntry>& entries)>;
+  void SetEntryAmender(EntryAmender amender) { amender_ = std::move(amender); }
+  std::vector<DirEntry> ReadEntries(const std::filesystem::path& directory,
+                                    std::error_code& error) const;
+
  private:
   struct Drive {
     bool present = false;
@@ -69,6 +79,7 @@ class Drives {
 
   std::array<Drive, 26> drives_;
   char current_ = 'C';
+  EntryAmender amender_;
 };
 
 }  // namespace vk::dos

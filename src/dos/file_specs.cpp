@@ -31,7 +31,7 @@ std::optional<FileSpec> ReadFileSpec(const Drives& drives, std::string_view type
     spec.directory = directory->path;
     spec.pattern = std::string(name_part);
   }
-  spec.entries = ReadDirectory(drives.HostPath(spec.directory), error);
+  spec.entries = drives.ReadEntries(drives.HostPath(spec.directory), error);
   return spec;
 }
 

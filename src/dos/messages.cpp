@@ -81,6 +81,10 @@ std::string Message(Msg id, std::initializer_list<std::string_view> fields) {
   for (const MessageText& entry : kMessages) {
     if (entry.id == id) text = entry.text;
   }
+  return FillIn(text, fields);
+}
+
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> fields) {
   std::string out;
   auto field = fields.begin();
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -72,5 +72,7 @@ enum class Msg {
 
 // The text of `id` with each %s replaced by the next of `fields`.
 std::string Message(Msg id, std::initializer_list<std::string_view> fields = {});
+// `text` with each %s replaced by the next of `fields`.
+std::string FillIn(std::string_view text, std::initializer_list<std::string_view> fields);
 
 }  // namespace vk::dos

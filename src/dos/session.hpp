@@ -12,6 +12,11 @@
 #include "dos/dos_host.hpp"
 #include "dos/drives.hpp"
 #include "dos/environment.hpp"
+#include "dos/utility_state.hpp"
+
+namespace vk {
+class Machine;
+}
 
 namespace vk::dos {
 
@@ -34,6 +39,8 @@ struct Session {
   std::vector<std::string> history;  // oldest first, at most kHistoryLines
   int depth = 0;                     // interactive prompts running
   bool exit_requested = false;       // EXIT typed at the innermost prompt
+  Machine* machine = nullptr;        // the PC MEM and CHKDSK report on; none: not told
+  UtilityState utilities;            // MODE's and SETVER's settings
 
   void Remember(const std::string& line);
 };

@@ -21,6 +21,7 @@
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
 #include "support/fakes.hpp"
+#include "utility_fakes.hpp"
 
 namespace vk::test {
 
@@ -44,6 +45,7 @@ class FakeDosHost : public DosHost {
     fs::path directory;
   };
   std::vector<ProgramRun> programs;
+  FakeUtilities utilities;
 
   std::vector<DosDrive> Drives() override { return drives; }
   VolumeId Volume(char letter) override { return volumes[letter]; }
@@ -60,6 +62,7 @@ class FakeDosHost : public DosHost {
     programs.push_back({path, arguments, fs::current_path()});
     console.PrintLine("(program ran)");
   }
+  DosUtilityHost& Utilities() override { return utilities; }
 };
 
 // Drives C: (label VELKARION, serial 1A2B-3C4D, 1,234,567,890 bytes free)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dos/dos_host.hpp"
+#include "platform/dos/host_utilities.hpp"
 #include "platform/machine/drive_map.hpp"
 
 namespace vk {
@@ -23,8 +24,11 @@ class HostDos : public DosHost {
   void RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
                   Console& console) override;
 
+  DosUtilityHost& Utilities() override { return utilities_; }
+
  private:
   DriveMap drives_;
+  HostUtilities utilities_;
 };
 
 }  // namespace vk
