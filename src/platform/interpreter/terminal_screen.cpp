@@ -411,7 +411,6 @@ void TerminalScreen::Present() {
   VTermPos cursor{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &cursor);
   console_.MoveCursor(cursor.row + 1, std::min(cursor.col, columns_ - 1) + 1);
-  console_.Flush();
 }
 
 // Keys go as xterm sends them; keys that xterm would send as another key's

@@ -39,7 +39,9 @@ class TerminalScreen {
 
   // Output of the child, one read at a time.
   void Feed(std::string_view bytes);
-  // Draws the changed cells into the console and shows it.
+  // Draws the changed cells into the console. The console shows them at its
+  // next flush point: at most every frame while the run polls for keys
+  // between reads of a flood, at once when it waits.
   void Present();
   // A console key text, as the terminal would send it.
   void SendKey(const std::string& key);
