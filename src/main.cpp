@@ -1,26 +1,36 @@
 // The host launcher: answers the host options, then runs the program on the
 // terminal it was started from.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/application.hpp"
+#include "app/replace_file.hpp"
+#include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/image/png_image.hpp"
 #include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
+#include "platform/machine/profile_catalogue.hpp"
 #include "platform/machine/profile_machine.hpp"
+#include "platform/process/file_size_limit.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "platform/terminal/terminfo.hpp"
 #include "sysinfo/probes/machine.hpp"
 
 #ifndef VK_VERSION
@@ -37,10 +47,16 @@ struct Options {
   bool version = false;
   bool mute = false;
   std::string png_dump;
-  std::string machine_file;
+  std::string machine;  // a profile name or file
+  bool list_machines = false;
+  bool report = false;
+  std::string report_file;  // empty or "-": standard output
+  std::string colours;      // a --colours value, checked after parsing
+  bool mono = false;
 };
 
-// The host options. `argument` names the value an option takes (empty: none).
+// The host options. `argument` names the value an option takes (empty: none;
+// in brackets: a value that may be left out).
 struct OptionSpec {
   std::string_view name;
   std::string_view argument;
@@ -54,8 +70,35 @@ constexpr OptionSpec kOptions[] = {
     {"--mute", "", "play no sound", [](Options& o, std::string_view) { o.mute = true; }},
     {"--png-dump", "FILE", "write the colour viewer's last picture to FILE as a PNG",
      [](Options& o, std::string_view value) { o.png_dump = value; }},
-    {"--machine", "FILE", "show the classic PC that the profile FILE describes",
-     [](Options& o, std::string_view value) { o.machine_file = value; }},
+    {"--machine", "NAME|FILE", "show the classic PC a machine profile describes",
+     [](Options& o, std::string_view value) { o.machine = value; }},
+    {"--list-machines", "", "list the installed machine profiles and exit",
+     [](Options& o, std::string_view) { o.list_machines = true; }},
+    {"--report", "[FILE]", "print the information screens as text (to FILE) and exit",
+     [](Options& o, std::string_view value) {
+       o.report = true;
+       o.report_file = value;
+     }},
+    {"--colours", "DEPTH", "16, 256 or 24bit colours, whatever the terminal says",
+     [](Options& o, std::string_view value) { o.colours = value; }},
+    {"--mono", "", "monochrome: normal, bright, underlined and reverse only",
+     [](Options& o, std::string_view) { o.mono = true; }},
+};
+
+bool OptionalArgument(const OptionSpec& option) {
+  return option.argument.starts_with("[");
+}
+
+// The environment the program reads.
+struct EnvironmentSpec {
+  std::string_view name;
+  std::string_view help;
+};
+constexpr EnvironmentSpec kEnvironment[] = {
+    {"TERM", "its terminfo entry: keys, 256 colours, erase and repeat"},
+    {"COLORTERM", "truecolor or 24bit: exact 24-bit colours"},
+    {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
+    {"COMSPEC", "the interpreter that runs the menu items' command lines"},
 };
 
 void PrintUsage() {
@@ -66,6 +109,9 @@ void PrintUsage() {
     if (!option.argument.empty()) left += " " + std::string(option.argument);
     std::printf("  %-20s %s\n", left.c_str(), option.help.data());
   }
+  std::printf("\nEnvironment:\n");
+  for (const EnvironmentSpec& variable : kEnvironment)
+    std::printf("  %-20s %s\n", variable.name.data(), variable.help.data());
 }
 
 int UsageError(const std::string& message) {
@@ -86,7 +132,12 @@ int ParseOptions(std::span<char*> arguments, Options& options) {
                                               : "unexpected argument '" + std::string(word) + "'");
     }
     std::string_view value;
-    if (!match->argument.empty()) {
+    if (OptionalArgument(*match)) {
+      // Taken when the next word is not an option ("-" is standard output).
+      if (i + 1 < arguments.size() &&
+          (arguments[i + 1][0] != '-' || arguments[i + 1] == std::string_view("-")))
+        value = arguments[++i];
+    } else if (!match->argument.empty()) {
       if (i + 1 == arguments.size())
         return UsageError("option '" + std::string(word) + "' needs " +
                           std::string(match->argument));
@@ -97,10 +148,20 @@ int ParseOptions(std::span<char*> arguments, Options& options) {
   return 0;
 }
 
+// The colours the command line asks for: --mono over --colours.
+std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
+  if (options.mono) return vk::ColourDepth::kMono;
+  if (options.colours.empty()) return std::nullopt;
+  return vk::ParseColourDepth(options.colours);
+}
+
 int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::TerminalSession session;
-  vk::TerminalDisplay display([&session](std::string_view bytes) { session.Write(bytes); },
-                              session.Size(), vk::ColourDepthFromEnvironment());
+  const char* term = std::getenv("TERM");
+  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  vk::TerminalDisplay display(
+      [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
   vk::TerminalKeys keys(session, display);
   vk::SystemClock clock;
   // The dump display wraps the terminal, so it must outlive the console.
@@ -115,9 +176,52 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   return vk::RunApplication(services);
 }
 
+int ListMachines() {
+  const std::vector<vk::ProfileEntry> profiles = vk::ListProfiles(vk::ProfileDirectories());
+  if (profiles.empty()) {
+    std::fprintf(stderr, "%s: no machine profiles are installed\n", kProgram.data());
+    return 1;
+  }
+  std::size_t width = 0;
+  for (const vk::ProfileEntry& profile : profiles) width = std::max(width, profile.name.size());
+  for (const vk::ProfileEntry& profile : profiles) {
+    std::printf("%-*s  %s\n", static_cast<int>(width), profile.name.c_str(),
+                profile.description.c_str());
+  }
+  return 0;
+}
+
+std::unique_ptr<vk::Machine> MakeMachine(const Options& options, std::string& error) {
+  if (options.machine.empty()) return std::make_unique<vk::HostMachine>();
+  const std::filesystem::path path =
+      vk::FindProfile(options.machine, vk::ProfileDirectories(), error);
+  if (path.empty()) return nullptr;
+  return vk::LoadProfileMachine(path.string(), error);
+}
+
+// Without the full-screen program: standard output, or FILE replaced whole.
+int WriteReport(const Options& options, vk::Machine& machine) {
+  const std::string report = vk::SystemReport(machine);
+  if (options.report_file.empty() || options.report_file == "-") {
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
+        std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "%s: cannot write the report\n", kProgram.data());
+      return 1;
+    }
+    return 0;
+  }
+  if (const std::error_code error = vk::ReplaceFile(options.report_file, report)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram.data(), options.report_file.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  vk::LetFileSizeLimitFailWrites();
   Options options;
   if (int status = ParseOptions(std::span<char*>(argv + 1, argv + argc), options); status != 0)
     return status;
@@ -129,15 +233,14 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", kProgram.data(), VK_VERSION);
     return 0;
   }
-  std::unique_ptr<vk::Machine> machine;
-  if (options.machine_file.empty()) {
-    machine = std::make_unique<vk::HostMachine>();
-  } else {
-    std::string error;
-    machine = vk::LoadProfileMachine(options.machine_file, error);
-    if (!machine) return UsageError(error);
-  }
+  if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
+    return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
+  if (options.list_machines) return ListMachines();
+  std::string error;
+  std::unique_ptr<vk::Machine> machine = MakeMachine(options, error);
+  if (!machine) return UsageError(error);
   try {
+    if (options.report) return WriteReport(options, *machine);
     return RunOnTerminal(options, *machine);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), failure.what());

@@ -53,19 +53,28 @@ Screen MakeScreen(int kind) {
 
 void SetLabel(benchmark::State& state) {
   static constexpr std::string_view kKinds[] = {"plain", "busy", "graphics"};
+  static constexpr std::string_view kDepths[] = {" 16-colour", " 256-colour", " 24-bit"};
   std::string label(kKinds[state.range(0)]);
-  label += state.range(1) != 0 ? " 24-bit" : " 16-colour";
+  label += kDepths[state.range(1)];
+  if (state.range(2) != 0) label += ", erase and repeat";
   state.SetLabel(label);
 }
 
 ColourDepth Depth(const benchmark::State& state) {
-  return state.range(1) != 0 ? ColourDepth::kTrueColour : ColourDepth::kSixteen;
+  static constexpr ColourDepth kDepths[] = {ColourDepth::kSixteen, ColourDepth::k256,
+                                            ColourDepth::kTrueColour};
+  return kDepths[state.range(1)];
+}
+
+// xterm-256color's entry, with el, ech, bce and rep; or a terminal without them.
+Terminfo Capabilities(const benchmark::State& state) {
+  return state.range(2) != 0 ? Terminfo::Load("xterm-256color") : Terminfo{};
 }
 
 void BM_FullPaint(benchmark::State& state) {
   std::size_t bytes = 0;
-  TerminalDisplay display([&bytes](std::string_view out) { bytes += out.size(); }, {},
-                          Depth(state));
+  TerminalDisplay display([&bytes](std::string_view out) { bytes += out.size(); }, {}, Depth(state),
+                          Capabilities(state));
   Screen screen = MakeScreen(static_cast<int>(state.range(0)));
   display.Present(screen);
   bytes = 0;
@@ -74,12 +83,12 @@ void BM_FullPaint(benchmark::State& state) {
       static_cast<double>(bytes) / static_cast<double>(state.iterations());
   SetLabel(state);
 }
-BENCHMARK(BM_FullPaint)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_FullPaint)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}});
 
 void BM_OneCellChange(benchmark::State& state) {
   std::size_t bytes = 0;
-  TerminalDisplay display([&bytes](std::string_view out) { bytes += out.size(); }, {},
-                          Depth(state));
+  TerminalDisplay display([&bytes](std::string_view out) { bytes += out.size(); }, {}, Depth(state),
+                          Capabilities(state));
   Screen screen = MakeScreen(static_cast<int>(state.range(0)));
   display.Present(screen);
   bytes = 0;
@@ -98,16 +107,33 @@ void BM_OneCellChange(benchmark::State& state) {
       static_cast<double>(bytes) / static_cast<double>(state.iterations());
   SetLabel(state);
 }
-BENCHMARK(BM_OneCellChange)->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_OneCellChange)->ArgsProduct({{0, 1, 2}, {0, 1, 2}, {0, 1}});
 
 void BM_PresentUnchanged(benchmark::State& state) {
-  TerminalDisplay display([](std::string_view) {}, {}, Depth(state));
+  TerminalDisplay display([](std::string_view) {}, {}, Depth(state), Capabilities(state));
   Screen screen = MakeScreen(static_cast<int>(state.range(0)));
   display.Present(screen);
   for (auto _ : state) display.Present(screen);
   SetLabel(state);
 }
-BENCHMARK(BM_PresentUnchanged)->ArgsProduct({{0, 2}, {1}});
+BENCHMARK(BM_PresentUnchanged)->ArgsProduct({{0, 2}, {2}, {1}});
+
+// A frame on a terminal that reports a huge size: only the area around the
+// picture is kept, so this costs about what the largest kept area does.
+void BM_HugeTerminalFrame(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  TerminalDisplay display([](std::string_view) {}, {size, size}, ColourDepth::k256,
+                          Terminfo::Load("xterm-256color"));
+  Screen screen = PlainScreen();
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    screen.At(12, 40) = Cell{static_cast<std::uint8_t>(flip ? 'X' : 'O'), 0x1E};
+    display.Present(screen);
+  }
+  state.counters["cells_held"] = static_cast<double>(display.CellsHeld());
+}
+BENCHMARK(BM_HugeTerminalFrame)->Arg(80)->Arg(1000)->Arg(5000)->Arg(65535);
 
 }  // namespace
 }  // namespace vk

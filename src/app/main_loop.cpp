@@ -176,7 +176,11 @@ int RunMainLoop(AppHost& host) {
   for (;;) {
     const std::optional<SelectionCode> code =
         RunMenu(host.console, host.tone, catalogue, settings, kTopLineMessage);
-    if (!code) break;
+    if (!code) {
+      // Esc: the menu stands, and the shell's prompt comes on a line below it.
+      host.console.LeaveBelowPicture();
+      return 0;
+    }
     try {
       if (RunAction(host, settings, *code)) break;
     } catch (const std::exception& failure) {
@@ -184,7 +188,7 @@ int RunMainLoop(AppHost& host) {
       ShowFailure(host.console, failure.what());
     }
   }
-  host.console.Flush();  // the last picture stands after the program
+  host.console.Flush();  // the closing screen stands, the cursor on its row 24
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "app/replace_file.hpp"
 #include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
@@ -80,20 +81,29 @@ class FieldReader {
     return pos_ < bytes_.size();
   }
 
-  // A number field ends at a comma, a blank or a line end.
+  // A number field ends at a comma, a blank or a line end. Sets EndedByComma.
   std::string_view NumberToken() {
     const std::size_t start = pos_;
     while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsSpace(bytes_[pos_])) ++pos_;
     const std::string_view token = bytes_.substr(start, pos_ - start);
     while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
-    if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
+    ended_by_comma_ = pos_ < bytes_.size() && bytes_[pos_] == ',';
+    if (ended_by_comma_) ++pos_;
     return token;
+  }
+  bool EndedByComma() const { return ended_by_comma_; }
+
+  // After a comma the next field is there even when the line ends at once:
+  // skips blanks only.
+  void SkipBlanks() {
+    while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
   }
 
   // The text between double quotes; `"""` is a quote character, and a quote
   // left open ends at the line end. Unquoted, the text up to a comma or the
-  // line end.
+  // line end (empty at the line end or the end of the file).
   std::string_view CharacterToken() {
+    if (pos_ == bytes_.size()) return {};
     if (bytes_[pos_] == '"') {
       if (pos_ + 2 < bytes_.size() && bytes_[pos_ + 2] == '"') return bytes_.substr(pos_ + 1, 1);
       const std::size_t start = pos_ + 1;
@@ -110,6 +120,7 @@ class FieldReader {
   static bool IsSpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
   std::string_view bytes_;
   std::size_t pos_ = 0;
+  bool ended_by_comma_ = false;
 };
 
 // The fill character's code: the first byte, unless the text is one character
@@ -154,7 +165,12 @@ std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
     const bool whole_number = !token.empty() && ScanNumber(token, value) == token.size();
     settings.*f.field = whole_number && Accepts(f, value) ? value : defaults.*f.field;
   }
-  if (!reader.StartField()) return std::nullopt;
+  // "9,4,14,3,1,0,1," and the line end: the fill field is there but empty.
+  if (reader.EndedByComma()) {
+    reader.SkipBlanks();
+  } else if (!reader.StartField()) {
+    return std::nullopt;
+  }
   const std::string_view fill = reader.CharacterToken();
   settings.BackGroundChar = fill.empty() ? defaults.BackGroundChar : FillCode(fill);
   return settings;
@@ -184,22 +200,9 @@ std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory)
 
 void SaveSettings(const MenuSettings& settings, const std::filesystem::path& directory) {
   const std::filesystem::path target = directory / kSettingsFileName;
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  const std::string line = SettingsLine(settings);
-  bool written = false;
-  std::error_code error;
-  std::filesystem::remove(temporary, error);  // never write through a leftover link
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    written = static_cast<bool>(file.write(line.data(), static_cast<std::streamsize>(line.size())));
-    file.close();
-    written = written && !file.fail();
-  }
-  if (written) std::filesystem::rename(temporary, target, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
-    throw ActionFailure(Concat({"Settings not saved: cannot write ", target.string()}));
+  if (const std::error_code error = ReplaceFile(target, SettingsLine(settings))) {
+    throw ActionFailure(
+        Concat({"Settings not saved: cannot write ", target.string(), ": ", error.message()}));
   }
 }
 

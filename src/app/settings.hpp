@@ -38,14 +38,16 @@ std::string SettingsLine(const MenuSettings& settings);
 
 // Reads the fields from the bytes of the file; empty when they end before the
 // eighth field. A field that is not a number or lies outside what its editor
-// accepts takes its default.
+// accepts takes its default; so does a fill field left empty after the
+// seventh field's comma.
 std::optional<MenuSettings> ParseSettings(std::string_view bytes);
 
 // Menu.dat in `directory` (empty: the current directory). Loading gives empty
 // when the file cannot be read or is short.
 std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory);
-// Writes a temporary file beside Menu.dat and renames it over Menu.dat, so the
-// old file stays whole when writing fails. Throws ActionFailure on failure.
+// Replaces Menu.dat (through a symbolic link, the file it leads to) in one
+// step, so the old file stays whole when writing fails (ReplaceFile). Throws
+// ActionFailure naming the reason on failure.
 void SaveSettings(const MenuSettings& settings, const std::filesystem::path& directory);
 
 // The value an editor answer begins with (sign, digits, decimal point, exponent);

@@ -541,6 +541,11 @@ void Console::Flush() {
   last_flush_ = clock_.Monotonic();
 }
 
+void Console::LeaveBelowPicture() {
+  Flush();
+  display_.LeaveBelow();
+}
+
 void Console::FlushIfDue() {
   if (clock_.Monotonic() - last_flush_ >= kFlushInterval) Flush();
 }

@@ -77,6 +77,9 @@ class Console {
 
   // Shows the screen now (waits do this themselves).
   void Flush();
+  // Shows the screen and ends with it standing, the host's cursor on a new
+  // line below the picture (the console's own cursor cannot go there).
+  void LeaveBelowPicture();
   const Screen& GetScreen() const { return screen_; }
 
  private:

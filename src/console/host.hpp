@@ -30,6 +30,9 @@ class Display {
   virtual void Present(const Screen& screen) = 0;
   // Rings the bell once.
   virtual void Bell() = 0;
+  // The program ends with the picture standing: the device's cursor goes to
+  // the start of a new line below it, so what comes next does not cover it.
+  virtual void LeaveBelow() {}
 };
 
 struct LocalTime {

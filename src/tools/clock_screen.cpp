@@ -1,9 +1,11 @@
 // The large 24-hour chiming clock: block digits redrawn only where they
 // change, the date line, a tick every second and the quarter-hour chimes.
-// It sleeps between seconds; any key leaves at once, during a chime too.
+// It sleeps between seconds; any key leaves at once, during a chime too, and
+// the digits and date keep up while a chime waits for room in the sound queue.
 
 #include "tools/clock_screen.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <string>
@@ -130,37 +132,35 @@ struct ClockState {
   int date_line_day = 0;
 };
 
-// While the clock is open, waits inside the sound service end on a key; on
-// leaving, the service's own sleeping waiter is back.
-class KeyAbandonsSound {
- public:
-  KeyAbandonsSound(Console& console, SoundService& sound) : sound_(sound) {
-    sound_.SetWaiter([&console](Duration deadline) {
-      const Duration left = deadline - console.Clock().Monotonic();
-      return console.WaitForKey(left > Duration::zero() ? left : Duration::zero());
-    });
-  }
-  ~KeyAbandonsSound() { sound_.SetWaiter({}); }
-  KeyAbandonsSound(const KeyAbandonsSound&) = delete;
-  KeyAbandonsSound& operator=(const KeyAbandonsSound&) = delete;
-
- private:
-  SoundService& sound_;
-};
-
 void DrawDateLine(Console& console, ClockState& state, const LocalTime& now) {
   state.date_line_day = now.day;
   console.MoveCursor(22, 29);
   console.PrintLine(clock_face::DateLine(now));
 }
 
-void Tick(SoundService& sound, ClockState& state) {
+// `audible` is false while a chime waits for room in the sound queue: a tone
+// would wait there too. The strokes are then still covered by the mute count.
+void Tick(SoundService& sound, ClockState& state, bool audible) {
   if (state.tick_mute < 0) {
     ++state.tick_mute;
     return;
   }
+  if (!audible) return;
   sound.PlayTone(state.tick_toggle == 1 ? 2000 : 5000, 1);
   state.tick_toggle = state.tick_toggle == 1 ? 0 : 1;
+}
+
+// The work of a new second: tick, the date line when the day changed, and the
+// digits that changed.
+void ShowSecond(Console& console, SoundService& sound, ClockState& state, const LocalTime& now,
+                bool audible) {
+  Tick(sound, state, audible);
+  if (now.day != state.date_line_day) DrawDateLine(console, state, now);
+  clock_face::DrawChangedDigits(console, state.drawn, clock_face::DigitsOf(now));
+}
+
+bool NewSecond(const ClockState& state, const LocalTime& now) {
+  return clock_face::DigitsOf(now)[5] != state.drawn[5];
 }
 
 // Plays the chime of a quarter-hour minute; false when a key cut it short.
@@ -216,12 +216,38 @@ Duration UntilNextSecond(const LocalTime& now) {
   return std::chrono::milliseconds(1000 - now.millisecond);
 }
 
+// While the clock is open, a wait inside the sound service (a chime waiting
+// for room in the queue) keeps the clock going second by second and ends on a
+// key; on leaving, the service's own sleeping waiter is back.
+class ClockKeepsGoingInSoundWaits {
+ public:
+  ClockKeepsGoingInSoundWaits(Console& console, SoundService& sound, ClockState& state)
+      : sound_(sound) {
+    sound_.SetWaiter([&console, &sound, &state](Duration deadline) {
+      for (;;) {
+        const LocalTime now = console.Now();
+        if (NewSecond(state, now)) ShowSecond(console, sound, state, now, false);
+        const Duration left = deadline - console.Clock().Monotonic();
+        const Duration wait = std::min(UntilNextSecond(console.Now()), left);
+        if (console.WaitForKey(wait > Duration::zero() ? wait : Duration::zero())) return true;
+        if (console.Clock().Monotonic() >= deadline) return false;
+      }
+    });
+  }
+  ~ClockKeepsGoingInSoundWaits() { sound_.SetWaiter({}); }
+  ClockKeepsGoingInSoundWaits(const ClockKeepsGoingInSoundWaits&) = delete;
+  ClockKeepsGoingInSoundWaits& operator=(const ClockKeepsGoingInSoundWaits&) = delete;
+
+ private:
+  SoundService& sound_;
+};
+
 }  // namespace
 
 void ClockScreen(Console& console, SoundService& sound) {
   DrawOpening(console);
-  KeyAbandonsSound key_abandons_sound(console, sound);
   ClockState state;
+  ClockKeepsGoingInSoundWaits keeps_going(console, sound, state);
   DrawDateLine(console, state, console.Now());
   for (;;) {
     const LocalTime now = console.Now();  // one reading per pass
@@ -233,18 +259,12 @@ void ClockScreen(Console& console, SoundService& sound) {
       console.PollKey();
       return;
     }
-    const clock_face::Digits digits = clock_face::DigitsOf(now);
-    if (digits[5] != state.drawn[5]) {
-      Tick(sound, state);
-      if (now.day != state.date_line_day) DrawDateLine(console, state, now);
-      clock_face::DrawChangedDigits(console, state.drawn, digits);
-    }
-    // Read again: a chime waiting for room in the sound queue may have held the
-    // pass; when the second has moved on meanwhile, the next pass draws it at once.
+    // A chime that waited for room has shown the seconds of its wait, this
+    // pass's one included.
+    if (NewSecond(state, now)) ShowSecond(console, sound, state, now, true);
+    // Read again: when the second has moved on meanwhile, the next pass shows it at once.
     const LocalTime later = console.Now();
-    if (clock_face::DigitsOf(later)[5] == state.drawn[5]) {
-      console.WaitForKey(UntilNextSecond(later));
-    }
+    if (!NewSecond(state, later)) console.WaitForKey(UntilNextSecond(later));
   }
 }
 

@@ -27,6 +27,14 @@ MenuSettings With(double fore, double back, double high, double top, double time
   return {fore, back, high, top, time, date, blank, fill};
 }
 
+// Entries in a directory, a leftover temporary file included.
+int Entries(const std::filesystem::path& directory) {
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory))
+    ++entries;
+  return entries;
+}
+
 TEST(SettingsLineTest, DefaultsAndFractions) {
   EXPECT_EQ(SettingsLine(MenuSettings{}), kDefaultLine);
   EXPECT_EQ(SettingsLine(With(14, 15, 31, 2.5, 0, 1, 1, 219)), "14,15,31,2.5,0,1,1,\"\xDB\"\r\n");
@@ -55,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                   With(9, 4, 14, 3, 1, 0, 1, 'A')},
         ParseCase{"Fractions", "14,1,2,2.5,1,1,0,\"\xB0\"", With(14, 1, 2, 2.5, 1, 1, 0, 0xB0)},
         ParseCase{"ThreeFields", "14,1,2\r\n", std::nullopt},
-        ParseCase{"SevenFields", "14,1,2,0,1,1,0,\r\n", std::nullopt},
+        ParseCase{"SevenFieldsNoFillField", "14,1,2,0,1,1,0\r\n", std::nullopt},
+        // The comma after the seventh field opens the fill field, even when empty.
+        ParseCase{"EmptyFillFieldKeepsTheOthers", "9,4,14,3,1,0,1,\r\n",
+                  With(9, 4, 14, 3, 1, 0, 1, 0xB0)},
+        ParseCase{"EmptyFillFieldAtTheEnd", "9,4,14,3,1,0,1,", With(9, 4, 14, 3, 1, 0, 1, 0xB0)},
+        ParseCase{"BlankFillFieldBeforeLf", "9,4,14,3,1,0,1,  \n\"A\"\n",
+                  With(9, 4, 14, 3, 1, 0, 1, 0xB0)},
         ParseCase{"Empty", "", std::nullopt},
         ParseCase{"NotANumberTakesDefault", "x,4,2a,0,1,1,0,\"\xB0\"\r\n",
                   With(14, 4, 2, 0, 1, 1, 0, 0xB0)},
@@ -97,11 +111,7 @@ TEST(SettingsFileTest, SaveThenLoad) {
   EXPECT_EQ(LoadSettings(dir.path()), settings);
   SaveSettings(MenuSettings{}, dir.path());  // replaces the old line whole
   EXPECT_EQ(dir.Read(), kDefaultLine);
-  // Nothing but Menu.dat is left in the directory.
-  int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(Entries(dir.path()), 1);  // nothing but Menu.dat is left
 }
 
 TEST(SettingsFileTest, MenuDatThatIsNotAFileFailsToLoadAtOnce) {
@@ -126,7 +136,31 @@ TEST(SettingsFileTest, SaveFailureIsAnActionFailureAndLeavesNoFile) {
   std::filesystem::create_directory(dir.SettingsFile());
   EXPECT_THROW(SaveSettings(MenuSettings{}, dir.path()), ActionFailure);
   EXPECT_TRUE(std::filesystem::is_directory(dir.SettingsFile()));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Menu.dat.tmp"));
+  EXPECT_EQ(Entries(dir.path()), 1);
+}
+
+TEST(SettingsFileTest, TwoSavingAtOnceNeverFail) {
+  TempDirectory dir;
+  const MenuSettings first = With(9, 4, 14, 3, 1, 0, 1, 0xB1);
+  const MenuSettings second = With(3, 7, 12, 5, 0, 1, 0, 0xDB);
+  auto saver = [&](const MenuSettings& settings) {
+    int failures = 0;
+    for (int k = 0; k < 300; ++k) {
+      try {
+        SaveSettings(settings, dir.path());
+      } catch (const ActionFailure&) {
+        ++failures;
+      }
+    }
+    return failures;
+  };
+  auto one = std::async(std::launch::async, saver, first);
+  auto other = std::async(std::launch::async, saver, second);
+  EXPECT_EQ(one.get(), 0);
+  EXPECT_EQ(other.get(), 0);
+  const std::optional<MenuSettings> last = LoadSettings(dir.path());
+  ASSERT_TRUE(last.has_value());
+  EXPECT_TRUE(*last == first || *last == second);
 }
 
 TEST(LeadingNumberTest, NumberAnAnswerBeginsWith) {

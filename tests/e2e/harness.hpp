@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/vga_palette.hpp"
+
 namespace vk::e2e {
 
 using namespace std::chrono_literals;
@@ -61,13 +63,21 @@ struct TermColour {
 };
 
 // The console colour number 0-15 a terminal colour shows (from the 16 SGR
-// colours or an exact text-palette RGB value), or -1 for any other colour.
+// colours, an exact text-palette RGB value, or the xterm colour 16-255 nearest
+// to a text-palette colour), or -1 for any other colour.
 int PcColour(const TermColour& colour);
+// The xterm colours 16-255: the 6x6x6 cube and the grey ramp, as xterm has them.
+Rgb XtermRgb(int index);
+// The xterm colour 16-255 nearest to `rgb`, found by trying each.
+int NearestXterm(Rgb rgb);
 
 struct CellView {
   std::string text;  // the character as UTF-8; a blank for an empty cell
   TermColour foreground, background;
   bool blink = false;
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
 };
 
 // A libvterm screen fed with bytes: also usable without a program, to check
@@ -116,7 +126,7 @@ struct LaunchOptions {
   int rows = 25;
   int columns = 80;
   // Set in the program's environment after TERM=xterm-256color and with
-  // COLORTERM removed (16 colours), e.g. {"COLORTERM", "truecolor"}.
+  // COLORTERM and NO_COLOR removed (256 colours), e.g. {"COLORTERM", "truecolor"}.
   std::vector<std::pair<std::string, std::string>> environment;
   // Empty: a new temporary directory, removed afterwards (so Menu.dat is fresh).
   std::string working_directory;
@@ -124,7 +134,13 @@ struct LaunchOptions {
   // really stops it. When it stops, the shell writes "[job stopped; terminal
   // cooked]" (or "raw") and continues it after a line is typed.
   bool job_control = false;
+  // The program's file-size limit in bytes (RLIMIT_FSIZE); negative: inherited.
+  long file_size_limit = -1;
 
+  LaunchOptions& FileSizeLimit(long bytes) {
+    file_size_limit = bytes;
+    return *this;
+  }
   LaunchOptions& WithJobControl() {
     job_control = true;
     return *this;
@@ -181,6 +197,9 @@ class Program {
   void Signal(int signal_number);
   // The terminal changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
+  // The pseudo-terminal reports this size while the emulated screen keeps
+  // its own, as a terminal far larger than can be emulated would.
+  void ReportSize(int rows, int columns);
   // The pseudo-terminal echoes and reads lines (ECHO and ICANON), as a shell
   // expects it back.
   bool TerminalCooked() const;

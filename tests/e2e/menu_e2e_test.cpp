@@ -88,20 +88,47 @@ TEST(MenuE2eTest, AboutShowsBothPagesOneKeyEach) {
   }));
 }
 
-TEST(MenuE2eTest, EscEndsWithStatusZeroLeavingTheMenuAndTheTerminalRestored) {
-  Program program;
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuA));
+// Esc leaves the menu standing and the cursor at the start of the line under
+// it, for the shell's prompt: at the foot of the terminal a line feed after
+// row 25 moves the picture up one row; in a taller one the picture stays put.
+struct EscCase {
+  int rows, columns;
+  int description_row;  // where the menu's row 25 stands afterwards
+  int cursor_row;
+  int scrolled;
+};
+
+class EscE2eTest : public ::testing::TestWithParam<EscCase> {};
+
+TEST_P(EscE2eTest, EndsWithStatusZeroThePromptLineBelowTheMenu) {
+  const EscCase& c = GetParam();
+  Program program(LaunchOptions().Size(c.rows, c.columns));
+  const int bottom = (c.rows - 25) / 2 + 25;
+  ASSERT_TRUE(program.WaitForRowText(bottom, kMenuA));
   program.Type(keys::kRight);
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuB));
+  ASSERT_TRUE(program.WaitForRowText(bottom, kMenuB));
   program.Type(keys::kEsc);
   const auto status = program.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(status->exited);
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(program.TerminalCooked());
-  EXPECT_NE(program.Screen().RowText(25).find(kMenuB), std::string::npos);
-  EXPECT_EQ(program.Screen().ScrolledLines(), 0);
+  program.Settle();
+  const VirtualTerminal& screen = program.Screen();
+  EXPECT_NE(screen.RowText(c.description_row).find(kMenuB), std::string::npos)
+      << screen.ScreenText();
+  EXPECT_EQ(screen.CursorRow(), c.cursor_row);
+  EXPECT_EQ(screen.CursorColumn(), 1);
+  EXPECT_EQ(screen.RowText(c.cursor_row), std::string(static_cast<std::size_t>(c.columns), ' '));
+  EXPECT_EQ(screen.ScrolledLines(), c.scrolled);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EscE2eTest,
+                         ::testing::Values(EscCase{25, 80, 24, 25, 1}, EscCase{30, 90, 27, 28, 0}),
+                         [](const auto& size) {
+                           return std::to_string(size.param.columns) + "x" +
+                                  std::to_string(size.param.rows);
+                         });
 
 TEST(MenuE2eTest, ExitItemLeavesTheClosingScreen) {
   Program program;

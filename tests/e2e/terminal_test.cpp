@@ -69,8 +69,9 @@ TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(program.TerminalCooked());
   EXPECT_TRUE(program.Screen().CursorVisible());
-  EXPECT_EQ(StillRows(program.Screen()), picture);
-  EXPECT_EQ(program.Screen().ScrolledLines(), 0);
+  // One line feed under the picture, for the shell's prompt, moved it up a row.
+  EXPECT_EQ(StillRows(program.Screen(), -1), picture);
+  EXPECT_EQ(program.Screen().ScrolledLines(), 1);
   EXPECT_FALSE(program.Screen().AlternateScreenUsed());
 }
 

@@ -258,12 +258,12 @@ TEST(ClockSound, FullHourStrikesTheHour) {
     int strokes;
     long first_tick_after;  // seconds after opening
   } cases[] = {
-      // hour + 9 silent passes; from 12 strokes on the strokes wait for room in
-      // the sound queue and hold the clock, so the silence lasts longer.
+      // The chime at 10 s, then hour + 9 silent seconds, also while the strokes
+      // wait for room in the sound queue (from 12 strokes on).
       {{1996, 3, 7, 2, 59, 50, 0}, 3, 10 + 12},
-      {{1996, 3, 7, 23, 59, 50, 0}, 12, 32},  // held until 12.8 s
-      {{1996, 3, 7, 12, 59, 50, 0}, 13, 34},  // held until 13.8 s
-      {{1996, 3, 7, 22, 59, 50, 0}, 23, 54},  // held until 23.6 s
+      {{1996, 3, 7, 23, 59, 50, 0}, 12, 10 + 21},
+      {{1996, 3, 7, 12, 59, 50, 0}, 13, 10 + 22},
+      {{1996, 3, 7, 22, 59, 50, 0}, 23, 10 + 32},
   };
   for (const auto& c : cases) {
     ClockFixture f(c.open);
@@ -279,17 +279,39 @@ TEST(ClockSound, FullHourStrikesTheHour) {
   }
 }
 
-TEST(ClockSound, TheDisplayCatchesUpAtOnceWhenAChimeHeldIt) {
-  ClockFixture f({1996, 3, 7, 23, 59, 50, 0});
-  f.RunFor(13.5);  // the midnight strokes hold the clock until 12.8 s
-  const Screen* last_before_13 = nullptr;
-  for (std::size_t i = 0; i < f.display.shown.size(); ++i) {
-    if (f.display.times[i] < seconds(13)) last_before_13 = &f.display.shown[i];
+// The last screen shown before `time` (monotonic, from opening).
+const Screen& ShownBefore(const SnapshotDisplay& display, Duration time) {
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < display.shown.size(); ++i) {
+    if (display.times[i] < time) last = i;
   }
-  ASSERT_NE(last_before_13, nullptr);
-  // 00:00:02: the second units show a 2 (glyph rows 3 and 5), not the 0 drawn before the wait.
-  EXPECT_EQ(Codes(*last_before_13, 12).substr(69, 8), kR);
-  EXPECT_EQ(Codes(*last_before_13, 14).substr(69, 8), kL);
+  return display.shown.at(last);
+}
+
+TEST(ClockSound, DigitsAndDateKeepUpWhileTheStrokesWaitForRoom) {
+  // Midnight: 12 strokes wait for room in the sound queue until about 12.8 s.
+  ClockFixture f({1998, 9, 30, 23, 59, 50, 0});
+  f.RunFor(13.5);
+  // Second units glyph, rows 1 to 7 (screen rows 10 to 16), as the second shows it.
+  const struct {
+    double before_seconds;
+    std::vector<std::string> units;
+  } cases[] = {
+      {10.5, {kF, kB, kB, kB, kB, kB, kF}},       // 00:00:00
+      {11.5, {kA, kBb, kBb, kBb, kBb, kBb, kC}},  // 00:00:01
+      {12.5, {kF, kB, kR, kF, kL, kB, kF}},       // 00:00:02
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before_seconds);
+    const Screen& s = ShownBefore(f.display, std::chrono::duration_cast<Duration>(
+                                                 std::chrono::duration<double>(c.before_seconds)));
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(Codes(s, 10 + k).substr(69, 8), c.units[k]) << k;
+    // Minute units 0 and hour units 0 of the new day.
+    EXPECT_EQ(Codes(s, 12).substr(41, 8), kB);
+    EXPECT_EQ(Codes(s, 12).substr(13, 8), kB);
+    EXPECT_EQ(RowText(s, 22),
+              std::string(28, ' ') + "THURSDAY, OCTOBER 01, 1998" + std::string(26, ' '));
+  }
 }
 
 TEST(ClockSound, AKeyDuringAChimeLeavesAtOnceAndTheSoundWaitsNoLongerForKeys) {

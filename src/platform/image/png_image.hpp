@@ -45,6 +45,7 @@ class PngDumpDisplay : public Display {
 
   void Present(const Screen& screen) override;
   void Bell() override { inner_.Bell(); }
+  void LeaveBelow() override { inner_.LeaveBelow(); }
 
  private:
   Display& inner_;

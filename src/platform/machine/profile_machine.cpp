@@ -1,13 +1,17 @@
 #include "platform/machine/profile_machine.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace vk {
 
@@ -335,15 +339,14 @@ void ReadNetware(const Json& j, PcModel& m) {
   }
 }
 
-}  // namespace
+// The library's own words, without its "[json.exception.type.nnn] " prefix.
+std::string LibraryMessage(const Json::exception& e) {
+  const std::string_view what = e.what();
+  const std::size_t end = what.starts_with("[json.exception.") ? what.find("] ") : what.npos;
+  return std::string(end == what.npos ? what : what.substr(end + 2));
+}
 
-PcModel ParseProfile(std::string_view json_text) {
-  Json j;
-  try {
-    j = Json::parse(json_text);
-  } catch (const Json::parse_error& e) {
-    throw ProfileError(std::string("not valid JSON: ") + e.what());
-  }
+PcModel ReadProfile(const Json& j) {
   if (!j.is_object()) throw ProfileError("a profile is a JSON object");
   for (const auto& [key, value] : j.items()) {
     static constexpr std::string_view kTopLevel[] = {"name",
@@ -468,13 +471,87 @@ PcModel ParseProfile(std::string_view json_text) {
   return m;
 }
 
-PcModel LoadProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ProfileError("cannot read the profile " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
+// Closes the descriptor on every way out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The bytes of a regular file of at most kMostProfileBytes. Opened without
+// waiting (a FIFO would wait for a writer) and checked on the open file, so
+// nothing can be swapped in between the check and the read.
+std::string ReadProfileText(const std::string& path) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.Get() < 0)
+    throw ProfileError(std::string("cannot read the profile: ") + std::strerror(errno));
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    throw ProfileError("not a regular file");
+  if (info.st_size > static_cast<off_t>(kMostProfileBytes))
+    throw ProfileError("larger than " + std::to_string(kMostProfileBytes / 1024) + " KB");
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw ProfileError(std::string("cannot read the profile: ") + std::strerror(errno));
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    // A file that grows while it is read.
+    if (text.size() > kMostProfileBytes)
+      throw ProfileError("larger than " + std::to_string(kMostProfileBytes / 1024) + " KB");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+Json ParseJson(std::string_view json_text) {
   try {
-    return ParseProfile(text.str());
+    return Json::parse(json_text);
+  } catch (const Json::exception& e) {  // a syntax error, a number too large for a double...
+    throw ProfileError("not valid JSON: " + LibraryMessage(e));
+  }
+}
+
+PcModel ReadCheckedProfile(const Json& j) {
+  try {
+    return ReadProfile(j);
+  } catch (const Json::exception& e) {
+    throw ProfileError("profile: " + LibraryMessage(e));
+  }
+}
+
+}  // namespace
+
+PcModel ParseProfile(std::string_view json_text) {
+  return ReadCheckedProfile(ParseJson(json_text));
+}
+
+PcModel LoadProfile(const std::string& path) {
+  try {
+    return ParseProfile(ReadProfileText(path));
+  } catch (const ProfileError& e) {
+    throw ProfileError(path + ": " + e.what());
+  }
+}
+
+std::string LoadProfileName(const std::string& path) {
+  try {
+    const Json j = ParseJson(ReadProfileText(path));
+    ReadCheckedProfile(j);  // only a profile that loads is described
+    return j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
   } catch (const ProfileError& e) {
     throw ProfileError(path + ": " + e.what());
   }

@@ -16,9 +16,17 @@ class ProfileError : public std::runtime_error {
   explicit ProfileError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Throws ProfileError naming the field at fault.
+// A profile is read whole; a larger file is refused.
+inline constexpr std::size_t kMostProfileBytes = 1024 * 1024;
+
+// Throws ProfileError naming the field at fault; never lets an error of the
+// JSON library through.
 PcModel ParseProfile(std::string_view json_text);
+// Reads only a regular file of at most kMostProfileBytes (a device or a FIFO
+// is refused without being waited on). Throws ProfileError naming the path.
 PcModel LoadProfile(const std::string& path);
+// The profile's "name" field (empty when it has none), read as LoadProfile reads.
+std::string LoadProfileName(const std::string& path);
 
 class ProfileMachine : public ModelMachine {
  public:

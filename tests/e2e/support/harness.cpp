@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -83,12 +84,38 @@ TermColour ToTermColour(const VTermScreen* screen, VTermColor colour) {
 
 }  // namespace
 
+Rgb XtermRgb(int index) {
+  static constexpr std::array<std::uint8_t, 6> kLevels{0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  const int cube = index - 16;
+  return {kLevels[static_cast<std::size_t>(cube / 36)],
+          kLevels[static_cast<std::size_t>(cube / 6 % 6)],
+          kLevels[static_cast<std::size_t>(cube % 6)]};
+}
+
+int NearestXterm(Rgb rgb) {
+  int best = 16, best_distance = 1 << 30;
+  for (int index = 16; index < 256; ++index) {
+    const Rgb x = XtermRgb(index);
+    const int dr = x.r - rgb.r, dg = x.g - rgb.g, db = x.b - rgb.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < best_distance) best = index, best_distance = distance;
+  }
+  return best;
+}
+
 int PcColour(const TermColour& colour) {
   if (colour.is_default) return -1;
-  if (colour.index >= 0) {
-    if (colour.index >= 16) return -1;
-    return kPcOfSgr[static_cast<std::size_t>(colour.index % 8)] + (colour.index >= 8 ? 8 : 0);
+  if (colour.index >= 16) {
+    for (int pc = 0; pc < 16; ++pc)
+      if (NearestXterm(TextPalette()[static_cast<std::size_t>(pc)]) == colour.index) return pc;
+    return -1;
   }
+  if (colour.index >= 0)
+    return kPcOfSgr[static_cast<std::size_t>(colour.index % 8)] + (colour.index >= 8 ? 8 : 0);
   for (int pc = 0; pc < 16; ++pc) {
     Rgb rgb = TextPalette()[static_cast<std::size_t>(pc)];
     if (rgb.r == colour.r && rgb.g == colour.g && rgb.b == colour.b) return pc;
@@ -166,6 +193,9 @@ CellView VirtualTerminal::Cell(int row, int column) const {
   view.foreground = ToTermColour(handle_->screen, cell.fg);
   view.background = ToTermColour(handle_->screen, cell.bg);
   view.blink = cell.attrs.blink != 0;
+  view.bold = cell.attrs.bold != 0;
+  view.underline = cell.attrs.underline != 0;
+  view.reverse = cell.attrs.reverse != 0;
   return view;
 }
 
@@ -236,7 +266,13 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
     if (::chdir(working_directory_.c_str()) != 0) ::_exit(126);
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("COLORTERM");
+    ::unsetenv("NO_COLOR");
     for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+    if (options.file_size_limit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                         static_cast<rlim_t>(options.file_size_limit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
     if (options.job_control) RunAsJob(argv.data());
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -345,10 +381,14 @@ void Program::Signal(int signal_number) {
 }
 
 void Program::Resize(int rows, int columns) {
+  screen_.Resize(rows, columns);
+  ReportSize(rows, columns);
+}
+
+void Program::ReportSize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  screen_.Resize(rows, columns);
   ::ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH to the program
 }
 

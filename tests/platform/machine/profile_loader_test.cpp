@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 #include "platform/machine/profile_machine.hpp"
 #include "sysinfo/probes/system_probes.hpp"
@@ -48,6 +53,69 @@ TEST(ProfileLoaderTest, FaultsAreNamed) {
           << c.json << " gave: " << e.what();
     }
   }
+}
+
+TEST(ProfileLoaderTest, NoErrorOfTheJsonLibraryGetsThrough) {
+  const struct {
+    std::string json;
+    const char* names;
+  } cases[] = {
+      {R"({"name": 1e400})", "not valid JSON: number overflow"},
+      {R"({"name": -1e400})", "not valid JSON: number overflow"},
+      {R"({"conventional_kb": 18446744073709551616})", "conventional_kb: must be a number"},
+      {R"({"bios": {"model": 1e400}})", "not valid JSON"},
+      {R"({"program_free_kb": 1e308})", "program_free_kb: must be a number of KB up to 1024"},
+      {std::string(100000, '[') + std::string(100000, ']'), "a profile is a JSON object"},
+      {std::string(200000, '['), "not valid JSON"},
+      {"ÿþ{}", "not valid JSON"},
+      {std::string("{\"name\": \"a\0b\"}", 15), "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json.substr(0, 40));
+    try {
+      ParseProfile(c.json);
+      ADD_FAILURE() << "loaded";
+    } catch (const ProfileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ProfileLoaderTest, OnlyARegularFileOfBoundedSizeIsRead) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("vk_profile_files_" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (dir / "big.json").string();
+  {
+    std::ofstream out(big);
+    out << "{\"notes\": \"" << std::string(kMostProfileBytes, 'x') << "\"}";
+  }
+  const std::string fits = (dir / "fits.json").string();
+  {
+    std::ofstream out(fits);
+    out << "{\"notes\": \"" << std::string(kMostProfileBytes - 20, 'x') << "\"}";
+  }
+  const struct {
+    std::string path;
+    const char* names;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {fifo, "fifo.json: not a regular file"},
+      {dir.string(), "not a regular file"},
+      {big, "big.json: larger than 1024 KB"},
+      {(dir / "missing.json").string(), "missing.json: cannot read the profile: No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_EQ(LoadProfileMachine(c.path, error), nullptr);
+    EXPECT_NE(error.find(c.names), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_NE(LoadProfileMachine(fits, error), nullptr) << error;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ProfileLoaderTest, MissingFileIsAnErrorNotAMachine) {

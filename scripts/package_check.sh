@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured build (default build/ci),
+# unpacks it into a scratch root and runs the installed binary from there:
+# the package must hold the binary, the man page, the profiles and the bash
+# completion, and the installed binary must find its profiles by name.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/ci}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+
+rm -f "$build"/velkarion_*.deb
+if ! (cd "$build" && cpack -G DEB) >"$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log" >&2
+  fail "cpack failed"
+fi
+deb=$(ls "$build"/velkarion_*.deb)
+
+dpkg -c "$deb" | awk '{print $NF}' >"$scratch/contents"
+for path in ./usr/bin/velkarion ./usr/share/man/man1/velkarion.1.gz \
+            ./usr/share/bash-completion/completions/velkarion \
+            ./usr/share/doc/velkarion/README.md; do
+  grep -qx "$path" "$scratch/contents" || fail "$deb lacks $path"
+done
+for profile in profiles/*.json; do
+  grep -qx "./usr/share/velkarion/$profile" "$scratch/contents" || fail "$deb lacks $profile"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependencies found by shlibdeps"
+[ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^project(velkarion VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" ] ||
+  fail "the package version is not the project's"
+
+dpkg -x "$deb" "$scratch/root"
+installed="$scratch/root/usr/bin/velkarion"
+"$installed" --version | grep -q '^velkarion ' || fail "--version"
+"$installed" --list-machines >"$scratch/machines"
+[ "$(wc -l <"$scratch/machines")" -eq "$(ls profiles/*.json | wc -l)" ] ||
+  fail "--list-machines does not list the installed profiles"
+"$installed" --machine at-286-xms --report "$scratch/report.txt"
+cmp -s "$scratch/report.txt" tests/app/golden/report-at-286-xms.txt ||
+  fail "the installed binary's report differs from the golden one"
+"$installed" --report >/dev/null || fail "--report of this host"
+echo "package check: $(basename "$deb") builds, installs and runs"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace vk {
+
+// Replaces the file at `path` with `bytes` in one step, so a failed write
+// (full disk, file-size limit) leaves the old file whole and no new one half
+// written. The bytes go to a temporary file created exclusively under a unique
+// name beside the file, which is then renamed over it. When `path` is a
+// symbolic link, the file it leads to is replaced and the link stays. An
+// existing file's permissions carry over. Returns the reason on failure; the
+// temporary file is gone either way.
+std::error_code ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace vk

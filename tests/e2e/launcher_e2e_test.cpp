@@ -1,0 +1,110 @@
+// The host launcher's options through the real binary: profiles that cannot
+// be read end with a clear message and status 2, never a crash or a hang.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "e2e/harness.hpp"
+#include "e2e/scratch_directory.hpp"
+
+namespace vk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LauncherE2eTest, UnreadableProfilesEndWithAMessageAndStatusTwo) {
+  ScratchDirectory dir("launcher-e2e");
+  std::ofstream(dir / "overflow.json") << R"({"name": 1e400})";
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {(dir / "overflow.json").string(), "overflow.json: not valid JSON: number overflow"},
+      {"/dev/zero", "velkarion: /dev/zero: not a regular file"},
+      {(dir / "pipe.json").string(), "pipe.json: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Program program(LaunchOptions{}.Arguments({"--machine", c.path}));
+    const auto status = program.WaitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_TRUE(status->exited) << "signal " << status->signal;
+    EXPECT_EQ(status->code, 2);
+    EXPECT_NE(program.Output().find(c.message), std::string::npos) << program.Output();
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// What the program wrote to the terminal, line ends as written ("\n").
+std::string Written(const Program& program) {
+  std::string text = program.Output();
+  std::erase(text, '\r');  // the terminal's own CR before each LF
+  return text;
+}
+
+ExitStatus Finish(Program& program) {
+  const auto status = program.WaitForExit();
+  EXPECT_TRUE(status.has_value()) << "still running";
+  return status.value_or(ExitStatus{});
+}
+
+TEST(LauncherE2eTest, ReportOfAProfileByNameWithoutTheFullScreenProgram) {
+  ScratchDirectory dir("launcher-e2e");
+  const std::string file = (dir / "report.txt").string();
+  Program to_file(LaunchOptions{}.Arguments({"--machine", "deskpro", "--report", file}));
+  EXPECT_EQ(Finish(to_file).code, 0);
+  EXPECT_EQ(Written(to_file), "");  // nothing drawn: no full-screen program
+  EXPECT_TRUE(to_file.TerminalCooked());
+  const std::string report = ReadFile(file);
+  EXPECT_TRUE(report.starts_with("Hardware Information\n╔═"));
+  EXPECT_NE(report.find("║  BIOS Category     : Compaq"), std::string::npos);
+  EXPECT_NE(report.find("'386 Extended Memory Manager : Quarterdeck QEMM-386"), std::string::npos);
+  EXPECT_NE(report.find("║   D:      Stacker Drive"), std::string::npos);
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+  // The same text on standard output, with "-" or no FILE.
+  for (const char* target : {"-", ""}) {
+    std::vector<std::string> words{"--report", target, "--machine", "deskpro-386-qemm"};
+    if (*target == '\0') words.erase(words.begin() + 1);
+    Program to_output(LaunchOptions{}.Arguments(words));
+    EXPECT_EQ(Finish(to_output).code, 0);
+    EXPECT_EQ(Written(to_output), report) << target;
+  }
+}
+
+TEST(LauncherE2eTest, ListMachinesNamesEachInstalledProfile) {
+  Program program(LaunchOptions{}.Arguments({"--list-machines"}));
+  EXPECT_EQ(Finish(program).code, 0);
+  const std::string listing = Written(program);
+  for (const char* line :
+       {"486-windows-netware  486 with internal coprocessor, VESA VGA, MS-DOS 6.22",
+        "\nat-286-xms           AT 286 with 80287, EGA, DR-DOS 6.0 loaded high",
+        "\ndeskpro-386-qemm     Deskpro 386", "\nps2-model30          PS/2 Model 30",
+        "\nxt-8088-ems          PC/XT, 8088 with 8087"}) {
+    EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+  }
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 5);
+}
+
+TEST(LauncherE2eTest, UnknownProfileNameIsAUsageError) {
+  Program program(LaunchOptions{}.Arguments({"--machine", "vax", "--report"}));
+  const ExitStatus status = Finish(program);
+  EXPECT_EQ(status.code, 2);
+  EXPECT_NE(Written(program).find("velkarion: no machine profile named 'vax'"), std::string::npos)
+      << Written(program);
+}
+
+}  // namespace
+}  // namespace vk::e2e
