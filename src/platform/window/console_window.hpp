@@ -27,4 +27,10 @@ std::unique_ptr<ConsoleWindow> OpenConsoleWindow();
 // The environment names a display a window could open on (X11 or Wayland).
 bool DisplayNamed();
 
+enum class FrontEnd { kTerminal, kWindow, kNeither };
+// Where the program runs: in a window when one is asked for, or when standard
+// input is not a terminal and a display is named (started from a desktop);
+// else on the terminal, if standard input is one.
+FrontEnd ChooseFrontEnd(bool window_asked);
+
 }  // namespace vk

@@ -60,12 +60,23 @@ KeyModifier ModifierOf(const PcKey& key, std::uint16_t mod) {
   return shift ? KeyModifier::kShift : KeyModifier::kNone;
 }
 
+// The screens are told apart by what a picture shows of them.
+bool SameScreen(const Screen& a, const Screen& b) {
+  return a.mode == b.mode && a.width == b.width && a.cells == b.cells &&
+         a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+         a.cursor_visible == b.cursor_visible && a.border == b.border && a.pixels == b.pixels;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(time)) {
   if (!time_) time_ = SteadyNow;
   // Signals keep their usual effect, as on the terminal.
   sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's own pixels, sent as they are (X11 shared memory): asking
+  // for OpenGL instead would load a GL driver, and a software one starts a
+  // thread per core, for a picture that changes a few cells at a time.
+  sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + sdl_.GetError());
   int scale = 1;
@@ -98,7 +109,10 @@ Duration SdlWindow::Now() const {
 }
 
 void SdlWindow::Present(const Screen& screen) {
-  screen_ = screen;
+  if (!screen_ || !SameScreen(*screen_, screen)) {
+    screen_ = screen;
+    screen_changed_ = true;
+  }
   if (!shown_) {
     sdl_.ShowWindow(window_);
     shown_ = true;
@@ -123,7 +137,11 @@ SdlWindow::Layout SdlWindow::LayoutFor(const SDL_Surface* surface) const {
 
 void SdlWindow::Draw(bool full) {
   if (!screen_ || !shown_) return;
-  const std::vector<PictureRect> changed = picture_.Update(*screen_, BlinkPhaseAt(Now()));
+  const BlinkPhase phase = BlinkPhaseAt(Now());
+  if (!full && !damaged_ && !screen_changed_ && phase == phase_) return;
+  phase_ = phase;
+  screen_changed_ = false;
+  const std::vector<PictureRect> changed = picture_.Update(*screen_, phase);
   SDL_Surface* surface = sdl_.GetWindowSurface(window_);
   if (surface == nullptr) return;
   const Layout layout = LayoutFor(surface);
@@ -172,6 +190,12 @@ std::uint32_t SdlWindow::Mapped(SDL_Surface* surface, std::uint32_t rgb) {
 // Each picture pixel becomes a scale x scale block; what falls outside the
 // surface (a window made smaller than the picture) is left out.
 void SdlWindow::Blit(SDL_Surface* surface, const Layout& layout, const PictureRect& rect) {
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+      format->Bmask == 0xFF) {
+    BlitRgb32(surface, layout, rect);
+    return;
+  }
   const int bytes = surface->format->BytesPerPixel;
   const std::uint32_t* source = picture_.Pixels().data();
   auto* base = static_cast<std::uint8_t*>(surface->pixels);
@@ -189,6 +213,31 @@ void SdlWindow::Blit(SDL_Surface* surface, const Layout& layout, const PictureRe
           std::memcpy(line + static_cast<std::ptrdiff_t>(out_x) * bytes, &pixel,
                       static_cast<std::size_t>(bytes));
         }
+      }
+    }
+  }
+}
+
+// The common case: pixels are 0xRRGGBB already, with alpha (if any) on top.
+void SdlWindow::BlitRgb32(SDL_Surface* surface, const Layout& layout, const PictureRect& rect) {
+  const std::uint32_t alpha = surface->format->Amask;
+  const std::uint32_t* source = picture_.Pixels().data();
+  // The rect's columns that fall inside the surface, in picture pixels.
+  const int first = std::max(rect.x, (-layout.left + layout.scale - 1) / layout.scale);
+  const int last = std::min(rect.x + rect.width, (surface->w - layout.left) / layout.scale) - 1;
+  if (first > last) return;
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::uint32_t* in = source + static_cast<std::size_t>(y) * picture_.Width();
+    for (int dy = 0; dy < layout.scale; ++dy) {
+      const int out_y = layout.top + y * layout.scale + dy;
+      if (out_y < 0 || out_y >= surface->h) continue;
+      auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(out_y) *
+                                                              surface->pitch) +
+                  layout.left + first * layout.scale;
+      for (int x = first; x <= last; ++x) {
+        const std::uint32_t pixel = in[x] | alpha;
+        for (int dx = 0; dx < layout.scale; ++dx) *out++ = pixel;
       }
     }
   }
@@ -223,23 +272,29 @@ std::vector<std::uint32_t> SdlWindow::ReadPixels(int& width, int& height) const 
   return pixels;
 }
 
+// Each pass takes the events already queued, draws a turn of the blink
+// timers, then waits in SDL (which reads the display's events) until the
+// deadline or the next turn; a poll looks at the display once.
 std::string SdlWindow::ReadKey(Duration timeout) {
   const bool forever = timeout < Duration::zero();
   const Duration deadline = forever ? Duration::max() : Now() + timeout;
-  // The events already there are taken even when polling with no timeout.
   for (bool first = true;; first = false) {
     SDL_Event event;
-    while (keys_.empty() && sdl_.PollEvent(&event) == 1) Handle(event);
+    while (keys_.empty() &&
+           sdl_.PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      Handle(event);
     if (!keys_.empty()) {
       std::string key = std::move(keys_.front());
       keys_.pop_front();
       return key;
     }
-    Draw(false);  // a blink timer may have turned
+    Draw(false);
     const Duration now = Now();
     if (!forever && !first && now >= deadline) return {};
     Duration wake = deadline;
-    if (picture_.HasBlinkingText() || picture_.HasCursor())
+    // A minimised window shows no blinking; it is drawn whole when restored.
+    const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
+    if (seen && (picture_.HasBlinkingText() || picture_.HasCursor()))
       wake = std::min(wake, NextBlinkTurn(now, picture_.HasCursor()));
     const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
     if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
@@ -321,14 +376,6 @@ void SdlWindow::ToggleFullScreen() {
 
 std::unique_ptr<ConsoleWindow> OpenConsoleWindow() {
   return std::make_unique<SdlWindow>();
-}
-
-bool DisplayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
 }
 
 }  // namespace vk

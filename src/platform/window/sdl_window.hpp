@@ -55,6 +55,7 @@ class SdlWindow : public ConsoleWindow {
   Duration Now() const;
   void Draw(bool full);
   void Blit(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
+  void BlitRgb32(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
   Layout LayoutFor(const SDL_Surface* surface) const;
   std::uint32_t Mapped(SDL_Surface* surface, std::uint32_t rgb);
   void Handle(const SDL_Event& event);
@@ -68,6 +69,8 @@ class SdlWindow : public ConsoleWindow {
   SDL_Window* window_ = nullptr;
   bool shown_ = false;
   std::optional<Screen> screen_;
+  bool screen_changed_ = false;  // since the last picture
+  BlinkPhase phase_;
   WindowPicture picture_;
   // What the window shows now, to tell when it must be drawn whole.
   const SDL_Surface* surface_ = nullptr;
