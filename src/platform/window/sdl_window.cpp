@@ -77,6 +77,8 @@ SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(tim
   // for OpenGL instead would load a GL driver, and a software one starts a
   // thread per core, for a picture that changes a few cells at a time.
   sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A program that sits at its menu for hours leaves the screen saver alone.
+  sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + sdl_.GetError());
   int scale = 1;
