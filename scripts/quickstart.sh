@@ -7,12 +7,8 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libvterm-dev libtermkey-dev libunibilium-dev libsdl2-dev libpng-dev
-<<<<<<< HEAD
-          nlohmann-json3-dev libzip-dev unzip
+          nlohmann-json3-dev libzip-dev unzip dpkg-dev file clang-format clang-tidy
           python3 console-setup-linux xvfb xauth xdotool x11-apps)
-=======
-          nlohmann-json3-dev libzip-dev unzip dpkg-dev file)
->>>>>>> main
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -1,7 +1,8 @@
 #pragma once
 
 // The command actions, one table per group of menus, each entry chosen by its
-// selection code.
+// selection code. The application's dispatch table names the table of each
+// range of codes.
 
 #include <vector>
 
@@ -19,7 +20,11 @@ const ActionTable& FormatActions();       // menus " N ", " O "
 const ActionTable& VersionPortActions();  // menus " P ", " Q "
 const ActionTable& ArchiveActions();      // menus " R " to " W " (not " T " items 1-8)
 
-// The action of `code`, or nullptr when no command action has it.
-const CommandAction* FindCommandAction(int code);
+// A fixed line run on a cleared screen, then a key pause showing `pause_text`:
+// the shape of most listings and reports.
+CommandAction Listing(int code, const char* command, const char* pause_text);
+
+// The action of `code` in `table`, or nullptr when the table has none.
+const CommandAction* FindCommandAction(const ActionTable& table, int code);
 
 }  // namespace vk

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "console/draw.hpp"
+
 namespace vk {
 
 namespace {
@@ -20,11 +22,11 @@ std::vector<Step> ArchiveOpening(bool ask_file_name) {
   const std::vector<Step> changes = {
       RunIfGiven(A1, {A1}),
       At(17),
-      Say(Padded("Changing Drive Letter .....", kArchiveStatusWidth)),
+      Say(draw::PadTo("Changing Drive Letter .....", kArchiveStatusWidth)),
       Pause(1),
       RunIfGiven(A2, {"cd", A2}),
       At(18),
-      Say(Padded("Changing Drive Path .....", kArchiveStatusWidth)),
+      Say(draw::PadTo("Changing Drive Path .....", kArchiveStatusWidth)),
       Pause(1),
   };
   opening.insert(opening.end(), changes.begin(), changes.end());
@@ -40,21 +42,22 @@ CommandAction AfterOpening(int code, bool ask_file_name, const std::vector<Step>
 
 CommandAction ArchiveTool(int code, const char* command) {
   return AfterOpening(code, true,
-                      {At(19), Say(Padded("Using File Name .....", kArchiveStatusWidth)),
+                      {At(19), Say(draw::PadTo("Using File Name .....", kArchiveStatusWidth)),
                        Run({command, A3}), KeyPause("Press Any Key For Main Menu...")});
 }
 
 CommandAction ShowTextFile(int code) {
-  return AfterOpening(code, true,
-                      {At(19), Say(Padded("Using File Name .....", kArchiveStatusWidth)), Clear(),
-                       Run({"type ", A3, " | more"}), KeyPause("Press Any Key For Main Menu...")});
+  return AfterOpening(
+      code, true,
+      {At(19), Say(draw::PadTo("Using File Name .....", kArchiveStatusWidth)), Clear(),
+       Run({"type ", A3, " | more"}), KeyPause("Press Any Key For Main Menu...")});
 }
 
 CommandAction ListPrograms(int code) {
   return AfterOpening(code, false,
                       {
                           At(19),
-                          Say(Padded("Locating Files Requested....", kArchiveStatusWidth)),
+                          Say(draw::PadTo("Locating Files Requested....", kArchiveStatusWidth)),
                           Run({"dir *.exe | more"}),
                           Run({"dir *.com | more"}),
                           Run({"dir *.bat | more"}),
@@ -84,15 +87,15 @@ ActionTable BuildArchiveActions() {
       {174,
        {Ask(16, "Enter Drive Letter (A:):"), Ask(17, "Enter Path, May Be Blank, (\\EXE):"),
         Ask(18, "Enter Zip File Name (TEST.ZIP):"), Run({A1}), At(16),
-        Say(Padded("Changing Drive", kStatusWidth)), Pause(1), Run({"Cd", A2}), At(17),
-        Say(Padded("Changing Directory", kStatusWidth)), Pause(1), At(18),
-        Say(Padded("Zipping File", kStatusWidth)), Run({"pkzip -rp ", A3, " *.*"}), Pause(4)}},
+        Say(draw::PadTo("Changing Drive", kStatusWidth)), Pause(1), Run({"Cd", A2}), At(17),
+        Say(draw::PadTo("Changing Directory", kStatusWidth)), Pause(1), At(18),
+        Say(draw::PadTo("Zipping File", kStatusWidth)), Run({"pkzip -rp ", A3, " *.*"}), Pause(4)}},
       {175,
        {Ask(16, "Enter Drive Letter (A:):"), Ask(17, "Enter Path, May Be Blank (\\EXE):"),
         Ask(18, "Enter File Name To Unzip (TEST.ZIP):"), At(16),
-        Say(Padded("Changing Drive", kStatusWidth)), Run({A1}), Pause(3), At(17),
-        Say(Padded("Changing Directory", kStatusWidth)), Run({"cd", A2}), Pause(3), At(18),
-        Say(Padded("UnZipping File", kStatusWidth)), Run({"Pkunzip -d ", A3})}},
+        Say(draw::PadTo("Changing Drive", kStatusWidth)), Run({A1}), Pause(3), At(17),
+        Say(draw::PadTo("Changing Directory", kStatusWidth)), Run({"cd", A2}), Pause(3), At(18),
+        Say(draw::PadTo("UnZipping File", kStatusWidth)), Run({"Pkunzip -d ", A3})}},
       ArchiveTool(176, "pkzip -vt "),
       ArchiveTool(177, "pkzip -v "),
       ArchiveTool(178, "zip2exe "),

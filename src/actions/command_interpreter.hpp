@@ -7,13 +7,14 @@ namespace vk {
 
 class Console;
 
-// The host's command tail holds at most this many characters of a line.
+// The host's command tail holds at most this many characters of a line; the
+// command runner refuses longer lines before they reach an interpreter.
 inline constexpr std::size_t kMaxCommandLine = 124;
 
 // Runs one command line on the console: its output starts at the cursor the
 // action left, keys go to it, and the cursor stays where it left it. An empty
 // line starts the interpreter interactively. Throws ActionFailure when the
-// line cannot be run (interpreter missing, line over kMaxCommandLine characters).
+// line cannot be run (no interpreter, or one that cannot be started).
 // A current directory the command changes stays current for the program.
 class CommandInterpreter {
  public:

@@ -1,5 +1,6 @@
 #include "actions/command_runner.hpp"
 
+#include <string>
 #include <utility>
 
 #include "actions/command_interpreter.hpp"
@@ -49,12 +50,6 @@ Step Rename(Piece from, Piece to) {
 }
 Step MakeFile(Piece name) {
   return {.kind = StepKind::kMakeFile, .answer = name.answer};
-}
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.append(width - padded.size(), ' ');
-  return padded;
 }
 
 }  // namespace steps
@@ -122,7 +117,8 @@ bool CommandRunner::PerformStep(const Step& step) {
 
 void CommandRunner::RunLine(const std::string& line) {
   if (line.size() > kMaxCommandLine) {
-    throw ActionFailure("Command line longer than 124 characters: not run");
+    throw ActionFailure("Command line longer than " + std::to_string(kMaxCommandLine) +
+                        " characters: not run");
   }
   interpreter_.Run(line, console_);
 }

@@ -67,8 +67,6 @@ Step Pause(double seconds);
 Step Confirm(Piece answer);
 Step Rename(Piece from, Piece to);
 Step MakeFile(Piece name);
-// `text` followed by blanks up to `width` characters.
-std::string Padded(std::string_view text, std::size_t width);
 }  // namespace steps
 
 // A command action: the steps picked by its selection code. An empty list is a

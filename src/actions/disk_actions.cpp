@@ -45,8 +45,8 @@ const ActionTable& DiskActions() {
       {83, {Ask(17, "Enter Drive Letter (A:) :"), Run({"SYS ", A1})}},
       {84, {Run({"Verify ON"})}},
       {85, {Run({"Verify OFF"})}},
-      {86, {Clear(), Run({"Set | More"}), KeyPause("press any key")}},
-      {87, {Clear(), Run({"Path | More"}), KeyPause("Press any Key")}},
+      Listing(86, "Set | More", "press any key"),
+      Listing(87, "Path | More", "Press any Key"),
       {88, {Ask(17, "Enter Enviorment to Set (Sound=c:\\SBPRO):"), Run({"Set ", A1})}},
       {89, {Ask(17, "Enter New Path (C:\\DOS):"), Run({"Path ", A1})}},
   };

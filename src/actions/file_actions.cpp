@@ -10,12 +10,6 @@ CommandAction Attribute(int code, const char* prompt, const char* command) {
   return {code, {Ask(17, prompt), Run({command, A1}), Pause(2)}};
 }
 
-// Menu " G ": a listing on a cleared screen, then a key pause.
-CommandAction Listing(int code, const char* command, const char* pause_text) {
-  using namespace steps;
-  return {code, {Clear(), Run({command}), KeyPause(pause_text)}};
-}
-
 }  // namespace
 
 const ActionTable& FileActions() {
@@ -36,7 +30,7 @@ const ActionTable& FileActions() {
       {48,
        {Ask(17, "Enter File Name To Rename:"), Ask(18, "Enter New File Name:"),
         Run({"Rename ", A1, " ", A2})}},
-      {49, {Clear(), Run({"Dir /p"}), KeyPause("Press any Key")}},
+      Listing(49, "Dir /p", "Press any Key"),
 
       // Menu " F ".
       Attribute(51, "Enter File Name:", "attrib +R "),

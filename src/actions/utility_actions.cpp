@@ -4,12 +4,6 @@ namespace vk {
 
 namespace {
 
-// A fixed line on a cleared screen, then a key pause.
-CommandAction Report(int code, const char* command, const char* pause_text) {
-  using namespace steps;
-  return {code, {Clear(), Run({command}), KeyPause(pause_text)}};
-}
-
 // A fixed line run over the menu; the menu returns when it ends.
 CommandAction Direct(int code, const char* command) {
   return {code, {steps::Run({command})}};
@@ -38,7 +32,7 @@ const ActionTable& UtilityActions() {
         Ask(18, "Enter File Name To Search:"), Run({"Find ", A1, " ", A2})}},
       Asked(95, "Enter Source Drive and File, Enter Target Drive (C:*.Doc A:):", "BACKUP "),
       Asked(96, "Enter Target Drice, Enter Source Drive (A: C:):", "RESTORE "),
-      Report(97, "Verify", "Press any key"),
+      Listing(97, "Verify", "Press any key"),
       {99,
        {Ask(17, "Enter Drive Letter And/or Path:"), Run({"Undelete ", A1, " /Dos"}),
         KeyPause("press any key")}},
@@ -46,17 +40,17 @@ const ActionTable& UtilityActions() {
       // Menu " K ".
       Asked(101, "Enter File Name To Convert, Converted File (Box.exe Box.com):", "Exe2bin "),
       Direct(102, "GRAFTABL"),
-      Report(103, "Join", "Press any key"),
+      Listing(103, "Join", "Press any key"),
       Direct(104, "Mode LPT1:,,"),
       Direct(105, "Mode LPT2:,,"),
       Direct(106, "Mode LPT3:,,"),
-      Report(107, "mode /?  | More", "Pess any Key"),
-      Report(108, "Dir /?", "Press any key"),
-      Report(109, "Undelete /?", "Press any key"),
+      Listing(107, "mode /?  | More", "Pess any Key"),
+      Listing(108, "Dir /?", "Press any key"),
+      Listing(109, "Undelete /?", "Press any key"),
 
       // Menu " L ".
-      Report(111, "Type Autoexec.bat | More", "Press any key"),
-      Report(112, "Type Config.sys | More", "Press any key"),
+      Listing(111, "Type Autoexec.bat | More", "Press any key"),
+      Listing(112, "Type Config.sys | More", "Press any key"),
       Asked(113, "Enter Drive Letter (C:):", "Fastopen "),
       Direct(114, "Device ansi.sys"),
       Direct(115, "Device driver.sys"),
@@ -71,10 +65,10 @@ const ActionTable& UtilityActions() {
       Asked(123, "Device To Load (ansi.sys):", "Device "),
       Asked(124, "Enter Number of Files (40):", "Files "),
       Asked(125, "Enter Number of Buffers (40):", "Buffers "),
-      Report(126, "Files", "Press any Key"),
-      Report(127, "Buffers", "Press any Key"),
-      Report(128, "Break", "Press any Key"),
-      Report(129, "Set", "Press any Key"),
+      Listing(126, "Files", "Press any Key"),
+      Listing(127, "Buffers", "Press any Key"),
+      Listing(128, "Break", "Press any Key"),
+      Listing(129, "Set", "Press any Key"),
   };
   return table;
 }

@@ -2,16 +2,6 @@
 
 namespace vk {
 
-namespace {
-
-// A fixed listing on a cleared screen, then a key pause.
-CommandAction Listing(int code, const char* command, const char* pause_text) {
-  using namespace steps;
-  return {code, {Clear(), Run({command}), KeyPause(pause_text)}};
-}
-
-}  // namespace
-
 const ActionTable& VersionPortActions() {
   using namespace steps;
   static const ActionTable table = {

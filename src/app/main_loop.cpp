@@ -1,14 +1,16 @@
 #include "app/main_loop.hpp"
 
 #include <chrono>
-#include <exception>
 #include <string>
 
+#include "app/application.hpp"
+#include "app/dispatch.hpp"
+#include "app/menu_engine.hpp"
 #include "app/settings.hpp"
-#include "app/text_pages.hpp"
 #include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/failure.hpp"
+#include "console/sound.hpp"
 
 namespace vk {
 
@@ -41,52 +43,6 @@ constexpr std::string_view kSummaryLines[16] = {
     " Start It Again Any Time From The Dos Prompt.                           ",
 };
 
-// What the main loop does with a selection code.
-enum class Kind { kHelpPages, kEditor, kSave, kEnd, kNothing, kHost };
-
-struct Dispatch {
-  int first_code;
-  int last_code;
-  Kind kind;
-};
-
-constexpr Dispatch kDispatch[] = {
-    {1, 6, Kind::kHelpPages}, {7, 7, Kind::kNothing},     {11, 14, Kind::kEditor},
-    {15, 15, Kind::kSave},    {16, 19, Kind::kEditor},    {21, 21, Kind::kEnd},
-    {22, 39, Kind::kHost},    {41, 69, Kind::kHost},      {71, 89, Kind::kHost},
-    {91, 97, Kind::kHost},    {98, 98, Kind::kHelpPages}, {99, 99, Kind::kHost},
-    {101, 129, Kind::kHost},  {131, 149, Kind::kHost},    {151, 169, Kind::kHost},
-    {171, 189, Kind::kHost},  {191, 199, Kind::kHost},    {201, 229, Kind::kHost},
-    {231, 231, Kind::kHost},  {232, 232, Kind::kEnd},
-};
-
-struct HelpPage {
-  SelectionCode code;
-  PageId page;
-  int first_row;
-};
-
-// In showing order: code 1 shows two pages.
-constexpr HelpPage kHelpPages[] = {
-    {1, PageId::AboutPage1, 6},   {1, PageId::AboutPage2, 6},     {2, PageId::KeysPage, 9},
-    {3, PageId::HeritagePage, 6}, {4, PageId::DisclaimerPage, 6}, {5, PageId::WarningPage, 6},
-    {6, PageId::ReadmePage, 6},   {98, PageId::DebugPage, 6},
-};
-
-Kind KindOf(SelectionCode code) {
-  for (const Dispatch& entry : kDispatch) {
-    if (code >= entry.first_code && code <= entry.last_code) return entry.kind;
-  }
-  return Kind::kNothing;
-}
-
-void ShowHelpPages(Console& console, const MenuSettings& settings, SelectionCode code) {
-  for (const HelpPage& help : kHelpPages) {
-    if (help.code == code)
-      ShowPage(console, settings, Page(help.page), help.first_row, PageKind::kHelp);
-  }
-}
-
 MenuSettings LoadOrRecover(const std::filesystem::path& directory) {
   if (std::optional<MenuSettings> settings = LoadSettings(directory)) return *settings;
   const MenuSettings defaults;
@@ -96,30 +52,6 @@ MenuSettings LoadOrRecover(const std::filesystem::path& directory) {
     // A read-only directory: run on the defaults; the save item reports it.
   }
   return defaults;
-}
-
-// True when the program ends with this action.
-bool RunAction(AppHost& host, MenuSettings& settings, SelectionCode code) {
-  switch (KindOf(code)) {
-    case Kind::kHelpPages:
-      ShowHelpPages(host.console, settings, code);
-      return false;
-    case Kind::kEditor:
-      RunSettingsEditor(code, host.console, settings);
-      return false;
-    case Kind::kSave:
-      SaveSettings(settings, host.settings_directory);
-      return false;
-    case Kind::kEnd:
-      ClosingScreen(host.console);
-      return true;
-    case Kind::kHost:
-      if (host.run_host_action) host.run_host_action(code);
-      return false;
-    case Kind::kNothing:
-      return false;
-  }
-  return false;
 }
 
 // An action that failed half-way may have left the graphics mode or the narrow
@@ -170,25 +102,28 @@ void ShowFailure(Console& console, std::string_view what) {
   }
 }
 
-int RunMainLoop(AppHost& host) {
+int RunApplication(AppServices& services) {
   const MenuCatalogue catalogue = FillCatalogue();
-  MenuSettings settings = LoadOrRecover(host.settings_directory);
+  MenuSettings settings = LoadOrRecover(services.settings_directory);
+  const ToneFn tone = [&services](double frequency_hz, double ticks) {
+    services.sound.PlayTone(frequency_hz, ticks);
+  };
   for (;;) {
     const std::optional<SelectionCode> code =
-        RunMenu(host.console, host.tone, catalogue, settings, kTopLineMessage);
+        RunMenu(services.console, tone, catalogue, settings, kTopLineMessage);
     if (!code) {
       // Esc: the menu stands, and the shell's prompt comes on a line below it.
-      host.console.LeaveBelowPicture();
+      services.console.LeaveBelowPicture();
       return 0;
     }
     try {
-      if (RunAction(host, settings, *code)) break;
-    } catch (const std::exception& failure) {
-      RestoreTextMode(host.console);
-      ShowFailure(host.console, failure.what());
+      if (RunAction(services, settings, *code) == AfterAction::kEnd) break;
+    } catch (const ActionFailure& failure) {
+      RestoreTextMode(services.console);
+      ShowFailure(services.console, failure.what());
     }
   }
-  host.console.Flush();  // the closing screen stands, the cursor on its row 24
+  services.console.Flush();  // the closing screen stands, the cursor on its row 24
   return 0;
 }
 

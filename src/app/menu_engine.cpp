@@ -7,6 +7,7 @@
 
 #include "app/text_util.hpp"
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/keys.hpp"
 
 namespace vk {
@@ -18,45 +19,29 @@ const std::string_view kBannerLines[2] = {
 
 namespace {
 
-// Code page 437 line drawing.
-constexpr std::string_view kLight[] = {"\xDA", "\xC4", "\xBF", "\xB3", "\xC0", "\xD9"};
-enum Glyph { kTopLeft, kHorizontal, kTopRight, kVertical, kBottomLeft, kBottomRight };
-constexpr std::string_view kDoubleTopLeft = "\xC9", kDoubleHorizontal = "\xCD",
-                           kDoubleTopRight = "\xBB", kDoubleVertical = "\xBA",
-                           kDoubleBottomLeft = "\xC8", kDoubleBottomRight = "\xBC";
-constexpr std::string_view kRightTriangle = "\x10", kLeftTriangle = "\x11";
+using draw::Blanks;
+using draw::Repeat;
+
 constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr std::string_view kBlankerMessage = "...Press Any Key...";
 constexpr int kBannerForeground = 15, kBannerBackground = 1;
 
-std::string Repeat(std::string_view glyph, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += glyph;
-  return text;
-}
-
-std::string Blanks(int count) {
-  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
-}
-
-std::string TwoDigits(int value) {
-  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
+constexpr const draw::LineGlyphs& kLight = draw::kSingleLine;
 
 // The clock text in the bar frame: a true 12-hour clock, 10 characters.
 std::string ClockText(const LocalTime& now) {
   const int hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
-  const std::string hour_text =
-      hour < 10 ? Concat({" ", std::to_string(hour)}) : std::to_string(hour);
-  return Concat({kRightTriangle, hour_text, ":", TwoDigits(now.minute), " ",
-                 now.hour < 12 ? "Am" : "Pm", kLeftTriangle});
+  return Concat({std::string(1, draw::kRightPointer), draw::RightAligned(hour, 2), ":",
+                 draw::TwoDigits(now.minute), " ", now.hour < 12 ? "Am" : "Pm",
+                 std::string(1, draw::kLeftPointer)});
 }
 
 // The date text in the bar frame, 11 characters: >Mar 07,96<.
 std::string DateBarText(const LocalTime& now) {
   const std::size_t month = static_cast<std::size_t>(std::clamp(now.month, 1, 12));
-  return Concat({kRightTriangle, kMonths.substr(3 * month - 3, 3), " ", TwoDigits(now.day), ",",
-                 TwoDigits(now.year % 100), kLeftTriangle});
+  return Concat({std::string(1, draw::kRightPointer), kMonths.substr(3 * month - 3, 3), " ",
+                 draw::TwoDigits(now.day), ",", draw::TwoDigits(now.year % 100),
+                 std::string(1, draw::kLeftPointer)});
 }
 
 // Sleeps until just past the next second boundary, or until a key waits.
@@ -111,8 +96,7 @@ class MenuEngine {
     console_.PrintText(text);
   }
   void ShadowCells(int row, int column, int count) {
-    console_.SetColours(0, 0);
-    Print(row, column, Blanks(count));
+    draw::ShadowCells(console_, row, column, count);
   }
   std::string Fill(int count) const { return std::string(static_cast<std::size_t>(count), fill_); }
   const Menu& CurrentMenu() const { return catalogue_.menus[static_cast<std::size_t>(m_)]; }
@@ -149,15 +133,11 @@ class MenuEngine {
     ShowBarAndDescription();
   }
 
+  // Rows 20 to 23: a double box holding the two banner lines.
   void PaintBanner() {
     console_.SetColours(kBannerForeground, kBannerBackground);
-    console_.MoveCursor(20, 1);
-    console_.PrintLine(Concat({kDoubleTopLeft, Repeat(kDoubleHorizontal, 78), kDoubleTopRight}));
-    for (std::string_view line : kBannerLines) {
-      console_.PrintLine(Concat({kDoubleVertical, line, kDoubleVertical}));
-    }
-    console_.PrintLine(
-        Concat({kDoubleBottomLeft, Repeat(kDoubleHorizontal, 78), kDoubleBottomRight}));
+    draw::DrawBox(console_, {20, 1, 4, 80}, draw::LineStyle::kDouble);
+    for (int k = 0; k < 2; ++k) Print(21 + k, 2, std::string(kBannerLines[k]));
   }
 
   void BuildLetterIndex() {
@@ -173,20 +153,17 @@ class MenuEngine {
   void PaintBar() {
     const int length = static_cast<int>(message_.size());
     const int p = std::max((75 - length) / 2, 0);
-    const std::string_view e = p * 2 + length == 74 ? kLight[kHorizontal] : "";
+    const int e = p * 2 + length == 74 ? 1 : 0;
     Print(Row(1), 3,
-          Concat({kLight[kTopLeft], Repeat(kLight[kHorizontal], p), message_, e,
-                  Repeat(kLight[kHorizontal], p), kLight[kTopRight]}));
+          Concat({std::string(1, kLight.top_left), Repeat(kLight.horizontal, p), message_,
+                  Repeat(kLight.horizontal, e + p), std::string(1, kLight.top_right)}));
     ShadowCells(Row(2), 2, 1);
-    Normal();
-    console_.PrintText(Concat({kLight[kVertical], Blanks(75), kLight[kVertical]}));
+    Print(Row(2), 3, draw::EdgeRow(kLight.vertical, ' ', 75, kLight.vertical));
     std::string titles;
     for (int k = 0; k <= last_menu_; ++k) titles += Title(k);
     Print(Row(2), 5, titles);
     ShadowCells(Row(3), 2, 1);
-    Normal();
-    console_.PrintText(
-        Concat({kLight[kBottomLeft], Repeat(kLight[kHorizontal], 75), kLight[kBottomRight]}));
+    Print(Row(3), 3, draw::EdgeRow(kLight.bottom_left, kLight.horizontal, 75, kLight.bottom_right));
   }
 
   void ShowBarAndDescription() {
@@ -206,8 +183,7 @@ class MenuEngine {
     for (int offset = 5; offset <= 6 + n_; ++offset) Print(Row(offset), x_ - 1, Fill(w_ + 7));
     Print(Row(4), 1, Fill(1));
     ShadowCells(Row(4), 2, 77);
-    Normal();
-    console_.PrintText(Fill(2));
+    Print(Row(4), 79, Fill(2));
 
     n_ = ItemCount(CurrentMenu());
     w_ = 0;
@@ -217,21 +193,22 @@ class MenuEngine {
     const int title_width = static_cast<int>(Title(m_).size());
     x_ = std::max(bc + w_ > 77 ? 72 - w_ : bc - 3, 4);
 
-    const std::string_view dash = kLight[kHorizontal];
+    // The top edge frames the title from below.
+    const char dash = kLight.horizontal;
     Print(Row(4), x_,
-          Concat({kLight[kTopLeft], Repeat(dash, bc - x_ - 1), kLight[kBottomRight],
-                  Blanks(title_width - 2), kLight[kBottomLeft],
-                  Repeat(dash, x_ + w_ + 5 - bc - title_width), kLight[kTopRight]}));
+          Concat({std::string(1, kLight.top_left), Repeat(dash, bc - x_ - 1),
+                  std::string(1, kLight.bottom_right), Blanks(title_width - 2),
+                  std::string(1, kLight.bottom_left), Repeat(dash, x_ + w_ + 5 - bc - title_width),
+                  std::string(1, kLight.top_right)}));
     for (int k = 1; k <= n_; ++k) {
       ShadowCells(Row(4 + k), x_ - 1, 1);
-      Normal();
-      console_.PrintText(
-          Concat({kLight[kVertical], NumberedItem(k),
-                  Blanks(w_ - static_cast<int>(Item(k).size()) + 1), kLight[kVertical]}));
+      Print(Row(4 + k), x_,
+            Concat({std::string(1, kLight.vertical), NumberedItem(k),
+                    Blanks(w_ - static_cast<int>(Item(k).size()) + 1),
+                    std::string(1, kLight.vertical)}));
     }
     ShadowCells(Row(5 + n_), x_ - 1, 1);
-    Normal();
-    console_.PrintText(Concat({kLight[kBottomLeft], Repeat(dash, w_ + 4), kLight[kBottomRight]}));
+    Print(Row(5 + n_), x_, draw::EdgeRow(kLight.bottom_left, dash, w_ + 4, kLight.bottom_right));
     ShadowCells(Row(6 + n_), x_ - 1, w_ + 6);
     Highlight();
   }

@@ -15,7 +15,7 @@ namespace vk {
 
 namespace {
 
-constexpr std::size_t kMostBytesRead = 64 * 1024;
+constexpr std::size_t kMostBytesRead = std::size_t{64} * 1024;
 
 struct NumberField {
   double MenuSettings::*field;

@@ -1,6 +1,5 @@
 #include "app/system_report.hpp"
 
-#include <array>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -15,13 +14,6 @@ namespace vk {
 
 namespace {
 
-using InfoScreenFn = void (*)(Console&, Machine&);
-
-// Menu " T " items 1-8, in menu order.
-constexpr std::array<InfoScreenFn, 8> kInfoScreens = {
-    HardwareScreen, MemoryScreen, VideoScreen,  DosScreen,
-    MouseScreen,    ShellsScreen, DrivesScreen, NetworkScreen,
-};
 constexpr int kMenuT = 19;
 
 // More pages than any screen draws: a screen that kept asking would be a fault.

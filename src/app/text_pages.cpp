@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/text_util.hpp"
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 
 namespace vk {
@@ -167,14 +167,9 @@ std::vector<TextPage> ReadPages() {
 }
 
 constexpr int kBoxColumn = 8;
-constexpr int kInnerWidth = 63;
+constexpr int kBoxWidth = 65;
 constexpr int kTextColumn = 10;
-
-void Shadow(Console& console, int row, int column, int cells) {
-  console.SetColours(0, 0);
-  console.MoveCursor(row, column);
-  console.PrintText(Blanks(cells));
-}
+constexpr int kLabelColumn = kBoxColumn + 3;  // the label follows two pieces of the bottom edge
 
 }  // namespace
 
@@ -190,20 +185,16 @@ void ShowPage(Console& console, const MenuSettings& settings, const TextPage& pa
   const int text = RoundEven(settings.BackGroundColor);
   const int c = page.height;
   if (first_row + c + 2 > 25) throw ActionFailure("Page does not fit on the screen");
-  const std::string label = kind == PageKind::kHelp ? " press a key " : Repeat("\xCD", 13);
+  const draw::Rect box{first_row, kBoxColumn, c + 2, kBoxWidth};
 
   console.SetColours(frame, f);
-  console.MoveCursor(first_row, kBoxColumn);
-  console.PrintText(Concat({"\xC9", Repeat("\xCD", kInnerWidth), "\xBB"}));
-  for (int row = first_row + 1; row <= first_row + c; ++row) {
-    Shadow(console, row, kBoxColumn - 1, 1);
-    console.SetColours(frame, f);
-    console.PrintText(Concat({"\xBA", Blanks(kInnerWidth), "\xBA"}));
+  draw::DrawBox(console, box, draw::LineStyle::kDouble);
+  // A prompt page's label is the plain edge itself.
+  if (kind == PageKind::kHelp) {
+    console.MoveCursor(first_row + c + 1, kLabelColumn);
+    console.PrintText(" press a key ");
   }
-  Shadow(console, first_row + c + 1, kBoxColumn - 1, 1);
-  console.SetColours(frame, f);
-  console.PrintText(Concat({"\xC8", Repeat("\xCD", 2), label, Repeat("\xCD", 48), "\xBC"}));
-  Shadow(console, first_row + c + 2, kBoxColumn - 1, kInnerWidth + 2);
+  draw::DrawShadow(console, box);
 
   console.SetColours(text, f);
   int row = first_row;

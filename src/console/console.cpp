@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
 
@@ -14,10 +15,6 @@ namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
 constexpr Duration kFlushInterval = std::chrono::milliseconds(16);
-
-bool IsConsoleControl(std::uint8_t code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
 
 Duration SecondsToDuration(double seconds) {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
@@ -224,7 +221,7 @@ void Console::PrintText(std::string_view text) {
     LineEnd();
   for (char c : text) {
     auto code = static_cast<std::uint8_t>(c);
-    if (IsConsoleControl(code))
+    if (draw::IsConsoleControl(code))
       PutControl(code);
     else
       PutCode(code);

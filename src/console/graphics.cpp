@@ -84,7 +84,7 @@ void Console::GraphicsDrawCell(int row, int column) {
 // stays as it was.
 void Console::GraphicsScroll() {
   if (screen_.pixels.empty()) return;
-  const int row_bytes = kCellPixels * kGraphicsWidth;
+  const std::ptrdiff_t row_bytes = std::ptrdiff_t{kCellPixels} * kGraphicsWidth;
   std::uint8_t* top = PixelRow(screen_, 0);
   std::copy(top + row_bytes, top + kScrollRows * row_bytes, top);
   std::fill(top + (kScrollRows - 1) * row_bytes, top + kScrollRows * row_bytes, kGraphicsPaper);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,7 +38,7 @@ enum class ScreenMode { kText, kGraphics };
 struct Screen {
   ScreenMode mode = ScreenMode::kText;
   int width = 80;  // 80 or 40 columns; the graphics mode's text grid is 40
-  std::array<Cell, kRows * kMaxColumns> cells{};  // row-major, stride kMaxColumns
+  std::array<Cell, std::size_t{kRows} * kMaxColumns> cells{};  // row-major, stride kMaxColumns
   int cursor_row = 1;
   int cursor_column = 1;
   bool cursor_visible = true;
@@ -46,11 +47,10 @@ struct Screen {
   std::vector<std::uint8_t> pixels;
 
   // Pre: 1 <= row <= kRows, 1 <= column <= kMaxColumns.
-  const Cell& At(int row, int column) const {
-    return cells[static_cast<std::size_t>((row - 1) * kMaxColumns + (column - 1))];
-  }
-  Cell& At(int row, int column) {
-    return cells[static_cast<std::size_t>((row - 1) * kMaxColumns + (column - 1))];
+  const Cell& At(int row, int column) const { return cells[Index(row, column)]; }
+  Cell& At(int row, int column) { return cells[Index(row, column)]; }
+  static std::size_t Index(int row, int column) {
+    return static_cast<std::size_t>(row - 1) * kMaxColumns + static_cast<std::size_t>(column - 1);
   }
 };
 

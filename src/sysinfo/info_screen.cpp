@@ -4,23 +4,21 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 
 namespace vk {
 
 namespace {
 
-constexpr std::string_view kTop =
-    "╔══════════════════════════════════════════════════════════════════════════════╗";
+constexpr const draw::LineGlyphs& kDouble = draw::kDoubleLine;
+constexpr const draw::LineGlyphs& kSingle = draw::kSingleLine;
+constexpr int kInner = 78;  // cells between the frame's two sides
+
+// The rows of the frame that carry text, as quoted (UTF-8).
 constexpr std::string_view kVersion =
     "║                                 Version 4.0                                  ║";
-constexpr std::string_view kEmpty =
-    "║                                                                              ║";
-constexpr std::string_view kSeparator =
-    "╠══════════════════════════════════════════════════════════════════════════════╣";
 constexpr std::string_view kFooter =
     "║                        Press any key for main screen...                      ║";
-constexpr std::string_view kBottom =
-    "╚══════════════════════════════════════════════════════════════════════════════╝";
 
 constexpr std::string_view TitleRow(InfoTitle title) {
   switch (title) {
@@ -34,73 +32,75 @@ constexpr std::string_view TitleRow(InfoTitle title) {
   return "║                         Velkarion System Information                         ║";
 }
 
+// A section tab: its name row as quoted, and the cells of the frame's width
+// left of its left bar and between its bars, which place its two edges.
 struct Tab {
-  std::string_view upper, name, lower;
+  std::string_view name_row;
+  int left;
+  int width;
 };
 
-constexpr std::string_view kNarrowUpper =
-    "╠═══════════════════════════════╤═════════════╤════════════════════════════════╣";
-constexpr std::string_view kNarrowLower =
-    "║                               └─────────────┘                                ║";
-
 constexpr std::array<Tab, 8> kTabs{{
-    {kNarrowUpper,
-     "║                               │  Hardware   │                                ║",
-     kNarrowLower},
-    {kNarrowUpper,
-     "║                               │   Memory    │                                ║",
-     kNarrowLower},
-    {kNarrowUpper,
-     "║                               │    Video    │                                ║",
-     kNarrowLower},
-    {kNarrowUpper,
-     "║                               │     DOS     │                                ║",
-     kNarrowLower},
-    {kNarrowUpper,
-     "║                               │    Mouse    │                                ║",
-     kNarrowLower},
-    {"╠════════════════════════╤═══════════════════════════╤═════════════════════════╣",
-     "║                        │ TSR's, Drivers and Shells │                         ║",
-     "║                        └───────────────────────────┘                         ║"},
-    {kNarrowUpper,
-     "║                               │    Drives   │                                ║",
-     kNarrowLower},
-    {kNarrowUpper,
-     "║                               │   Network   │                                ║",
-     kNarrowLower},
+    {"║                               │  Hardware   │                                ║", 31, 13},
+    {"║                               │   Memory    │                                ║", 31, 13},
+    {"║                               │    Video    │                                ║", 31, 13},
+    {"║                               │     DOS     │                                ║", 31, 13},
+    {"║                               │    Mouse    │                                ║", 31, 13},
+    {"║                        │ TSR's, Drivers and Shells │                         ║", 24, 27},
+    {"║                               │    Drives   │                                ║", 31, 13},
+    {"║                               │   Network   │                                ║", 31, 13},
 }};
 
-}  // namespace
+// The tab's upper edge, where its bars leave the double rule downwards.
+std::string TabUpperEdge(const Tab& tab) {
+  const int right = kInner - tab.left - tab.width - 2;
+  return draw::EdgeRow(kDouble.tee_right, kDouble.horizontal, tab.left,
+                       draw::kMixedLines.double_tee_down) +
+         draw::Repeat(kDouble.horizontal, tab.width) +
+         draw::EdgeRow(draw::kMixedLines.double_tee_down, kDouble.horizontal, right,
+                       kDouble.tee_left);
+}
 
-std::string InfoRowText(const InfoLayout& layout, int row) {
+// The tab's lower edge: its single box closes inside the empty body row.
+std::string TabLowerEdge(const Tab& tab) {
+  const int right = kInner - tab.left - tab.width - 2;
+  return kDouble.vertical + draw::Blanks(tab.left) +
+         draw::EdgeRow(kSingle.bottom_left, kSingle.horizontal, tab.width, kSingle.bottom_right) +
+         draw::Blanks(right) + kDouble.vertical;
+}
+
+// The row texts of a page, in code page 437.
+std::string RowBytes(const InfoLayout& layout, int row) {
   const Tab& tab = kTabs[static_cast<std::size_t>(layout.tab)];
   switch (row) {
     case 1:
-      return std::string(kTop);
+      return draw::EdgeRow(kDouble.top_left, kDouble.horizontal, kInner, kDouble.top_right);
     case 2:
-      return std::string(TitleRow(layout.title));
+      return Utf8ToCp437(TitleRow(layout.title));
     case 3:
-      return std::string(kVersion);
+      return Utf8ToCp437(kVersion);
     case 4:
-      return std::string(tab.upper);
+      return TabUpperEdge(tab);
     case 5:
-      return std::string(tab.name);
+      return Utf8ToCp437(tab.name_row);
     case 6:
-      return std::string(tab.lower);
+      return TabLowerEdge(tab);
     case 22:
-      return std::string(kSeparator);
+      return draw::EdgeRow(kDouble.tee_right, kDouble.horizontal, kInner, kDouble.tee_left);
     case 23:
-      return std::string(kFooter);
+      return Utf8ToCp437(kFooter);
     case 24:
-      return std::string(kBottom);
+      return draw::EdgeRow(kDouble.bottom_left, kDouble.horizontal, kInner, kDouble.bottom_right);
     default:
       break;
   }
   for (const BodyRow& body : layout.body) {
-    if (body.row == row) return std::string(body.text);
+    if (body.row == row) return Utf8ToCp437(body.text);
   }
-  return std::string(kEmpty);
+  return draw::EdgeRow(kDouble.vertical, ' ', kInner, kDouble.vertical);
 }
+
+}  // namespace
 
 void DrawInfoFrame(Console& console, const InfoLayout& layout) {
   console.SetColours(7, 0);
@@ -108,7 +108,7 @@ void DrawInfoFrame(Console& console, const InfoLayout& layout) {
   console.SetColours(kFrameColour, kPageBackground);
   // Each row is exactly 80 cells wide, so the next starts on the next row and
   // the last one leaves row 24 without scrolling.
-  for (int row = 1; row <= 24; ++row) console.PrintText(Utf8ToCp437(InfoRowText(layout, row)));
+  for (int row = 1; row <= 24; ++row) console.PrintText(RowBytes(layout, row));
   console.SetColours(7, 0);
   console.SetColours(kValueColour, kPageBackground);
 }
@@ -127,7 +127,7 @@ void PutBytes(Console& console, int row, int column, std::string_view bytes) {
   std::string shown(bytes);
   for (char& c : shown) {
     const auto code = static_cast<unsigned char>(c);
-    if (code == 0 || (code >= 7 && code <= 13) || (code >= 28 && code <= 31)) c = ' ';
+    if (code == 0 || draw::IsConsoleControl(code)) c = ' ';
   }
   console.MoveCursor(row, column);
   console.PrintText(shown);
@@ -155,18 +155,13 @@ std::string FormatKB(std::int64_t kb) {
 }
 
 std::string FormatVersion(int major, int minor) {
-  return Trimmed(major) + "." + TwoDigits(minor);
+  return Trimmed(major) + "." + draw::TwoDigits(minor);
 }
 
 std::string HexByte(int n) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   const int b = n & 0xFF;
   return {kDigits[b >> 4], kDigits[b & 0x0F]};
-}
-
-std::string TwoDigits(int n) {
-  const std::string text = "0" + Trimmed(n);
-  return text.substr(text.size() - 2);
 }
 
 std::string YesNo(bool yes) {

@@ -33,9 +33,6 @@ struct InfoLayout {
   std::span<const BodyRow> body;
 };
 
-// The 24 row texts of a page, UTF-8.
-std::string InfoRowText(const InfoLayout& layout, int row);
-
 // Clears in 7 on 0, draws the 24 rows in 14 on 1, then leaves 15 on 1 in force.
 void DrawInfoFrame(Console& console, const InfoLayout& layout);
 // Prints a UTF-8 text at row, column in the colours in force.
@@ -56,7 +53,6 @@ std::string Trimmed(std::int64_t n);              // digits, "-" when negative
 std::string FormatKB(std::int64_t kb);            // 640K
 std::string FormatVersion(int major, int minor);  // 6.02, 3.30
 std::string HexByte(int n);                       // 00, 0C, FC
-std::string TwoDigits(int n);                     // 05, 17; 100 gives 00
 std::string YesNo(bool yes);                      // "yes" / "no"
 // Rounds numerator / denominator to the nearest integer, a half to the even one.
 std::int64_t RoundHalfEven(std::int64_t numerator, std::int64_t denominator);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "sysinfo/info_screen.hpp"
 #include "sysinfo/probes/system_probes.hpp"
 #include "sysinfo/screens.hpp"
@@ -44,9 +45,9 @@ void ShowLogin(Console& console, SystemProbes& probes) {
   NetwareLogin login;
   if (probes.NetwareLoginTime(login) != 0) return;
   PutText(console, 19, kLeft,
-          TwoDigits(login.month) + "-" + TwoDigits(login.day) + "-" + TwoDigits(login.year) +
-              " at " + TwoDigits(login.hour) + ":" + TwoDigits(login.minute) + ":" +
-              TwoDigits(login.second));
+          draw::TwoDigits(login.month) + "-" + draw::TwoDigits(login.day) + "-" +
+              draw::TwoDigits(login.year) + " at " + draw::TwoDigits(login.hour) + ":" +
+              draw::TwoDigits(login.minute) + ":" + draw::TwoDigits(login.second));
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void NetworkScreen(Console& console, Machine& machine) {
     PutText(console, 12, kLeft, "yes");
     SetPageColour(console, kValueColour);
     PutText(console, 13, kLeft,
-            Trimmed(major) + "." + TwoDigits(minor) + "." + TwoDigits(revision));
+            Trimmed(major) + "." + draw::TwoDigits(minor) + "." + draw::TwoDigits(revision));
     PutText(console, 14, kLeft, ShellMemoryText(memory_type));
     ShowServer(console, probes);
     ShowLogin(console, probes);

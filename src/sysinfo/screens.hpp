@@ -3,6 +3,8 @@
 // The information screens of menu " T ", one unit each. Each asks the probes,
 // draws its framed page, waits for a key (consumed whole) and returns.
 
+#include <array>
+
 namespace vk {
 
 class Console;
@@ -16,5 +18,13 @@ void MouseScreen(Console& console, Machine& machine);
 void ShellsScreen(Console& console, Machine& machine);
 void DrivesScreen(Console& console, Machine& machine);
 void NetworkScreen(Console& console, Machine& machine);
+
+using InfoScreenFn = void (*)(Console& console, Machine& machine);
+
+// Menu " T " items 1 to 8 (codes 191 to 198), in menu order.
+inline constexpr std::array<InfoScreenFn, 8> kInfoScreens = {
+    HardwareScreen, MemoryScreen, VideoScreen,  DosScreen,
+    MouseScreen,    ShellsScreen, DrivesScreen, NetworkScreen,
+};
 
 }  // namespace vk

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
 namespace vk {
 namespace {
 
-using tools::Run;
-namespace cp = tools::cp;
+using draw::Repeat;
 
 constexpr int kControls = 9;
 constexpr int kKnobTop = 3, kKnobBottom = 23, kKnobStart = 12;
@@ -36,7 +36,7 @@ struct Meters {
 
 std::string Tracks() {
   std::string tracks;
-  for (int m = 0; m < kControls; ++m) tracks += std::string("  ") + cp::kShade;
+  for (int m = 0; m < kControls; ++m) tracks += std::string("  ") + draw::kMediumShade;
   return tracks;
 }
 
@@ -44,13 +44,13 @@ void DrawFixedLines(Console& console) {
   const std::string tracks = Tracks();
   console.PrintLine(
       "      Sliding  Controls              A n a l o g    B a r   M e t e r s         ");
-  console.PrintLine(tools::PadTo("  A  B  C  D  E  F  G  H  I", 80));
+  console.PrintLine(draw::PadTo("  A  B  C  D  E  F  G  H  I", 80));
   for (int row = 3; row <= 23; ++row) {
     if (row % 2 == 1) {
       const char letter = static_cast<char>('A' + (row - 3) / 2);
-      console.PrintLine(tracks + "  " + letter + Run(cp::kShade, 49) + " ");
+      console.PrintLine(tracks + "  " + letter + Repeat(draw::kMediumShade, 49) + " ");
     } else {
-      console.PrintLine(tools::PadTo(tracks, 80));
+      console.PrintLine(draw::PadTo(tracks, 80));
     }
   }
 }
@@ -58,12 +58,12 @@ void DrawFixedLines(Console& console) {
 void DrawBars(Console& console, const Meters& meters) {
   for (int m = 1; m <= kControls; ++m) {
     console.MoveCursor(2 * m + 1, kBarColumn);
-    console.PrintLine(Run(cp::kFullBlock, 2 * meters.knobs[static_cast<std::size_t>(m - 1)]));
+    console.PrintLine(Repeat(draw::kFullBlock, 2 * meters.knobs[static_cast<std::size_t>(m - 1)]));
   }
   for (int row : {21, 23}) {
     const int length = static_cast<int>(std::floor(kRandomBarMax * console.Random())) + 1;
     console.MoveCursor(row, kBarColumn);
-    console.PrintLine(Run(cp::kFullBlock, length));
+    console.PrintLine(Repeat(draw::kFullBlock, length));
   }
 }
 
@@ -97,7 +97,7 @@ bool Frame(Console& console, Meters& meters) {
   if (console.PollKey() == std::string{kEsc}) return false;
   console.SetColours(1);
   console.MoveCursor(knob, 3 * meters.selected);
-  console.PrintText(std::string{cp::kFullBlock});
+  console.PrintText(std::string{draw::kFullBlock});
   const Duration now = console.Clock().Monotonic();
   if (meters.delay <= 0 && now - meters.shown_at >= kFinishedFrameShown) {
     console.Flush();

@@ -5,45 +5,50 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
 namespace vk {
 namespace {
 
-using tools::Run;
-namespace cp = tools::cp;
+using draw::Repeat;
+constexpr const draw::LineGlyphs& kLine = draw::kDoubleLine;
 
 constexpr int kButtonRows = 7, kButtonColumns = 3;
 constexpr std::array<int, kButtonColumns> kSquareColumns = {5, 31, 57};
 
-const std::string H = std::string{cp::kDoubleVertical};
+const std::string H(1, kLine.vertical);
 
 std::string OuterEdge(char left, char tee, char right) {
-  return " " + std::string{left} + Run(cp::kDoubleHorizontal, 24) + tee +
-         Run(cp::kDoubleHorizontal, 25) + tee + Run(cp::kDoubleHorizontal, 24) + right;
+  return " " + std::string{left} + Repeat(kLine.horizontal, 24) + tee +
+         Repeat(kLine.horizontal, 25) + tee + Repeat(kLine.horizontal, 24) + right;
 }
 
 std::string BoxEdges(char left, char tee, char right) {
   const auto box = [&](int tail) {
-    return std::string{left} + Run(cp::kDoubleHorizontal, 4) + tee +
-           Run(cp::kDoubleHorizontal, tail) + right;
+    return std::string{left} + Repeat(kLine.horizontal, 4) + tee + Repeat(kLine.horizontal, tail) +
+           right;
   };
   return " " + H + " " + box(15) + " " + H + "  " + box(15) + " " + H + "  " + box(14) + " " + H;
 }
 
 std::string Label(int number) {
-  std::string digits = std::to_string(number);
-  return "OPTION  " + std::string(3 - digits.size(), '0') + digits;
+  return "OPTION  " + draw::ZeroPadded(number, 3);
 }
 
 std::string LabelLine(int row) {
-  const std::string square = H + Run(cp::kFullBlock, 4) + H;
+  const std::string square = H + Repeat(draw::kFullBlock, 4) + H;
   std::string line = " " + H + " ";
   for (int column = 1; column <= kButtonColumns; ++column) {
     if (column > 1) line += "  ";
-    line +=
-        square + "  " + Label(7 * (column - 1) + row - 1) + (column < 3 ? "  " : " ") + H + " " + H;
+    line += square;
+    line += "  ";
+    line += Label(7 * (column - 1) + row - 1);
+    line += column < 3 ? "  " : " ";
+    line += H;
+    line += " ";
+    line += H;
   }
   return line;
 }
@@ -56,13 +61,13 @@ struct Selection {
 void Draw(Console& console, Selection& selection, bool enter) {
   console.SetColours(1, 7);
   console.MoveCursor(1, 1);
-  console.PrintLine(OuterEdge(cp::kDoubleTopLeft, cp::kDoubleTeeDown, cp::kDoubleTopRight));
+  console.PrintLine(OuterEdge(kLine.top_left, kLine.tee_down, kLine.top_right));
   for (int row = 1; row <= kButtonRows; ++row) {
-    console.PrintLine(BoxEdges(cp::kDoubleTopLeft, cp::kDoubleTeeDown, cp::kDoubleTopRight));
+    console.PrintLine(BoxEdges(kLine.top_left, kLine.tee_down, kLine.top_right));
     console.PrintLine(LabelLine(row));
-    console.PrintLine(BoxEdges(cp::kDoubleBottomLeft, cp::kDoubleTeeUp, cp::kDoubleBottomRight));
+    console.PrintLine(BoxEdges(kLine.bottom_left, kLine.tee_up, kLine.bottom_right));
   }
-  console.PrintLine(OuterEdge(cp::kDoubleBottomLeft, cp::kDoubleTeeUp, cp::kDoubleBottomRight));
+  console.PrintLine(OuterEdge(kLine.bottom_left, kLine.tee_up, kLine.bottom_right));
   console.SetColours(4, 1);
   if (selection.row < 1) selection.row = kButtonRows;
   if (selection.row > kButtonRows) selection.row = 1;
@@ -70,7 +75,7 @@ void Draw(Console& console, Selection& selection, bool enter) {
   if (selection.column > kButtonColumns) selection.column = 1;
   console.MoveCursor(3 * selection.row,
                      kSquareColumns[static_cast<std::size_t>(selection.column - 1)]);
-  console.PrintText(Run(cp::kFullBlock, 4));
+  console.PrintText(Repeat(draw::kFullBlock, 4));
   if (enter && selection.row == 1 && selection.column == 1) {
     console.MoveCursor(3, 10);
     console.PrintText("  OPTION  001  ");

@@ -8,21 +8,18 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
 namespace vk {
 namespace {
 
-using tools::Run;
-namespace cp = tools::cp;
-
 constexpr std::array<const char*, 12> kMonthAbbreviations = {
     "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 constexpr std::array<int, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr int kForeground = 15, kBackground = 1, kBorder = 1, kTodayForeground = 13;
-constexpr int kFirstDayRow = 5;
 constexpr int kFrameLeft = 6, kFrameRight = 34, kFrameTop = 2, kFrameBottom = 17;
 // The error line stays up this long before the prompt returns.
 constexpr auto kInvalidEntryPause = std::chrono::seconds(1);
@@ -74,16 +71,12 @@ std::optional<MonthView> ParseEntry(const std::string& line) {
 
 void DrawTodayBox(Console& console, int day, int column) {
   console.SetColours(kTodayForeground);
-  console.MoveCursor(std::nullopt, column - 1);
-  console.PrintText(std::string{cp::kDoubleVertical} + (day < 10 ? " " : "") + std::to_string(day) +
-                    cp::kDoubleVertical);
+  console.MoveCursor(std::nullopt, column);
+  console.PrintText(draw::RightAligned(day, 2));
   const int row = console.CursorRow();
-  const int after = console.CursorColumn();
-  console.MoveCursor(row - 1, column - 1);
-  console.PrintText(cp::kDoubleTopLeft + Run(cp::kDoubleHorizontal, 2) + cp::kDoubleTopRight);
-  console.MoveCursor(row + 1, column - 1);
-  console.PrintText(cp::kDoubleBottomLeft + Run(cp::kDoubleHorizontal, 2) + cp::kDoubleBottomRight);
-  console.MoveCursor(row, after);
+  draw::DrawBox(console, {row - 1, column - 1, 3, 4}, draw::LineStyle::kDouble,
+                draw::Interior::kKeep);
+  console.MoveCursor(row, column + 3);
   console.SetColours(kForeground);
 }
 
@@ -96,7 +89,7 @@ void DrawDays(Console& console, const MonthView& view, const LocalTime& today) {
       DrawTodayBox(console, day, column);
     } else {
       console.MoveCursor(std::nullopt, column);
-      console.PrintText((day < 10 ? " " : "") + std::to_string(day));
+      console.PrintText(draw::RightAligned(day, 2));
     }
     column += 4;
     if (column == 36) {
@@ -109,18 +102,9 @@ void DrawDays(Console& console, const MonthView& view, const LocalTime& today) {
 
 // Drawn after the days, so it covers a Saturday box's right edge.
 void DrawFrame(Console& console) {
-  const int inner = kFrameRight - kFrameLeft - 1;
-  console.MoveCursor(kFrameTop, kFrameLeft);
-  console.PrintText(cp::kSingleTopLeft + Run(cp::kSingleHorizontal, inner) + cp::kSingleTopRight);
-  for (int row = kFrameTop + 1; row < kFrameBottom; ++row) {
-    console.MoveCursor(row, kFrameLeft);
-    console.PrintText(std::string{cp::kSingleVertical});
-    console.MoveCursor(row, kFrameRight);
-    console.PrintText(std::string{cp::kSingleVertical});
-  }
-  console.MoveCursor(kFrameBottom, kFrameLeft);
-  console.PrintText(cp::kSingleBottomLeft + Run(cp::kSingleHorizontal, inner) +
-                    cp::kSingleBottomRight);
+  draw::DrawBox(console,
+                {kFrameTop, kFrameLeft, kFrameBottom - kFrameTop + 1, kFrameRight - kFrameLeft + 1},
+                draw::LineStyle::kSingle, draw::Interior::kKeep);
 }
 
 void DrawMonthView(Console& console, const MonthView& view, const LocalTime& today) {

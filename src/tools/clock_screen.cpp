@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/sound.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
@@ -80,10 +81,6 @@ int Weekday(int year, int month, int day) {
   return r - 1;
 }
 
-std::string TwoDigits(int value) {
-  return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
-
 }  // namespace
 
 Digits DigitsOf(const LocalTime& time) {
@@ -107,8 +104,8 @@ unsigned DrawChangedDigits(Console& console, Digits& drawn, const Digits& digits
 std::string DateLine(const LocalTime& date) {
   const int weekday = Weekday(date.year, date.month, date.day);
   return std::string{kWeekdayNames[static_cast<std::size_t>(weekday - 1)]} + ", " +
-         kMonthNames[static_cast<std::size_t>(date.month - 1)] + " " + TwoDigits(date.day) + ", " +
-         std::to_string(date.year) + "     ";
+         kMonthNames[static_cast<std::size_t>(date.month - 1)] + " " + draw::TwoDigits(date.day) +
+         ", " + std::to_string(date.year) + "     ";
 }
 
 }  // namespace clock_face

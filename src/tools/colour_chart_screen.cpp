@@ -5,14 +5,14 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
 namespace vk {
 namespace {
 
-using tools::Run;
-namespace cp = tools::cp;
+constexpr const draw::LineGlyphs& kLine = draw::kDoubleLine;
 
 constexpr int kSwatchRows = 7, kSwatchColumns = 16;
 // Background 6 is not used; 8 shows as black.
@@ -25,26 +25,23 @@ struct BoxPosition {
   int column = kBoxLeftMin;
 };
 
-std::string FrameEdge(char left, char right) {
-  return std::string{left} + Run(cp::kDoubleHorizontal, 78) + right;
-}
 std::string FrameText(const std::string& inner) {
-  return std::string{cp::kDoubleVertical} + inner + cp::kDoubleVertical;
+  return kLine.vertical + inner + kLine.vertical;
 }
 
+// Rows 1 to 22: the double frame, the title row, the two rules and the hint.
 void DrawFrame(Console& console) {
-  const std::string empty = FrameText(Run(' ', 78));
-  const std::string rule = FrameEdge(cp::kDoubleTeeRight, cp::kDoubleTeeLeft);
-  console.PrintLine(FrameEdge(cp::kDoubleTopLeft, cp::kDoubleTopRight));
-  console.PrintLine(
+  draw::DrawBox(console, {1, 1, 22, 80}, draw::LineStyle::kDouble);
+  for (int row : {3, 19}) {
+    console.MoveCursor(row, 1);
+    console.PrintText(draw::EdgeRow(kLine.tee_right, kLine.horizontal, 78, kLine.tee_left));
+  }
+  console.MoveCursor(2, 1);
+  console.PrintText(
       FrameText("       C  O  L  O  R      S  E  L  E  C  T  I  O  N     C  H  A  R  T         "));
-  console.PrintLine(rule);
-  for (int row = 4; row <= 18; ++row) console.PrintLine(empty);
-  console.PrintLine(rule);
-  console.PrintLine(
+  console.MoveCursor(20, 1);
+  console.PrintText(
       FrameText("       USE THE ARROW KEYS TO SELECT THE COLOR THE HIT THE ENTER KEY!          "));
-  console.PrintLine(empty);
-  console.PrintLine(FrameEdge(cp::kDoubleBottomLeft, cp::kDoubleBottomRight));
 }
 
 void DrawSwatches(Console& console) {
@@ -52,20 +49,14 @@ void DrawSwatches(Console& console) {
     for (int j = 1; j <= kSwatchColumns; ++j) {
       console.SetColours(j, kBackgrounds[static_cast<std::size_t>(i - 1)]);
       console.MoveCursor(2 * i + 3, 4 * j + 4);
-      console.PrintText(std::string{' ', cp::kFullBlock, ' '});
+      console.PrintText(std::string{' ', draw::kFullBlock, ' '});
     }
   }
 }
 
 void DrawBox(Console& console, BoxPosition at, int foreground) {
   console.SetColours(foreground, 7);
-  const std::string bar = Run(cp::kDoubleHorizontal, 3);
-  console.MoveCursor(at.row, at.column);
-  console.PrintText(cp::kDoubleTopLeft + bar + cp::kDoubleTopRight);
-  console.MoveCursor(at.row + 1, at.column);
-  console.PrintText(cp::kDoubleVertical + std::string("   ") + cp::kDoubleVertical);
-  console.MoveCursor(at.row + 2, at.column);
-  console.PrintText(cp::kDoubleBottomLeft + bar + cp::kDoubleBottomRight);
+  draw::DrawBox(console, {at.row, at.column, 3, 5}, draw::LineStyle::kDouble);
 }
 
 BoxPosition Moved(BoxPosition at, const std::string& key) {
@@ -88,9 +79,9 @@ bool IsArrow(const std::string& key) {
 void Report(Console& console, BoxPosition at) {
   console.MoveCursor(21, 20);
   console.SetColours(9, 7);
-  console.PrintLine(tools::PadTo("You have selected color code:" + Console::NumberText(at.row) +
-                                     " " + Console::NumberText(at.column) + " ",
-                                 kReportWidth));
+  console.PrintLine(draw::PadTo("You have selected color code:" + Console::NumberText(at.row) +
+                                    " " + Console::NumberText(at.column) + " ",
+                                kReportWidth));
 }
 
 }  // namespace

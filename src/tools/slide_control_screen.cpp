@@ -5,25 +5,25 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
 namespace vk {
 namespace {
 
-using tools::Run;
-namespace cp = tools::cp;
+using draw::Repeat;
 
 constexpr int kSliders = 10;
 constexpr int kKnobMin = 5, kKnobMax = 73, kKnobStart = 38;
 
 const std::string kTitle =
     "   S  L  I  D  I  N  G       C  O  N  T  R  O  L  S       S  E  C  T  I  O  N   ";
-const std::string kRule = Run('-', 80);
-const std::string kBlankRow = Run(' ', 80);
-const std::string kTrack =
-    " " + Run(cp::kFullBlock, 3) + Run(cp::kShade, 71) + Run(cp::kFullBlock, 3) + "  ";
-const std::string kKnob = Run(cp::kFullBlock, 4);
+const std::string kRule = Repeat('-', 80);
+const std::string kBlankRow = draw::Blanks(80);
+const std::string kTrack = " " + Repeat(draw::kFullBlock, 3) + Repeat(draw::kMediumShade, 71) +
+                           Repeat(draw::kFullBlock, 3) + "  ";
+const std::string kKnob = Repeat(draw::kFullBlock, 4);
 
 int SliderRow(int slider) {
   return 2 * slider + 2;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
@@ -29,7 +30,7 @@ enum class Mode { kManual, kRandom, kScan, kLeave };
 // Rows are rewritten whole, so nothing of a longer earlier text remains.
 void PrintRow(Console& console, int row, const std::string& text) {
   console.MoveCursor(row, 1);
-  console.PrintText(tools::PadTo(text, kGridWidth));
+  console.PrintText(draw::PadTo(text, kGridWidth));
 }
 
 void ShowColour(Console& console, int colour, const char* hint) {

@@ -65,6 +65,15 @@ class WatchingInterpreter : public RecordingInterpreter {
   FakeClock& clock_;
 };
 
+inline const ActionTable* TableWith(int code) {
+  for (const ActionTable* table :
+       {&SystemActions(), &FileActions(), &DiskActions(), &UtilityActions(), &FormatActions(),
+        &VersionPortActions(), &ArchiveActions()}) {
+    if (FindCommandAction(*table, code) != nullptr) return table;
+  }
+  return nullptr;
+}
+
 struct ActionHarness {
   ActionHarness() {
     keys.console = &console;
@@ -79,7 +88,12 @@ struct ActionHarness {
     console.MoveCursor(12, 1);
     menu_picture = console.GetScreen();
   }
-  bool Run(int code) { return RunCommandAction(code, console, interpreter); }
+  // Runs the command action of `code` from whichever table holds it; false
+  // when none does.
+  bool Run(int code) {
+    const ActionTable* table = TableWith(code);
+    return table != nullptr && RunCommandAction(*table, code, console, interpreter);
+  }
   const Screen& screen() const { return console.GetScreen(); }
 
   FakeClock clock;

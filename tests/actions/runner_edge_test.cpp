@@ -182,17 +182,27 @@ TEST(RunnerEdgeTest, FailingRunEndsTheActionThere) {
   ActionHarness h;
   RefusingInterpreter interpreter;
   h.keys.Line("A:");
-  EXPECT_THROW(RunCommandAction(131, h.console, interpreter), ActionFailure);
+  EXPECT_THROW(RunCommandAction(FormatActions(), 131, h.console, interpreter), ActionFailure);
   EXPECT_EQ(interpreter.lines, Lines{"A:"}) << "the listing after the drive change is not run";
 }
 
-TEST(RunnerEdgeTest, CodesThatAreNotCommandActionsAreLeftToTheCaller) {
+TEST(RunnerEdgeTest, NoTableHoldsTheCodesOfOtherActions) {
   for (int code : {0, 1, 7, 11, 15, 21, 31, 38, 98, 191, 198, 232, 240}) {
-    SCOPED_TRACE(code);
-    ActionHarness h;
-    EXPECT_FALSE(h.Run(code));
-    EXPECT_TRUE(h.interpreter.lines.empty());
-    EXPECT_EQ(test::ScreenText(h.screen()), test::ScreenText(h.menu_picture));
+    EXPECT_EQ(test::TableWith(code), nullptr) << code;
+  }
+}
+
+// Each code stands once in one table, so the dispatch's choice of table is
+// the only one.
+TEST(RunnerEdgeTest, EveryCodeStandsInOneTableOnce) {
+  for (int code = 0; code <= 240; ++code) {
+    int found = 0;
+    for (const ActionTable* table :
+         {&SystemActions(), &FileActions(), &DiskActions(), &UtilityActions(), &FormatActions(),
+          &VersionPortActions(), &ArchiveActions()}) {
+      for (const CommandAction& action : *table) found += action.code == code ? 1 : 0;
+    }
+    EXPECT_LE(found, 1) << code;
   }
 }
 

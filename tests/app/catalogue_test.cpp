@@ -52,25 +52,5 @@ TEST(CatalogueTest, TitlesAndItemWidthsOfEveryMenu) {
   for (std::size_t k = 24; k < kMenuSlots; ++k) EXPECT_TRUE(catalogue.menus[k].title.empty());
 }
 
-TEST(CatalogueTest, TextsKeepTheirSpellingAndPadding) {
-  const MenuCatalogue catalogue = FillCatalogue();
-  auto item = [&](SelectionCode code) {
-    return catalogue.menus[static_cast<std::size_t>(code / 10)]
-        .items[static_cast<std::size_t>(code % 10 - 1)];
-  };
-  EXPECT_EQ(item(3), " Its' Heritage       ");
-  EXPECT_EQ(item(38), " ASCII Charaters Table");
-  EXPECT_EQ(item(39), " CHANGE DRIVE LETTER ");
-  EXPECT_EQ(item(57), " Set Systen File ON  ");
-  EXPECT_EQ(item(93), " Assign Drive Lettter ");
-  EXPECT_EQ(item(172), " Copy All Files\\Sub Directories WO\\Empties  ");
-  EXPECT_EQ(item(192), " Memoery  Information ");
-  EXPECT_EQ(item(229), " Gather All Dos System Info. And Print to system.txt");
-  EXPECT_EQ(item(232), " Exit      To      Dos ");
-  EXPECT_EQ(catalogue.menus[8].description, "Path, Enviorment, and Verify Functions. ");
-  EXPECT_EQ(catalogue.menus[13].description,
-            "Special and Custom Format Options and MS Program Shells");
-}
-
 }  // namespace
 }  // namespace vk

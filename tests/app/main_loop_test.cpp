@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/application.hpp"
 #include "app_fixture.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
+#include "console/sound.hpp"
+#include "sysinfo/fake_machine.hpp"
 
 namespace vk {
 namespace {
@@ -21,16 +24,13 @@ const std::string kDefaultLine = "14,1,2,0,1,1,0,\"\xB0\"\r\n";
 class MainLoopTest : public ::testing::Test, protected test::ConsoleFixture {
  protected:
   TempDirectory dir;
-  std::vector<SelectionCode> host_codes;
-  std::function<void(SelectionCode)> host_action = [this](SelectionCode code) {
-    host_codes.push_back(code);
-  };
-  int tones = 0;
+  test::RecordingSink sink;
+  SoundService sound{clock, sink};
+  test::RecordingInterpreter interpreter;
+  test::FakeMachine machine;
+  AppServices services{console, sound, interpreter, machine, dir.path()};
 
-  int RunProgram() {
-    AppHost host{console, [this](double, double) { ++tones; }, host_action, dir.path()};
-    return RunMainLoop(host);
-  }
+  int RunProgram() { return RunApplication(services); }
   const Screen& screen() { return console.GetScreen(); }
   std::string Text(int row, int first, int last) {
     return test::RowText(screen(), row, first, last);
@@ -47,7 +47,7 @@ TEST_F(MainLoopTest, FirstStartWithoutSettingsFileShowsDefaultsAndWritesThem) {
   EXPECT_EQ(test::ForegroundAt(screen(), 2, 5), 2);  // highlight green
   EXPECT_EQ(Text(1, 3, 14), "┌►Mar 07,96◄");
   EXPECT_EQ(Text(1, 69, 79), "►10:00 Am◄┐");
-  EXPECT_EQ(tones, 0);
+  EXPECT_TRUE(sink.entries.empty()) << "no blanker tones";
 }
 
 TEST_F(MainLoopTest, ShortFileIsTreatedAsMissing) {
@@ -114,20 +114,26 @@ TEST_F(MainLoopTest, TimeSwitchTurnsTheClockOffOnTheNextMenu) {
 
 struct DispatchCase {
   const char* name;
-  std::string keys;
-  std::vector<SelectionCode> host_codes;
+  std::string keys;                // after them Esc ends the program at the menu
+  std::vector<std::string> lines;  // handed to the interpreter
 };
+
+void PrintTo(const DispatchCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DispatchTest : public MainLoopTest, public ::testing::WithParamInterface<DispatchCase> {};
 
-TEST_P(DispatchTest, CodeReachesItsAction) {
+// From the menu to the action and back: each pick takes exactly the keys its
+// action reads, and the menu reads the next pick.
+TEST_P(DispatchTest, PicksRunTheirActionsAndTheMenuComesBack) {
   keys.Type(GetParam().keys).Esc();
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(host_codes, GetParam().host_codes);
+  EXPECT_EQ(interpreter.lines, GetParam().lines);
   EXPECT_TRUE(keys.Empty());
 }
 
-// Help pages take one key each (here "k"); host actions come back at once.
+// Help pages take one key each (here "k").
 INSTANTIATE_TEST_SUITE_P(
     Codes, DispatchTest,
     ::testing::Values(DispatchCase{"ReservedSlotDoesNothing", "7", {}},
@@ -135,11 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DispatchCase{"HelpPages", "2k3k4k5k6k", {}},
                       DispatchCase{"DebugPageIsShownHere", "j8k", {}},
                       DispatchCase{"CommandActions",
-                                   "c2c9d9e1i9j7j9k1w9x1",
-                                   {22, 29, 39, 41, 89, 97, 99, 101, 229, 231}},
-                      DispatchCase{"ToolScreens", "d1d8", {31, 38}},
-                      DispatchCase{"InformationScreensAndReservedSlot", "t1t8t9", {191, 198, 199}},
-                      DispatchCase{"RequestedOptions", "s2u1v9w1", {182, 201, 219, 221}}),
+                                   "c2c9kd9A:\re1DOCS\ri9\rj7kj9X\rkk1\rx1",
+                                   {"", "tree | more", "A:", "MD DOCS", "Path ", "Verify",
+                                    "Undelete X /Dos", "Exe2bin ", ""}},
+                      DispatchCase{"ToolScreens",
+                                   "d1\x1b"
+                                   "d8x\x1b",
+                                   {}},
+                      DispatchCase{"InformationScreensAndReservedSlot", "t1xt8xt9", {}},
+                      DispatchCase{"RequestedOptions", "s2u1v9w1", {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MainLoopTest, ArrowOnFirstAboutPageDoesNotCloseTheSecond) {
@@ -182,23 +192,34 @@ TEST_F(MainLoopTest, ExitItemsShowTheClosingScreen) {
 }
 
 TEST_F(MainLoopTest, FailingActionIsNamedOnRow25AndTheMenuReturns) {
-  host_action = [this](SelectionCode code) {
-    host_codes.push_back(code);
-    if (code == 41) throw ActionFailure("Rename refused: OLD.TXT");
-    if (code == 42) throw std::runtime_error("interpreter not found");
-  };
-  keys.Type("e1").Extended(scan::kDown).Type("e2").After(5.0).Type("e3").Esc();
+  // Renaming a directory that is not there; the arrow ends the failure line.
+  keys.Type("e3").Line("/nonexistent-vk/OLD").Line("/nonexistent-vk/NEW");
+  keys.Extended(scan::kDown).Type("e1").Line("DOCS").Esc();
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(host_codes, (std::vector<SelectionCode>{41, 42, 43}));
+  EXPECT_EQ(interpreter.lines, (std::vector<std::string>{"MD DOCS"}));
   EXPECT_TRUE(keys.Empty());
+}
+
+// A fault that is not a failure of the action (a lost terminal, an exhausted
+// allocator, a broken invariant) is not shown as one: it leaves the program.
+TEST_F(MainLoopTest, AnyOtherExceptionLeavesTheMainLoop) {
+  class LostInterpreter : public CommandInterpreter {
+   public:
+    void Run(const std::string&, Console&) override { throw std::runtime_error("pipe lost"); }
+  } lost;
+  AppServices lost_services{console, sound, lost, machine, dir.path()};
+  keys.Type("c2").Esc();
+  EXPECT_THROW(RunApplication(lost_services), std::runtime_error);
+  EXPECT_EQ(keys.Remaining(), 1u) << "the menu did not come back";
+  EXPECT_EQ(Text(25, 1, 10), std::string(10, ' ')) << "no failure line";
 }
 
 TEST_F(MainLoopTest, SaveThatFailsIsReportedAndTheProgramGoesOn) {
   std::filesystem::remove(dir.SettingsFile());
-  std::filesystem::create_directory(dir.SettingsFile());  // Menu.dat cannot be written
-  keys.Type("b5").After(4.0).Type("e1").Esc();            // the failure line gives way after 3 s
+  std::filesystem::create_directory(dir.SettingsFile());     // Menu.dat cannot be written
+  keys.Type("b5").After(4.0).Type("e1").Line("DOCS").Esc();  // the failure line gives way after 3 s
   EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(host_codes, (std::vector<SelectionCode>{41}));
+  EXPECT_EQ(interpreter.lines, (std::vector<std::string>{"MD DOCS"}));
 }
 
 class FailureLineTest : public ::testing::Test, protected test::ConsoleFixture {};

@@ -33,66 +33,9 @@ class MenuEngineTest : public ::testing::Test, protected MenuFixture {
   }
 };
 
-// Esc is read before the date and time are written on a pass, so the scripts
-// below let one pass go by first.
-TEST_F(MenuEngineTest, FirstScreenWithDefaultSettings) {
-  keys.After(0.1).Esc();
-  EXPECT_EQ(Pick(), std::nullopt);
-  const std::string fill = "░";
-  // Bar box, with the date and the time written over its top edge.
-  EXPECT_EQ(Text(1, 1, 80),
-            fill + fill + "┌►Mar 07,96◄─" + std::string(kTopLineMessage) + "───►10:00 Am◄┐" + fill);
-  EXPECT_EQ(Text(2, 3, 80),
-            "│  A  B  C  D  E  F  G  H  I  J  K  L  M  N  O  P  Q  R  S  T  U  V  W  X   │" + fill);
-  EXPECT_EQ(Text(3, 3, 80), "└" + Times("─", 75) + "┘" + fill);
-  ExpectShadow(2, 2, 2);
-  ExpectShadow(3, 2, 2);
-  // Box of menu " A ": its top edge frames the title from below.
-  EXPECT_EQ(Text(4, 4, 30), "┌┘ └" + Times("─", 22) + "┐");
-  ExpectShadow(4, 2, 3);
-  ExpectShadow(4, 31, 78);
-  EXPECT_EQ(Text(4, 79, 80), fill + fill);
-  EXPECT_EQ(Text(5, 4, 30), "│1.  About The Program    │");
-  EXPECT_EQ(Text(11, 4, 30), "│7.  Reserved Slot        │");
-  EXPECT_EQ(Text(12, 4, 30), "└" + Times("─", 25) + "┘");
-  for (int row = 5; row <= 12; ++row) ExpectShadow(row, 3, 3);
-  ExpectShadow(13, 3, 29);
-  EXPECT_EQ(Text(13, 30, 30), fill);
-  // Banner and description.
-  EXPECT_EQ(Text(20, 1, 80), "╔" + Times("═", 78) + "╗");
-  EXPECT_EQ(Text(21, 1, 80), "║" + std::string(kBannerLines[0]) + "║");
-  EXPECT_EQ(Text(22, 1, 80), "║" + std::string(kBannerLines[1]) + "║");
-  EXPECT_EQ(Text(23, 1, 80), "╚" + Times("═", 78) + "╝");
-  ExpectColours(21, 1, 80, 15, 1);
-  EXPECT_EQ(Text(25, 1, 80), std::string(15, ' ') +
-                                 "Display Information About Professional Velkarion." +
-                                 std::string(16, ' '));
-  ExpectColours(25, 1, 80, 1, 6);
-  // Colours: fill and frame normal, title and first item selected (2 on 14).
-  ExpectColours(15, 40, 40, 14, 1);
-  ExpectColours(1, 3, 3, 14, 1);
-  ExpectColours(2, 5, 7, 2, 6);
-  ExpectColours(2, 8, 10, 14, 1);
-  ExpectColours(5, 5, 28, 2, 6);
-  ExpectColours(5, 29, 30, 14, 1);
-  ExpectColours(6, 5, 28, 14, 1);
-}
-
-TEST_F(MenuEngineTest, BarAtTopPositionNineKeepsTheNineItemBoxAboveRow25) {
-  settings.TopPosition = 9;
-  keys.Extended(scan::kRight).After(0.1).Esc();
-  Pick();
-  EXPECT_EQ(Text(10, 3, 15), "┌►Mar 07,96◄─");
-  EXPECT_EQ(Text(11, 5, 10), " A  B ");
-  EXPECT_EQ(Text(12, 3, 3), "└");
-  // Menu " B ": nine items of 23 characters, box from column 5.
-  EXPECT_EQ(Text(13, 5, 33), "┌──┘ └" + Times("─", 22) + "┐");
-  EXPECT_EQ(Text(22, 5, 33), "│9.  Screen Blank on/off    │");
-  EXPECT_EQ(Text(23, 5, 33), "└" + Times("─", 27) + "┘");
-  ExpectShadow(24, 4, 32);
-  EXPECT_EQ(Text(25, 21, 60), "Make Changes In Menu's color and Design.");
-  EXPECT_EQ(Text(1, 1, 80), Times("░", 80));  // nothing scrolled
-}
+// Esc is read before the date and time are written on a pass, so scripts that
+// look at the bar let one pass go by first. Whole screens are compared with
+// their goldens in screen_goldens_test.cpp.
 
 struct BoxCase {
   const char* name;
@@ -102,6 +45,10 @@ struct BoxCase {
   int title_column;
   int item_count;
 };
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BoxGeometryTest : public MenuEngineTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -128,13 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"W", {scan::kLeft, scan::kLeft}, 20, 77, 71, 9}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(MenuEngineTest, LongestItemOfMenuWFitsItsPushedBox) {
-  keys.Extended(scan::kLeft).Extended(scan::kLeft).Esc();
-  Pick();
-  EXPECT_EQ(Text(13, 20, 77), "│9.  Gather All Dos System Info. And Print to system.txt │");
-  EXPECT_EQ(Text(5, 20, 77), "│1.  Requested Option" + std::string(36, ' ') + "│");
-}
-
 TEST_F(MenuEngineTest, ChangingMenuErasesThePreviousBoxAndItsShadow) {
   keys.Extended(scan::kLeft).Esc();  // from " A " (columns 3-30, rows 4-13) to " X "
   Pick();
@@ -149,6 +89,10 @@ struct PickCase {
   std::string keys;  // ordinary characters; '<' '>' '^' 'v' stand for the arrows
   SelectionCode code;
 };
+
+void PrintTo(const PickCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PickTest : public MenuEngineTest, public ::testing::WithParamInterface<PickCase> {};
 

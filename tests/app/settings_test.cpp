@@ -47,6 +47,10 @@ struct ParseCase {
   std::optional<MenuSettings> expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ParseSettingsTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseSettingsTest, ReadsTheFields) {
@@ -192,6 +196,10 @@ struct EditCase {
   double MenuSettings::*field;
   double expected;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class NumberEditorTest : public EditorTest, public ::testing::WithParamInterface<EditCase> {};
 

@@ -267,13 +267,17 @@ TEST_F(ConsoleTest, DateAndTimeTexts) {
 }
 
 TEST_F(ConsoleTest, RandomFollowsTheGeneratorBitForBit) {
-  // x' = (x * FD43FDh + C39EC3h) mod 2^24 from 50000h.
-  std::uint64_t x = 0x50000;
-  for (int i = 0; i < 5; ++i) {
-    x = (x * 0xFD43FD + 0xC39EC3) % 0x1000000;
-    EXPECT_DOUBLE_EQ(console.Random(), static_cast<double>(x) / 16777216.0);
+  // The first states from 50000h, worked out by hand: B49EC3h, 888E7Ah, 945B55h.
+  const struct {
+    int state;
+    double fraction;
+  } draws[] = {{0xB49EC3, 0.7055475115776062},
+               {0x888E7A, 0.5334240198135376},
+               {0x945B55, 0.5795186161994934}};
+  for (const auto& draw : draws) {
+    EXPECT_DOUBLE_EQ(console.Random(), draw.fraction);
+    EXPECT_EQ(console.RandomState(), draw.state);
   }
-  EXPECT_EQ(console.RandomState(), static_cast<int>(x));
 }
 
 TEST_F(ConsoleTest, ReseedReplacesUpper16BitsKeepingLow8) {

@@ -136,9 +136,22 @@ struct LaunchOptions {
   bool job_control = false;
   // The program's file-size limit in bytes (RLIMIT_FSIZE); negative: inherited.
   long file_size_limit = -1;
+  // Start with SIGHUP ignored, as under nohup: a terminal that closes then
+  // reaches the program as a failing read instead of a signal.
+  bool hangup_ignored = false;
+  // Standard error goes to this file instead of the terminal (empty: the terminal).
+  std::string errors_to;
 
   LaunchOptions& FileSizeLimit(long bytes) {
     file_size_limit = bytes;
+    return *this;
+  }
+  LaunchOptions& WithHangupIgnored() {
+    hangup_ignored = true;
+    return *this;
+  }
+  LaunchOptions& ErrorsTo(std::string path) {
+    errors_to = std::move(path);
     return *this;
   }
   LaunchOptions& WithJobControl() {
@@ -195,6 +208,9 @@ class Program {
   std::optional<ExitStatus> WaitForExit(Duration timeout = kDefaultTimeout);
   // Sends a signal to the terminal's foreground process group.
   void Signal(int signal_number);
+  // Closes the terminal's master side, as a terminal window closing does;
+  // nothing can be typed or read afterwards.
+  void CloseTerminal();
   // The terminal changes size (the program gets SIGWINCH).
   void Resize(int rows, int columns);
   // The pseudo-terminal reports this size while the emulated screen keeps

@@ -106,5 +106,27 @@ TEST(LauncherE2eTest, UnknownProfileNameIsAUsageError) {
       << Written(program);
 }
 
+// A fault that is not an action's failure, here the terminal closing under a
+// help page while the program ignores SIGHUP, is not named on row 25 with the
+// menu going on: it reaches the launcher, which gives the terminal back, names
+// the fault on standard error and ends with status 1.
+TEST(LauncherE2eTest, AFaultOutsideTheActionsEndsTheProgramAndIsNamed) {
+  ScratchDirectory dir("launcher-e2e");
+  const std::string errors = (dir / "stderr.txt").string();
+  Program program(LaunchOptions{}.WithHangupIgnored().ErrorsTo(errors));
+  ASSERT_TRUE(program.WaitForRowText(25, "Display Information About Professional Velkarion."))
+      << program.Screen().ScreenText();
+  program.Type(keys::kEnter);  // About: its first page waits for a key
+  ASSERT_TRUE(program.WaitForText("press a key")) << program.Screen().ScreenText();
+  program.CloseTerminal();
+  const auto status = program.WaitForExit();
+  ASSERT_TRUE(status.has_value()) << "the program kept running without its terminal";
+  EXPECT_TRUE(status->exited) << "signal " << status->signal;
+  EXPECT_EQ(status->code, 1);
+  std::ifstream file(errors);
+  const std::string named{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(named, "velkarion: the terminal has closed\n");
+}
+
 }  // namespace
 }  // namespace vk::e2e

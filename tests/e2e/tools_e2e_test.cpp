@@ -33,6 +33,10 @@ struct ToolCase {
   std::string exit_key;
 };
 
+void PrintTo(const ToolCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ToolE2eTest : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolE2eTest, OpensFromTheMenuAndReturnsOnItsExitKey) {

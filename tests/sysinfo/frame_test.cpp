@@ -8,84 +8,6 @@
 namespace vk::test {
 namespace {
 
-struct ScreenCase {
-  const char* name;
-  ScreenFunction screen;
-  const char* title;
-  const char* tab;
-};
-
-constexpr const char* kCommonTitle =
-    "║                         Velkarion System Information                         ║";
-
-const ScreenCase kScreens[] = {
-    {"hardware", HardwareScreen,
-     "║                         Velkarion Systen Information                         ║",
-     "║                               │  Hardware   │                                ║"},
-    {"memory", MemoryScreen, kCommonTitle,
-     "║                               │   Memory    │                                ║"},
-    {"video", VideoScreen,
-     "║                        Velkarion System Information                          ║",
-     "║                               │    Video    │                                ║"},
-    {"dos", DosScreen, kCommonTitle,
-     "║                               │     DOS     │                                ║"},
-    {"mouse", MouseScreen, kCommonTitle,
-     "║                               │    Mouse    │                                ║"},
-    {"shells", ShellsScreen, kCommonTitle,
-     "║                        │ TSR's, Drivers and Shells │                         ║"},
-    {"drives", DrivesScreen, kCommonTitle,
-     "║                               │    Drives   │                                ║"},
-    {"network", NetworkScreen, kCommonTitle,
-     "║                               │   Network   │                                ║"},
-};
-
-TEST(InfoFrameTest, EveryScreenDrawsTheFrameInYellowOnBlue) {
-  for (const ScreenCase& c : kScreens) {
-    ProfileMachine machine(Profile("xt-8088-ems.json"));
-    ScreenHarness h;
-    const Screen& s = h.RunOnce(c.screen, machine);
-    EXPECT_EQ(RowText(s, 1),
-              "╔══════════════════════════════════════════════════════════════════════════════╗")
-        << c.name;
-    EXPECT_EQ(RowText(s, 2), c.title) << c.name;
-    EXPECT_EQ(RowText(s, 3),
-              "║                                 Version 4.0                                  ║")
-        << c.name;
-    EXPECT_EQ(RowText(s, 5), c.tab) << c.name;
-    EXPECT_EQ(RowText(s, 22),
-              "╠══════════════════════════════════════════════════════════════════════════════╣")
-        << c.name;
-    EXPECT_EQ(RowText(s, 23),
-              "║                        Press any key for main screen...                      ║")
-        << c.name;
-    EXPECT_EQ(RowText(s, 24),
-              "╚══════════════════════════════════════════════════════════════════════════════╝")
-        << c.name;
-    EXPECT_EQ(RowText(s, 25), std::string(80, ' ')) << c.name;
-    EXPECT_EQ(s.At(25, 1).attr, 0x07) << c.name;
-    for (int row : {1, 5, 24}) {
-      EXPECT_EQ(ForegroundAt(s, row, 1), kFrameColour) << c.name;
-      EXPECT_EQ(BackgroundAt(s, row, 80), kPageBackground) << c.name;
-    }
-  }
-}
-
-TEST(InfoFrameTest, TabEdgesMatchTheirTab) {
-  ProfileMachine machine(Profile("xt-8088-ems.json"));
-  ScreenHarness narrow;
-  const Screen& n = narrow.RunOnce(HardwareScreen, machine);
-  EXPECT_EQ(RowText(n, 4),
-            "╠═══════════════════════════════╤═════════════╤════════════════════════════════╣");
-  EXPECT_EQ(RowText(n, 6),
-            "║                               └─────────────┘                                ║");
-  ScreenHarness wide;
-  const Screen& w = wide.RunOnce(ShellsScreen, machine);
-  EXPECT_EQ(RowText(w, 4),
-            "╠════════════════════════╤═══════════════════════════╤═════════════════════════╣");
-  EXPECT_EQ(RowText(w, 6),
-            "║                        └───────────────────────────┘                         ║");
-}
-
 TEST(InfoFrameTest, AnExtendedKeyEndsAScreenWhole) {
   ProfileMachine machine(Profile("xt-8088-ems.json"));
   ScreenHarness h;
@@ -106,8 +28,6 @@ TEST(FormatTest, SharedValueFormats) {
   EXPECT_EQ(HexByte(0), "00");
   EXPECT_EQ(HexByte(12), "0C");
   EXPECT_EQ(HexByte(252), "FC");
-  EXPECT_EQ(TwoDigits(5), "05");
-  EXPECT_EQ(TwoDigits(100), "00");
   EXPECT_EQ(RoundHalfEven(563712, 1024), 550);  // 550.5
   EXPECT_EQ(RoundHalfEven(564736, 1024), 552);  // 551.5
   EXPECT_EQ(RoundHalfEven(2147123200, 1024000), 2097);

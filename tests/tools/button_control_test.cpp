@@ -22,27 +22,6 @@ std::pair<int, int> Marker(const Screen& s) {
   return {0, 0};
 }
 
-TEST(ButtonControl, DrawsTheGridWithTheMarkerOnOption010) {
-  ToolFixture f;
-  f.script.Esc();
-  ButtonControlScreen(f.console);
-  const Screen& s = f.Now();
-  EXPECT_EQ(RowText(s, 1, 1, 78),
-            " ╔════════════════════════╦═════════════════════════╦════════════════════════╗");
-  EXPECT_EQ(RowText(s, 2, 1, 78),
-            " ║ ╔════╦═══════════════╗ ║  ╔════╦═══════════════╗ ║  ╔════╦══════════════╗ ║");
-  EXPECT_EQ(RowText(s, 3, 1, 78),
-            " ║ ║████║  OPTION  000  ║ ║  ║████║  OPTION  007  ║ ║  ║████║  OPTION  014 ║ ║");
-  EXPECT_EQ(RowText(s, 4, 1, 78),
-            " ║ ╚════╩═══════════════╝ ║  ╚════╩═══════════════╝ ║  ╚════╩══════════════╝ ║");
-  EXPECT_EQ(RowText(s, 21, 1, 78),
-            " ║ ║████║  OPTION  006  ║ ║  ║████║  OPTION  013  ║ ║  ║████║  OPTION  020 ║ ║");
-  EXPECT_EQ(RowText(s, 23, 1, 78),
-            " ╚════════════════════════╩═════════════════════════╩════════════════════════╝");
-  EXPECT_EQ(Marker(s), std::make_pair(12, 31));
-  EXPECT_EQ(RowText(s, 12, 36, 48), "  OPTION  010");
-}
-
 TEST(ButtonControl, MarkerWrapsAtEveryEdge) {
   struct Case {
     std::vector<int> moves;

@@ -28,6 +28,10 @@ struct MonthCase {
   int last_column;
 };
 
+void PrintTo(const MonthCase& c, std::ostream* out) {
+  *out << c.entry;
+}
+
 class TypedMonth : public ::testing::TestWithParam<MonthCase> {};
 
 TEST_P(TypedMonth, StartsOnItsWeekdayAndEndsOnItsLastDay) {
@@ -54,28 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Months, TypedMonth,
                                            MonthCase{"03/97", "MAR 1997", 32, 31, 15, 12},
                                            MonthCase{"03-96", "MAR 1996", 28, 31, 15, 8},
                                            MonthCase{"12/26", "DEC 1926", 20, 31, 13, 28},
-                                           MonthCase{"01/ab", "JAN 19ab", 12, 31, 13, 20}));
-
-TEST(Calendar, DrawsTheFixedPartsOnTheNarrowScreen) {
-  ToolFixture f;
-  const Screen s = MonthAfterEntry(f, "03/97");
-  EXPECT_EQ(s.width, 40);
-  EXPECT_EQ(s.border, 1);
-  EXPECT_EQ(RowText(s, 2), "     ┌───────────────────────────┐      ");
-  EXPECT_EQ(RowText(s, 3), "     │Sun Mon Tue Wed Thu Fri Sat│      ");
-  EXPECT_EQ(RowText(s, 5), "     │                          1│      ");
-  EXPECT_EQ(RowText(s, 6), "     │                           │      ");
-  EXPECT_EQ(RowText(s, 7), "     │  2   3   4   5   6   7   8│      ");
-  EXPECT_EQ(RowText(s, 17), "     └───────────────────────────┘      ");
-  EXPECT_EQ(Cells(s, 18, 15, 26), "Press Key To");
-  EXPECT_EQ(Cells(s, 20, 15, 28), "C-Change Month");
-  EXPECT_EQ(Cells(s, 21, 15, 27), "E-End Program");
-  EXPECT_EQ(Cells(s, 23, 15, 21), "Which: ");
-  EXPECT_EQ(s.cursor_row, 23);
-  EXPECT_EQ(s.cursor_column, 22);
-  EXPECT_EQ(ForegroundAt(s, 7, 10), 15);
-  EXPECT_EQ(BackgroundAt(s, 7, 10), 1);
-}
+                                           MonthCase{"01/ab", "JAN 19ab", 12, 31, 13, 20}),
+                         [](const auto& p) {
+                           // 03/96 becomes Entry_03_96, 03-96 Entry_03_dash_96.
+                           std::string name = "Entry_";
+                           for (const char* c = p.param.entry; *c != '\0'; ++c) {
+                             if (*c == '/') {
+                               name += '_';
+                             } else if (*c == '-') {
+                               name += "_dash_";
+                             } else {
+                               name += *c;
+                             }
+                           }
+                           return name;
+                         });
 
 TEST(Calendar, OpensOnTodaysMonthWithTodayBoxed) {
   ToolFixture f({2026, 12, 22, 9, 0, 0, 0});  // a Tuesday

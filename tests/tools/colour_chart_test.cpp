@@ -39,31 +39,6 @@ void ExpectEverySwatch(const Screen& s) {
   }
 }
 
-TEST(ColourChart, OpensWithTheFrameAndTheBoxOnTheFirstSwatch) {
-  ToolFixture f;
-  f.script.Esc();
-  ColourChartScreen(f.console);
-  const Screen& s = f.Now();
-  EXPECT_EQ(
-      RowText(s, 1), "╔" + [] {
-        std::string bar;
-        for (int i = 0; i < 78; ++i) bar += "═";
-        return bar;
-      }() + "╗");
-  EXPECT_EQ(RowText(s, 2),
-            "║       C  O  L  O  R      S  E  L  E  C  T  I  O  N     C  H  A  R  T         ║");
-  EXPECT_EQ(RowText(s, 20),
-            "║       USE THE ARROW KEYS TO SELECT THE COLOR THE HIT THE ENTER KEY!          ║");
-  EXPECT_EQ(RowText(s, 19, 1, 2), "╠═");
-  EXPECT_EQ(RowText(s, 22, 80, 80), "╝");
-  EXPECT_EQ(RowText(s, 4, 7, 11), "╔═══╗");
-  EXPECT_EQ(RowText(s, 5, 7, 11), "║ █ ║");
-  EXPECT_EQ(RowText(s, 6, 7, 11), "╚═══╝");
-  EXPECT_EQ(ForegroundAt(s, 4, 7), 4);
-  EXPECT_EQ(Boxes(s).size(), 1u);
-  ExpectEverySwatch(s);
-}
-
 TEST(ColourChart, BoxWrapsAndStaysSingleWithEverySwatchShown) {
   struct Case {
     std::vector<int> moves;

@@ -20,7 +20,9 @@ struct RgbImage {
   int height = 0;
   std::vector<std::uint8_t> rgb;  // row-major, three bytes a pixel
   Rgb At(int x, int y) const {
-    const auto i = static_cast<std::size_t>((y * width + x) * 3);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          3;
     return {rgb[i], rgb[i + 1], rgb[i + 2]};
   }
 };

@@ -66,18 +66,18 @@ void RunOnConsole(const std::string& path, const std::vector<std::string>& argum
                   Console& console) {
   PtyChild child(path, arguments, kRows, console.TextWidth());
   TerminalScreen terminal(console,
-                          [&child](std::string_view bytes) { WriteAll(child.master(), bytes); });
+                          [&child](std::string_view bytes) { WriteAll(child.Master(), bytes); });
   terminal.Present();
   bool open = true;
   bool busy = false;  // output came on the last pass
   while (true) {
     const bool ended = child.Ended();
     if (!ended && !busy && open) {
-      pollfd readable{child.master(), POLLIN, 0};
+      pollfd readable{child.Master(), POLLIN, 0};
       poll(&readable, 1, kOutputWaitMilliseconds);
     }
     // Once it has ended, all it left is read before the loop ends.
-    busy = ReadOutput(child.master(), terminal, open,
+    busy = ReadOutput(child.Master(), terminal, open,
                       ended ? std::numeric_limits<int>::max() : kReadsPerPass);
     if (ended) break;
     if (busy) terminal.Present();

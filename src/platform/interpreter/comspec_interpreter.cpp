@@ -15,9 +15,6 @@ ComspecInterpreter::ComspecInterpreter() {
 }
 
 void ComspecInterpreter::Run(const std::string& line, Console& console) {
-  if (line.size() > kMaxCommandLine) {
-    throw ActionFailure("Command line longer than 124 characters: not run");
-  }
   const char* comspec = std::getenv("COMSPEC");
   if (comspec == nullptr || *comspec == '\0') {
     throw ActionFailure("No command interpreter: COMSPEC is not set");

@@ -23,7 +23,7 @@ class PtyChild {
   PtyChild(const PtyChild&) = delete;
   PtyChild& operator=(const PtyChild&) = delete;
 
-  int master() const { return master_; }  // non-blocking
+  int Master() const { return master_; }  // non-blocking
   // True once the program has ended (it is then reaped). A program found
   // stopped is continued.
   bool Ended();

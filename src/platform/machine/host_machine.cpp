@@ -198,9 +198,9 @@ std::optional<PcModel::Mouse> MouseIn(const std::string& input_devices) {
 
 PcModel::Geometry TranslatedGeometry(std::uint64_t sectors) {
   constexpr std::uint64_t kMaxCylinders = 0x7FFF;
-  return PcModel::Geometry{
-      static_cast<std::uint16_t>(std::min<std::uint64_t>(sectors / (255u * 63u), kMaxCylinders)),
-      255, 63};
+  return PcModel::Geometry{static_cast<std::uint16_t>(std::min<std::uint64_t>(
+                               sectors / (std::uint64_t{255} * 63), kMaxCylinders)),
+                           255, 63};
 }
 
 namespace {

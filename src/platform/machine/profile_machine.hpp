@@ -17,7 +17,7 @@ class ProfileError : public std::runtime_error {
 };
 
 // A profile is read whole; a larger file is refused.
-inline constexpr std::size_t kMostProfileBytes = 1024 * 1024;
+inline constexpr std::size_t kMostProfileBytes = std::size_t{1024} * 1024;
 
 // Throws ProfileError naming the field at fault; never lets an error of the
 // JSON library through.

@@ -528,11 +528,15 @@ bool TerminalDisplay::TryErase(int row, int column, int stretch_end, int last_ch
 }
 
 // Cells `column` to `last_changed`, all alike, as the glyph and a repeat.
+// Only an ASCII glyph is repeated: terminals that take the repeat after an
+// ASCII character but drop it after a multi-byte one (tmux, mosh) are often
+// run under TERM=xterm-256color, and a dropped repeat shifts the rest of the row.
 bool TerminalDisplay::TryRepeat(int row, int column, int last_changed) {
   const int count = last_changed + 1 - column;
   if (count < 3) return false;
-  const std::string& repeat = RepeatTail(count);
   const TermCell wanted = target_[GridIndex(row, area_.columns, column)];
+  if (wanted.glyph < U' ' || wanted.glyph > U'~') return false;
+  const std::string& repeat = RepeatTail(count);
   if (repeat.empty() ||
       repeat.size() >= Utf8Length(wanted.glyph) * static_cast<std::size_t>(count - 1))
     return false;

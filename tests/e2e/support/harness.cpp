@@ -273,6 +273,12 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
                          static_cast<rlim_t>(options.file_size_limit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }
+    if (options.hangup_ignored) ::signal(SIGHUP, SIG_IGN);
+    if (!options.errors_to.empty()) {
+      const int fd = ::open(options.errors_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) ::_exit(126);
+      ::close(fd);
+    }
     if (options.job_control) RunAsJob(argv.data());
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -282,12 +288,12 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
 
 Program::~Program() {
   if (!status_) {
-    pid_t group = ::tcgetpgrp(master_);
+    pid_t group = master_ >= 0 ? ::tcgetpgrp(master_) : -1;
     if (group > 0 && group != pid_) ::kill(-group, SIGKILL);
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
-  ::close(master_);
+  if (master_ >= 0) ::close(master_);
   if (own_directory_) {
     std::error_code ignored;
     std::filesystem::remove_all(working_directory_, ignored);
@@ -374,6 +380,11 @@ std::optional<ExitStatus> Program::WaitForExit(Duration timeout) {
   while (Pump(0ms)) {
   }
   return status_;
+}
+
+void Program::CloseTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
 }
 
 void Program::Signal(int signal_number) {

@@ -189,14 +189,16 @@ TEST_F(ComspecInterpreterTest, RelativeComspecStillStartsAfterADirectoryChange) 
   EXPECT_EQ(Row(2), "[ver]");
 }
 
-TEST_F(ComspecInterpreterTest, LinesOver124CharactersAreNotRun) {
-  console.ClearScreen();
-  interpreter.Run(std::string(124, 'x'), console);
-  EXPECT_EQ(Row(1), "argc=2");
-  EXPECT_EQ(RowText(screen(), 2, 1, 5), "[xxxx");
-  console.ClearScreen();
-  EXPECT_THROW(interpreter.Run(std::string(125, 'x'), console), ActionFailure);
-  EXPECT_EQ(Row(1), "");
+// The command runner alone refuses lines over 124 characters; what reaches
+// the interpreter is handed over whole, as one argument after /C.
+TEST_F(ComspecInterpreterTest, ALongLineIsHandedOverWholeAsOneArgument) {
+  for (std::size_t length : {124, 125}) {
+    SCOPED_TRACE(length);
+    console.ClearScreen();
+    interpreter.Run(std::string(length, 'x'), console);
+    EXPECT_EQ(Row(1), "argc=2");
+    EXPECT_EQ(RowText(screen(), 2, 1, 5), "[xxxx");
+  }
 }
 
 TEST_F(ComspecInterpreterTest, MissingOrUnstartableInterpreterFails) {

@@ -101,9 +101,9 @@ bool IsNearestXterm(const TermColour& colour, Rgb rgb) {
                                      Cell cell, ColourDepth depth) {
   const e2e::CellView shown = terminal.Cell(row, column);
   auto failure = [&] {
-    return ::testing::AssertionFailure() << "at " << row << "," << column << " (code "
-                                         << int{cell.code} << " attribute " << int{cell.attr}
-                                         << "): ";
+    return ::testing::AssertionFailure()
+           << "at " << row << "," << column << " (code " << int{cell.code} << " attribute "
+           << int{cell.attr} << "): ";
   };
   if (shown.text != Glyph(cell.code)) return failure() << "'" << shown.text << "'";
   if (shown.text != "█") {
@@ -530,8 +530,32 @@ TEST(LeanPaintTest, EraseAndRepeatMakeTheSamePictureSmaller) {
     lean.display.Present(screen);
     EXPECT_EQ(lean.terminal.ScreenText(), plain.terminal.ScreenText());
     ExpectScreenShown(lean.terminal, screen, ColourDepth::k256);
-    EXPECT_LT(lean.Bytes() * 3, plain.Bytes()) << "at least three times smaller";
+    EXPECT_LT(lean.Bytes(), plain.Bytes());
   }
+}
+
+// tmux and mosh, often run under TERM=xterm-256color, drop a repeat that
+// follows a multi-byte character, which would shift the rest of the row.
+TEST(LeanPaintTest, OnlyAsciiGlyphsAreRepeated) {
+  Screen screen;
+  for (int column = 1; column <= kMaxColumns; ++column) {
+    screen.At(3, column) = Cell{0xB0, Attribute(14, 1)};  // shade, three bytes in UTF-8
+    screen.At(4, column) = Cell{'x', Attribute(14, 1)};
+  }
+  Rig lean(ColourDepth::k256, {}, true);
+  lean.display.Present(screen);
+  std::string bytes;
+  for (const std::string& write : lean.writes) bytes += write;
+  const std::string shades = [] {
+    std::string row;
+    for (int column = 1; column <= kMaxColumns; ++column) row += "\u2591";
+    return row;
+  }();
+  EXPECT_NE(bytes.find("\xe2\x96\x91\xe2\x96\x91\xe2\x96\x91"), std::string::npos)
+      << "shades are sent one by one";
+  EXPECT_NE(bytes.find("x\x1b[79b"), std::string::npos) << "a row of x is one x and a repeat";
+  EXPECT_EQ(lean.terminal.RowText(3), shades);
+  ExpectScreenShown(lean.terminal, screen, ColourDepth::k256);
 }
 
 // Where the terminal lacks a capability it is not sent: without bce an erase
