@@ -19,6 +19,7 @@ namespace vk {
 // clang-format on
 
 struct SdlVideo {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member
 #define VK_SDL_SLOT(name) decltype(&SDL_##name) name = nullptr;
   VK_SDL_VIDEO_FUNCTIONS(VK_SDL_SLOT)
 #undef VK_SDL_SLOT

@@ -236,7 +236,7 @@ void SdlWindow::BlitRgb32(SDL_Surface* surface, const Layout& layout, const Pict
       if (out_y < 0 || out_y >= surface->h) continue;
       auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(out_y) *
                                                               surface->pitch) +
-                  layout.left + first * layout.scale;
+                  static_cast<std::ptrdiff_t>(layout.left + first * layout.scale);
       for (int x = first; x <= last; ++x) {
         const std::uint32_t pixel = in[x] | alpha;
         for (int dx = 0; dx < layout.scale; ++dx) *out++ = pixel;

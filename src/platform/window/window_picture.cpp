@@ -11,7 +11,7 @@ namespace {
 
 // One frame is 900 x 449 dots of the 28.322 MHz dot clock.
 constexpr std::int64_t kDotClockKhz = 28322;
-constexpr std::int64_t kDotsPerFrame = 900 * 449;
+constexpr std::int64_t kDotsPerFrame = std::int64_t{900} * 449;
 constexpr std::int64_t kCursorFrames = 8;
 constexpr std::int64_t kCharacterFrames = 16;
 
@@ -73,7 +73,7 @@ void WindowPicture::Reset(const Screen& screen) {
 
 std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPhase phase) {
   const bool fresh = looks_.empty();
-  if (fresh) looks_.resize(static_cast<std::size_t>(kRows * columns_));
+  if (fresh) looks_.resize(std::size_t{kRows} * static_cast<std::size_t>(columns_));
   const int cell_width = kTextPictureWidth / columns_;
   blinking_text_ = false;
   cursor_ = screen.cursor_visible && screen.cursor_row >= 1 && screen.cursor_row <= kRows &&
@@ -89,7 +89,9 @@ std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPh
                     cursor_ && phase.cursor_shown && row == screen.cursor_row &&
                         column == screen.cursor_column};
       if (CellBlinking(cell) && look.foreground != look.background) blinking_text_ = true;
-      CellLook& shown = looks_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
+      CellLook& shown =
+          looks_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
+                 static_cast<std::size_t>(column - 1)];
       if (!fresh && shown == look) continue;
       shown = look;
       DrawCell(row, column, look);
@@ -141,7 +143,7 @@ std::vector<PictureRect> WindowPicture::UpdateGraphics(const Screen& screen) {
     if (!fresh && std::equal(source, source + kGraphicsWidth, shown)) continue;
     std::copy(source, source + kGraphicsWidth, shown);
     std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(2 * y) * kGraphicsPictureWidth;
-    for (int x = 0; x < kGraphicsWidth; ++x) {
+    for (std::size_t x = 0; x < kGraphicsWidth; ++x) {
       const std::uint32_t colour = Packed(palette[source[x]]);
       out[2 * x] = out[2 * x + 1] = colour;
       out[kGraphicsPictureWidth + 2 * x] = out[kGraphicsPictureWidth + 2 * x + 1] = colour;
