@@ -38,7 +38,9 @@ using Clock = std::chrono::steady_clock;
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
             const std::string& directory = {}, int stdout_fd = -1) {
   std::vector<std::string> env_strings(extra);
-  for (char** e = environ; *e != nullptr; ++e) env_strings.emplace_back(*e);
+  // The offscreen driver the other tests of this process ask for stays theirs.
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env_strings.emplace_back(*e);
   std::vector<char*> env;
   for (std::string& s : env_strings) env.push_back(s.data());
   env.push_back(nullptr);
