@@ -285,6 +285,11 @@ std::string SdlWindow::ReadKey(Duration timeout) {
     while (keys_.empty() &&
            sdl_.PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
       Handle(event);
+    // A right Alt press with no text after it (the text comes in the same batch).
+    if (keys_.empty() && alt_gr_) {
+      keys_.push_back(alt_gr_->alt_text);
+      alt_gr_.reset();
+    }
     if (!keys_.empty()) {
       std::string key = std::move(keys_.front());
       keys_.pop_front();
@@ -304,6 +309,25 @@ std::string SdlWindow::ReadKey(Duration timeout) {
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
+  if (alt_gr_) {
+    const AltGrPress press = *alt_gr_;
+    alt_gr_.reset();
+    if (event.type == SDL_TEXTINPUT) {
+      // The layout's own letter for the key is no AltGr character: Alt it is.
+      const std::string typed = Utf8ToCp437(event.text.text);
+      const bool own =
+          typed.size() == 1 &&
+          (typed[0] == static_cast<char>(press.key->Code(KeyModifier::kNone).character) ||
+           typed[0] == static_cast<char>(press.key->Code(KeyModifier::kShift).character));
+      if (own) {
+        keys_.push_back(press.alt_text);
+      } else {
+        TextInput(event.text.text);
+      }
+      return;
+    }
+    keys_.push_back(press.alt_text);
+  }
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
@@ -351,6 +375,13 @@ void SdlWindow::KeyDown(const SDL_KeyboardEvent& key) {
   }
   const KeyCode& code = pc_key->Code(modifier);
   if (!code.given) return;
+  // The right Alt is AltGr on many layouts: the text it types, if any, decides.
+  const std::uint8_t plain = pc_key->Code(KeyModifier::kNone).character;
+  if (modifier == KeyModifier::kAlt && (mod & KMOD_RALT) && !(mod & KMOD_LALT) && plain >= 32 &&
+      plain < 127) {
+    alt_gr_ = AltGrPress{code.Text(), pc_key};
+    return;
+  }
   const bool printable = code.character >= 32 && code.character != 127;
   // Printable characters come as the text the layout makes of the press.
   if (printable && (modifier == KeyModifier::kNone || modifier == KeyModifier::kShift)) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/host.hpp"
+#include "console/key_table.hpp"
 #include "console/screen.hpp"
 #include "platform/window/console_window.hpp"
 #include "platform/window/sdl_video.hpp"
@@ -90,6 +91,12 @@ class SdlWindow : public ConsoleWindow {
   bool swallow_text_ = false;
   // Alt held with keypad digits: the character code typed so far.
   std::optional<int> alt_code_;
+  // A key pressed with the right Alt, until the next event tells Alt from AltGr.
+  struct AltGrPress {
+    std::string alt_text;  // the key text of the press as Alt
+    const PcKey* key = nullptr;
+  };
+  std::optional<AltGrPress> alt_gr_;
 };
 
 }  // namespace vk

@@ -231,6 +231,17 @@ TEST_F(WindowKeys, TextComesAsTheLayoutTypesItOnceAPress) {
   EXPECT_EQ(Keys(), std::string("\x82|7|\0G|", 7));
 }
 
+TEST_F(WindowKeys, TheRightAltIsAltGrWhereTheLayoutTypesWithIt) {
+  // German: AltGr+Q types @ and AltGr+7 types {.
+  Press(SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@");
+  Press(SDL_SCANCODE_7, SDLK_7, KMOD_RALT, "{");
+  // US: the right Alt is Alt, whether or not the letter comes as text too.
+  Press(SDL_SCANCODE_A, SDLK_a, KMOD_RALT, "a");
+  Press(SDL_SCANCODE_A, SDLK_a, KMOD_RALT);
+  Press(SDL_SCANCODE_F1, SDLK_F1, KMOD_RALT);
+  EXPECT_EQ(Keys(), std::string("@|{|\0\x1E|\0\x1E|\0h|", 13));
+}
+
 TEST_F(WindowKeys, AltWithKeypadDigitsTypesTheCodeWhenAltIsLetGo) {
   for (SDL_Scancode digit : {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_0})
     Press(digit, SDL_SCANCODE_TO_KEYCODE(digit), KMOD_LALT);
