@@ -271,8 +271,9 @@ int main(int argc, char** argv) {
         break;
     }
     std::fprintf(stderr,
-                 "%s: standard input is not a terminal and no display is named (DISPLAY or "
-                 "WAYLAND_DISPLAY) for a window: nowhere to run\n",
+                 "%s: no terminal (standard input is none and there is no controlling "
+                 "terminal) and no display for a window (DISPLAY and WAYLAND_DISPLAY are not "
+                 "set)\n",
                  kProgram.data());
     return 1;
   } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
 #include "platform/window/console_window.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,10 +15,25 @@ bool DisplayNamed() {
   return false;
 }
 
+namespace {
+
+// The terminal session runs on the controlling terminal, whatever standard
+// input is.
+bool HasControllingTerminal() {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool terminal = isatty(fd) == 1;
+  close(fd);
+  return terminal;
+}
+
+}  // namespace
+
 FrontEnd ChooseFrontEnd(bool window_asked) {
   if (window_asked) return FrontEnd::kWindow;
   if (isatty(STDIN_FILENO) == 1) return FrontEnd::kTerminal;
-  return DisplayNamed() ? FrontEnd::kWindow : FrontEnd::kNeither;
+  if (DisplayNamed()) return FrontEnd::kWindow;
+  return HasControllingTerminal() ? FrontEnd::kTerminal : FrontEnd::kNeither;
 }
 
 }  // namespace vk

@@ -30,7 +30,8 @@ bool DisplayNamed();
 enum class FrontEnd { kTerminal, kWindow, kNeither };
 // Where the program runs: in a window when one is asked for, or when standard
 // input is not a terminal and a display is named (started from a desktop);
-// else on the terminal, if standard input is one.
+// else on the terminal, if standard input is one or the process has a
+// controlling terminal; else neither.
 FrontEnd ChooseFrontEnd(bool window_asked);
 
 }  // namespace vk

@@ -81,6 +81,16 @@ SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(tim
   sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + sdl_.GetError());
+  // With no display reachable SDL falls back on drivers that show nothing; a
+  // window nobody sees is no window, unless SDL_VIDEODRIVER asked for one.
+  const std::string driver = sdl_.GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      (asked == nullptr || driver != asked)) {
+    sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: no display to show it on (SDL found only " +
+                             driver + ")");
+  }
   int scale = 1;
   SDL_Rect desktop{};
   if (sdl_.GetDisplayUsableBounds(0, &desktop) == 0) {
@@ -101,9 +111,13 @@ SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(tim
   sdl_.StartTextInput();
 }
 
+// SDL's video stays up for the rest of the process. Closing it closes the
+// second X connection on which SDL sends its own window wake-up messages; one
+// sent just before the window went away makes the server answer BadWindow
+// there, and reading that answer at the close ends the process with status 1
+// (Xlib's default error handler), so a program ended with Esc would fail at random.
 SdlWindow::~SdlWindow() {
   sdl_.DestroyWindow(window_);
-  sdl_.QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Duration SdlWindow::Now() const {

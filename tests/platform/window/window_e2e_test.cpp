@@ -33,14 +33,28 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Runs `argv` with `extra` added to the environment, in `directory` when given,
-// with standard input from /dev/null. Returns its pid, or -1.
+struct SpawnOptions {
+  std::string directory;  // empty: this one
+  int stdout_fd = -1, stderr_fd = -1;
+  bool new_session = false;  // no controlling terminal
+  // Variables of this process left out of the child's environment.
+  std::vector<std::string> unset;
+};
+
+// Runs `argv` with `extra` added to the environment, with standard input from
+// /dev/null. Returns its pid, or -1.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
-            const std::string& directory = {}, int stdout_fd = -1) {
+            const SpawnOptions& options = {}) {
   std::vector<std::string> env_strings(extra);
   // The offscreen driver the other tests of this process ask for stays theirs.
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env_strings.emplace_back(*e);
+  std::vector<std::string> unset = options.unset;
+  unset.emplace_back("SDL_VIDEODRIVER");
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    bool keep = true;
+    for (const std::string& name : unset) keep = keep && !entry.starts_with(name + "=");
+    if (keep) env_strings.emplace_back(entry);
+  }
   std::vector<char*> env;
   for (std::string& s : env_strings) env.push_back(s.data());
   env.push_back(nullptr);
@@ -51,10 +65,18 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, STDOUT_FILENO);
-  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  if (options.stdout_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, options.stdout_fd, STDOUT_FILENO);
+  if (options.stderr_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, options.stderr_fd, STDERR_FILENO);
+  if (!options.directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (options.new_session) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -71,19 +93,31 @@ std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
   return std::nullopt;
 }
 
-// What `argv` writes to standard output, once it has ended.
-std::string Output(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
+struct Ran {
+  std::string out;  // standard output, or with `errors` standard error
+  std::optional<int> status;
+};
+
+// Runs `argv` to its end and takes what it writes.
+Ran RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+             SpawnOptions options = {}, bool errors = false) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return {};
-  const pid_t pid = Spawn(argv, extra, {}, pipe_fds[1]);
+  (errors ? options.stderr_fd : options.stdout_fd) = pipe_fds[1];
+  const pid_t pid = Spawn(argv, extra, options);
   close(pipe_fds[1]);
-  std::string out;
+  Ran ran;
   char buffer[65536];
   for (ssize_t got; (got = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, static_cast<std::size_t>(got));
+    ran.out.append(buffer, static_cast<std::size_t>(got));
   close(pipe_fds[0]);
-  if (pid > 0) WaitExit(pid, 10s);
-  return out;
+  if (pid > 0) ran.status = WaitExit(pid, 10s);
+  return ran;
+}
+
+// What `argv` writes to standard output, once it has ended.
+std::string Output(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
+  return RunToEnd(argv, extra).out;
 }
 
 // An X server of its own, on a display number it picks itself.
@@ -183,8 +217,9 @@ class WindowE2e : public ::testing::Test {
     settings_bytes_ = directory_.Read();
     std::vector<std::string> environment = display_.Environment();
     environment.push_back("LSAN_OPTIONS=suppressions=" VK_LSAN_SUPPRESSIONS);
-    pid_ = Spawn({e2e::Program::BinaryPath(), "--window", "--mute"}, environment,
-                 directory_.path().string());
+    SpawnOptions options;
+    options.directory = directory_.path().string();
+    pid_ = Spawn({e2e::Program::BinaryPath(), "--window", "--mute"}, environment, options);
     ASSERT_GT(pid_, 0);
     const auto end = Clock::now() + 10s;
     while (window_ == 0 && Clock::now() < end) {
@@ -258,6 +293,25 @@ TEST_F(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
   EXPECT_EQ(Exit(), 0);
   EXPECT_EQ(directory_.Read(), settings_bytes_);
+}
+
+// Started from a desktop (no terminal at all) with no display either, and
+// with a window asked for where no display answers.
+TEST(Launcher, SaysWhenThereIsNowhereToRun) {
+  SpawnOptions desktop;
+  desktop.new_session = true;
+  desktop.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+  const Ran neither = RunToEnd({e2e::Program::BinaryPath(), "--mute"}, {}, desktop, true);
+  EXPECT_EQ(neither.status, 1);
+  EXPECT_NE(neither.out.find("no terminal"), std::string::npos) << neither.out;
+  EXPECT_NE(neither.out.find("no display"), std::string::npos) << neither.out;
+
+  SpawnOptions no_wayland;
+  no_wayland.unset = {"WAYLAND_DISPLAY"};
+  const Ran unreachable = RunToEnd({e2e::Program::BinaryPath(), "--window", "--mute"},
+                                   {"DISPLAY=:4095"}, no_wayland, true);
+  EXPECT_EQ(unreachable.status, 1);
+  EXPECT_NE(unreachable.out.find("cannot open a window"), std::string::npos) << unreachable.out;
 }
 
 // The terminal program loads SDL only for a window (or a tone): at start it
