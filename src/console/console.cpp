@@ -296,6 +296,11 @@ bool Console::KeyWaiting() {
   return FillKeyBuffer(Duration::zero());
 }
 
+std::string Console::PeekKey() {
+  FlushIfDue();  // as PollKey: a long output that looks for keys is shown as it goes
+  return FillKeyBuffer(Duration::zero()) ? key_buffer_.front() : std::string();
+}
+
 char Console::WaitKey() {
   if (pending_scan_) {
     char scan = *pending_scan_;
@@ -384,7 +389,7 @@ void Console::DrawLineTail(int& start_row, int start_column, const std::string& 
   }
 }
 
-std::string Console::EditLine() {
+std::string Console::EditLine(std::span<const std::string> history) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
@@ -395,7 +400,15 @@ std::string Console::EditLine() {
   std::string line;
   std::size_t pos = 0;
   bool insert = true;
+  std::size_t recalled = history.size();  // history.size(): the line being typed
   auto is_blank = [&](std::size_t i) { return line[i] == ' '; };
+  auto recall = [&](std::size_t index) {
+    recalled = index;
+    const std::size_t erased = line.size();
+    line = index < history.size() ? history[index].substr(0, max_length) : std::string();
+    DrawLineTail(start_row, start_column, line, 0, erased > line.size() ? erased - line.size() : 0);
+    pos = line.size();
+  };
 
   while (true) {
     PlaceEditCursor(start_row, start_column, pos);
@@ -420,6 +433,12 @@ std::string Console::EditLine() {
           break;
         case scan::kIns:
           insert = !insert;
+          break;
+        case scan::kUp:
+          if (recalled > 0) recall(recalled - 1);
+          break;
+        case scan::kDown:
+          if (recalled < history.size()) recall(recalled + 1);
           break;
         case scan::kCtrlLeft:
           while (pos > 0 && is_blank(pos - 1)) --pos;
@@ -483,8 +502,12 @@ std::string Console::EditLine() {
 }
 
 std::string Console::ReadLine(std::string_view prompt) {
+  return ReadLine(prompt, {});
+}
+
+std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return EditLine();
+  return EditLine(history);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ class Console {
   std::string PollKey();
   char WaitKey();
   std::string ReadLine(std::string_view prompt);
+  // As ReadLine, with Up and Down recalling the lines of `history` (oldest
+  // first) into the editor, as a command-line history does.
+  std::string ReadLine(std::string_view prompt, std::span<const std::string> history);
   std::string ReadItem(std::string_view prompt);
   // Waits for a key and throws all of it away, an extended key included; no
   // pending scan code outlives it (help pages, "press any key" waits).
@@ -55,6 +59,8 @@ class Console {
   bool WaitForKey(Duration timeout);
   // A key waits (buffered or at the host); does not consume it.
   bool KeyWaiting();
+  // The key that waits, without consuming it; empty when none waits.
+  std::string PeekKey();
 
   // Host clock and pause.
   std::string DateText();  // "mm-dd-yyyy"
@@ -95,7 +101,7 @@ class Console {
   bool FillKeyBuffer(Duration timeout);
   std::string TakeKey();
   void FlushIfDue();
-  std::string EditLine();
+  std::string EditLine(std::span<const std::string> history);
   void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
                     std::size_t erase);
   void PlaceEditCursor(int& start_row, int start_column, std::size_t index);
