@@ -18,33 +18,28 @@ constexpr KeyCode kNo{};
 // The USB usage of the letter A; the other letters follow it in order.
 constexpr int kUsageA = 0x04;
 
+constexpr PcKey MakeKey(std::string_view name, int scan_code, int usb_usage, bool keypad,
+                        std::array<KeyCode, kKeyModifiers.size()> codes) {
+  return {name, static_cast<std::uint8_t>(scan_code), static_cast<std::uint8_t>(usb_usage), keypad,
+          codes};
+}
+
 // A letter key: lower case alone, upper case with Shift, the control code
 // with Ctrl, and with Alt the extended key of its own scan code.
 constexpr PcKey Letter(std::string_view name, int scan_code) {
   const char upper = name[0];
-  return {name,
-          static_cast<std::uint8_t>(scan_code),
-          static_cast<std::uint8_t>(kUsageA + (upper - 'A')),
-          false,
-          {C(upper - 'A' + 'a'), C(upper), C(upper - 'A' + 1), X(scan_code)}};
+  return MakeKey(name, scan_code, kUsageA + (upper - 'A'), false,
+                 {C(upper - 'A' + 'a'), C(upper), C(upper - 'A' + 1), X(scan_code)});
 }
 
 constexpr PcKey Key(std::string_view name, int scan_code, int usb_usage, KeyCode plain,
                     KeyCode shift, KeyCode ctrl, KeyCode alt) {
-  return {name,
-          static_cast<std::uint8_t>(scan_code),
-          static_cast<std::uint8_t>(usb_usage),
-          false,
-          {plain, shift, ctrl, alt}};
+  return MakeKey(name, scan_code, usb_usage, false, {plain, shift, ctrl, alt});
 }
 
 constexpr PcKey Pad(std::string_view name, int scan_code, int usb_usage, KeyCode plain,
                     KeyCode shift, KeyCode ctrl, KeyCode alt) {
-  return {name,
-          static_cast<std::uint8_t>(scan_code),
-          static_cast<std::uint8_t>(usb_usage),
-          true,
-          {plain, shift, ctrl, alt}};
+  return MakeKey(name, scan_code, usb_usage, true, {plain, shift, ctrl, alt});
 }
 
 // In the order of the scan codes, as the keyboard's rows run. The USB usages
