@@ -35,6 +35,7 @@ struct KeyCode {
 struct PcKey {
   std::string_view name;   // "A", "1", "[", "Space", "F1", "Up", "Keypad +", "Break"
   std::uint8_t scan_code;  // the key's own scan code, as the BIOS reports it
+  std::uint8_t usb_usage;  // the key's USB HID usage: its place, as window systems name it
   bool keypad;             // on the numeric keypad (read with Num Lock off)
   std::array<KeyCode, kKeyModifiers.size()> codes;  // alone, Shift, Ctrl, Alt
   const KeyCode& Code(KeyModifier modifier) const {
@@ -47,6 +48,8 @@ struct PcKey {
 std::span<const PcKey> PcKeys();
 // The key called `name`, or nullptr.
 const PcKey* FindPcKey(std::string_view name);
+// The key at USB HID usage `usb_usage` (keyboard page), or nullptr.
+const PcKey* FindPcKeyByUsage(int usb_usage);
 
 // A key and the modifier held with it.
 struct KeyPress {
