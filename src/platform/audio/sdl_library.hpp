@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl_library.hpp"
+
 namespace vk {
 
 struct SdlAudioFunctions {
@@ -18,9 +20,6 @@ struct SdlAudioFunctions {
   decltype(&SDL_QueueAudio) queue_audio = nullptr;
   decltype(&SDL_GetQueuedAudioSize) get_queued_audio_size = nullptr;
 };
-
-// The name the installed SDL2 runtime library has on Debian and most hosts.
-inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 
 // Opens the shared library `library_name` and resolves the functions above.
 // Returns false, with `functions` untouched, when the library is missing or
