@@ -155,11 +155,12 @@ SdlWindow::Layout SdlWindow::LayoutFor(const SDL_Surface* surface) const {
 
 void SdlWindow::Draw(bool full) {
   if (!screen_ || !shown_) return;
-  const BlinkPhase phase = BlinkPhaseAt(Now());
+  const BlinkPhase phase = WindowPicture::ShownPhase(Now(), focused_);
   if (!full && !damaged_ && !screen_changed_ && phase == phase_) return;
   phase_ = phase;
+  const std::vector<PictureRect> changed =
+      screen_changed_ ? picture_.Update(*screen_, phase) : picture_.Turn(*screen_, phase);
   screen_changed_ = false;
-  const std::vector<PictureRect> changed = picture_.Update(*screen_, phase);
   SDL_Surface* surface = sdl_.GetWindowSurface(window_);
   if (surface == nullptr) return;
   const Layout layout = LayoutFor(surface);
@@ -328,8 +329,8 @@ std::string SdlWindow::ReadKey(Duration timeout) {
     Duration wake = deadline;
     // A minimised window shows no blinking; it is drawn whole when restored.
     const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
-    if (seen && (picture_.HasBlinkingText() || picture_.HasCursor()))
-      wake = std::min(wake, NextBlinkTurn(now, picture_.HasCursor()));
+    const std::optional<Duration> turn = picture_.NextTurn(now, focused_);
+    if (seen && turn) wake = std::min(wake, *turn);
     const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
     if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
   }
@@ -360,6 +361,8 @@ void SdlWindow::Handle(const SDL_Event& event) {
       throw WindowClosed{};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {

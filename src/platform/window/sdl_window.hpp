@@ -22,7 +22,8 @@ namespace vk {
 //
 // ReadKey is the only place that waits: it sleeps in SDL's event wait until a
 // key, the timeout, or the next turn of a blink timer that the screen shows
-// (blinking characters, the cursor); a screen with neither does not wake.
+// (blinking characters, and the cursor while the window has the keyboard);
+// a screen with neither does not wake.
 // Present draws only what changed. Alt+Enter switches full screen on and off.
 class SdlWindow : public ConsoleWindow {
  public:
@@ -76,6 +77,8 @@ class SdlWindow : public ConsoleWindow {
   std::optional<Screen> screen_;
   bool screen_changed_ = false;  // since the last picture
   BlinkPhase phase_;
+  // The window has the keyboard: its cursor blinks only then.
+  bool focused_ = false;
   WindowPicture picture_;
   // What the window shows now, to tell when it must be drawn whole.
   const SDL_Surface* surface_ = nullptr;
