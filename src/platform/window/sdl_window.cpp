@@ -110,6 +110,7 @@ SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(tim
     throw std::runtime_error("cannot open a window: " + error);
   }
   sdl_.SetWindowMinimumSize(window_, kTextPictureWidth, kPictureHeight);
+  x_link_ = XWindowLink::For(window_);
   sdl_.StartTextInput();
 }
 
@@ -184,7 +185,9 @@ void SdlWindow::Draw(bool full) {
   if (full) {
     sdl_.UpdateWindowSurface(window_);
   } else {
-    sdl_.UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    const int count = static_cast<int>(rects.size());
+    if (x_link_ == nullptr || !x_link_->Put(surface, rects.data(), count))
+      sdl_.UpdateWindowSurfaceRects(window_, rects.data(), count);
   }
   surface_ = surface;
   surface_width_ = surface->w;
@@ -332,7 +335,11 @@ std::string SdlWindow::ReadKey(Duration timeout) {
     const std::optional<Duration> turn = picture_.NextTurn(now, focused_);
     if (seen && turn) wake = std::min(wake, *turn);
     const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
-    if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
+    if (x_link_ == nullptr) {
+      if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
+    } else if (sdl_.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || x_link_->Wait(wait)) {
+      sdl_.PumpEvents();
+    }
   }
 }
 

@@ -287,6 +287,42 @@ TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   EXPECT_EQ(directory_.Read(), settings_bytes_);
 }
 
+// While another window has the keyboard the cursor stands, drawn; it
+// blinks again when the window has the keyboard back.
+TEST_F(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
+  const Screen menu = MenuScreen(TimelessSettings(), {});
+  ASSERT_TRUE(ShowsSoon(menu));
+  SpawnOptions quiet;
+  quiet.stderr_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t other = Spawn({"xlogo"}, display_.Environment(), quiet);
+  close(quiet.stderr_fd);
+  ASSERT_GT(other, 0) << "xlogo did not start (Debian package x11-apps)";
+  unsigned long other_window = 0;
+  for (auto end = Clock::now() + 10s; other_window == 0 && Clock::now() < end;) {
+    const std::string found =
+        Output({"xdotool", "search", "--onlyvisible", "--name", "^xlogo$"}, display_.Environment());
+    other_window = std::strtoul(found.c_str(), nullptr, 10);
+  }
+  ASSERT_NE(other_window, 0u);
+  Output({"xdotool", "windowfocus", "--sync", std::to_string(other_window)},
+         display_.Environment());
+  // Over several of the cursor's turns (one each 114 ms) every shot shows it.
+  int shots = 0;
+  for (auto end = Clock::now() + 600ms; Clock::now() < end || shots < 8;) {
+    const std::optional<Image> shot = Screenshot();
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(SameImage(ExpectedWindow(menu, {true, true}, shot->width, shot->height), *shot))
+        << "shot " << shots;
+    ++shots;
+  }
+  Output({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, display_.Environment());
+  EXPECT_TRUE(ShowsSoon(menu));
+  kill(other, SIGTERM);
+  WaitExit(other, 5s);
+  Key("Escape");
+  EXPECT_EQ(Exit(), 0);
+}
+
 TEST_F(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
   Key("Down");  // inside the open menu, not at its first wait
