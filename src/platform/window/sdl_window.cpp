@@ -20,6 +20,8 @@ constexpr const char* kTitle = "Velkarion";
 constexpr int kOverscanX = 9, kOverscanY = 7;
 // The window opens at the largest of these scales that fits the desktop.
 constexpr int kLargestOpeningScale = 2;
+// A little over the second SDL keeps a brief flash of the window up.
+constexpr Duration kFlashPump = std::chrono::milliseconds(1100);
 
 const SdlVideo& LoadOrThrow() {
   const SdlVideo* sdl = LoadSdlVideo();
@@ -142,6 +144,9 @@ void SdlWindow::Present(const Screen& screen) {
 
 void SdlWindow::Bell() {
   sdl_.FlashWindow(window_, SDL_FLASH_BRIEFLY);
+  // SDL lowers the flash in its event pump a second later; the wait on the
+  // socket would otherwise leave it up until the server sends something.
+  if (x_link_ != nullptr) pump_at_ = Now() + kFlashPump;
 }
 
 // The layout of the 720x400 picture in a surface: the largest whole scale
@@ -334,12 +339,17 @@ std::string SdlWindow::ReadKey(Duration timeout) {
     const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
     const std::optional<Duration> turn = picture_.NextTurn(now, focused_);
     if (seen && turn) wake = std::min(wake, *turn);
+    if (pump_at_) wake = std::min(wake, *pump_at_);
     const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
     if (x_link_ == nullptr) {
       if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
-    } else if (sdl_.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || x_link_->Wait(wait)) {
-      sdl_.PumpEvents();
+      continue;
     }
+    const bool sent =
+        sdl_.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || x_link_->Wait(wait);
+    const bool pump_due = pump_at_ && Now() >= *pump_at_;
+    if (pump_due) pump_at_.reset();
+    if (sent || pump_due) sdl_.PumpEvents();
   }
 }
 

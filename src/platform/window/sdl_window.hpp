@@ -77,6 +77,7 @@ class SdlWindow : public ConsoleWindow {
   TimeSource time_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<XWindowLink> x_link_;  // null: SDL's own wait and updates
+  std::optional<Duration> pump_at_;      // SDL has timed work of its own then
   bool shown_ = false;
   std::optional<Screen> screen_;
   bool screen_changed_ = false;  // since the last picture
