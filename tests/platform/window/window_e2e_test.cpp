@@ -280,6 +280,11 @@ class WindowE2e : public ::testing::Test {
 TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   const MenuSettings settings = TimelessSettings();
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {})));
+  // The window's libraries show in the process's map as the terminal's
+  // start must not show them.
+  const std::string maps = ReadFile("/proc/" + std::to_string(pid_) + "/maps");
+  EXPECT_NE(maps.find("libSDL2"), std::string::npos);
+  EXPECT_NE(maps.find("libX11"), std::string::npos);
   Key("Right");
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight)})));
   Key("Escape");
@@ -351,16 +356,16 @@ TEST(Launcher, SaysWhenThereIsNowhereToRun) {
 }
 
 // The terminal program loads SDL only for a window (or a tone): at start it
-// maps no SDL library.
+// maps no SDL library, nor the display libraries SDL pulls in.
 TEST(TerminalStart, MapsNoSdlLibrary) {
   e2e::Program program(e2e::LaunchOptions{}.Arguments({"--mute"}));
   ASSERT_TRUE(program.WaitForText("Professional Velkarion"));
   const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
-  ASSERT_FALSE(maps.empty());
-#ifdef VK_BINARY_LINKS_SDL
-  GTEST_SKIP() << "the audio sink still links libSDL2 into the binary itself";
-#endif
-  EXPECT_EQ(maps.find("libSDL2"), std::string::npos) << maps;
+  // The list names the libraries the program did map.
+  ASSERT_NE(maps.find("/libc.so"), std::string::npos) << maps;
+  for (const char* library : {"libSDL2", "libX11"}) {
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
+  }
 }
 
 }  // namespace
