@@ -120,15 +120,16 @@ std::string Output(const std::vector<std::string>& argv, const std::vector<std::
   return RunToEnd(argv, extra).out;
 }
 
-// An X server of its own, on a display number it picks itself.
+// An X server of its own, on a display number it picks itself, with a
+// screen of `screen` (width x height x depth).
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp"},
-                 {});
+    pid_ = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        {});
     close(fds[1]);
     std::string number;
     char c;
@@ -209,7 +210,9 @@ Screen MenuScreen(const MenuSettings& settings, const std::vector<std::string>& 
   return menu.console.GetScreen();
 }
 
-class WindowE2e : public ::testing::Test {
+// On a desktop the window opens at the picture's size, or at twice it where
+// that fits.
+class WindowE2e : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (Debian package xvfb)";
@@ -269,7 +272,7 @@ class WindowE2e : public ::testing::Test {
     return exit_;
   }
 
-  VirtualDisplay display_;
+  VirtualDisplay display_{GetParam()};
   TempDirectory directory_;
   std::string settings_bytes_;
   pid_t pid_ = -1;
@@ -277,7 +280,7 @@ class WindowE2e : public ::testing::Test {
   std::optional<int> exit_;
 };
 
-TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
+TEST_P(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   const MenuSettings settings = TimelessSettings();
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {})));
   // The window's libraries show in the process's map as the terminal's
@@ -294,7 +297,7 @@ TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
 
 // While another window has the keyboard the cursor stands, drawn; it
 // blinks again when the window has the keyboard back.
-TEST_F(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
+TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
   const Screen menu = MenuScreen(TimelessSettings(), {});
   ASSERT_TRUE(ShowsSoon(menu));
   SpawnOptions quiet;
@@ -328,13 +331,22 @@ TEST_F(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
   EXPECT_EQ(Exit(), 0);
 }
 
-TEST_F(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
+TEST_P(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
   Key("Down");  // inside the open menu, not at its first wait
   ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
   EXPECT_EQ(Exit(), 0);
   EXPECT_EQ(directory_.Read(), settings_bytes_);
 }
+
+// Names the cases by the screen's size.
+std::string ScreenName(const ::testing::TestParamInfo<const char*>& screen) {
+  const std::string text = screen.param;
+  return text.substr(0, text.rfind('x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowE2e, ::testing::Values("1280x1024x24", "1920x1200x24"),
+                         ScreenName);
 
 // Started from a desktop (no terminal at all) with no display either, and
 // with a window asked for where no display answers.
