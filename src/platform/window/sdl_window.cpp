@@ -167,14 +167,22 @@ void SdlWindow::Draw(bool full) {
   const std::vector<PictureRect> changed =
       screen_changed_ ? picture_.Update(*screen_, phase) : picture_.Turn(*screen_, phase);
   screen_changed_ = false;
+  // The picture has moved on: a window that could not take it now is drawn
+  // whole the next time.
   SDL_Surface* surface = sdl_.GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  if (surface == nullptr) {
+    damaged_ = true;
+    return;
+  }
   const Layout layout = LayoutFor(surface);
   full = full || damaged_ || surface != surface_ || surface->w != surface_width_ ||
          surface->h != surface_height_ || layout != layout_ ||
          picture_.BorderRgb() != border_rgb_ || picture_.Width() != picture_width_;
   if (!full && changed.empty()) return;
-  if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) {
+    damaged_ = true;
+    return;
+  }
   std::vector<SDL_Rect> rects;
   if (full) {
     sdl_.FillRect(surface, nullptr, Mapped(surface, picture_.BorderRgb()));
