@@ -120,7 +120,7 @@ void Attrib::One(const DosPath& directory, const DirEntry& listed) {
   LoadDetails(entry);  // the read-only bit
   found_ = true;
   const std::string shown = JoinDos(drives_.DosForm(directory), entry.name);
-  const std::uint8_t bits = entry.attributes & ~attr::kDirectory;
+  const std::uint8_t bits = entry.Attributes() & ~attr::kDirectory;
   if (!change_.Any()) {
     invocation_.out.Line(Shown(bits, shown));
     return;

@@ -69,7 +69,7 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
       if (counts.files % 256 == 0) invocation.out.CheckBreak();
       LoadDetails(entry);
       if (verbose) invocation.out.Line(JoinDos(drives.DosForm(next.directory), entry.name));
-      if (entry.attributes & (attr::kHidden | attr::kSystem)) {
+      if (entry.IsHiddenOrSystem()) {
         ++counts.hidden;
         counts.hidden_bytes += Allocated(entry.size, unit);
       } else {

@@ -140,11 +140,11 @@ bool ParseOptions(Invocation& invocation, DirOptions& options) {
 
 bool Passes(const DirOptions& options, const DirEntry& entry) {
   if (options.attributes.empty()) {
-    return options.all_attributes || (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
+    return options.all_attributes || !entry.IsHiddenOrSystem();
   }
   return std::all_of(options.attributes.begin(), options.attributes.end(),
                      [&](const AttributeTest& test) {
-                       return ((entry.attributes & test.bit) != 0) == test.wanted;
+                       return ((entry.Attributes() & test.bit) != 0) == test.wanted;
                      });
 }
 
@@ -177,14 +177,14 @@ int Compare(char field, const Sortable& a, const Sortable& b) {
   }
 }
 
-bool NeedsDetails(const DirOptions& options) {
-  const bool by_details =
-      std::any_of(options.order.begin(), options.order.end(),
-                  [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
-  const bool read_only =
-      std::any_of(options.attributes.begin(), options.attributes.end(),
-                  [](const AttributeTest& test) { return test.bit == attr::kReadOnly; });
-  return by_details || read_only;
+bool SortsByDetails(const DirOptions& options) {
+  return std::any_of(options.order.begin(), options.order.end(),
+                     [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
+}
+
+bool TestsReadOnly(const DirOptions& options) {
+  return std::any_of(options.attributes.begin(), options.attributes.end(),
+                     [](const AttributeTest& test) { return test.bit == attr::kReadOnly; });
 }
 
 // Sorts by the keys given, then by name, then by the host's own spelling, so
@@ -292,20 +292,33 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
     const fs::path host = drives_.HostPath(directory);
     for (const char* name : {".", ".."}) {
       DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
-      entry.attributes = attr::kDirectory;
+      entry.bits = attr::kDirectory;
       dots.push_back(std::move(entry));
     }
   }
-  const bool details_first = NeedsDetails(options_);
-  std::vector<DirEntry*> shown;
+  // The entries the pattern names, in the order they are listed. Whether
+  // each passes the attribute tests is asked as it comes to be listed, so a
+  // first page looks up the attributes of the entries on it only.
+  std::vector<DirEntry*> listed;
   for (std::vector<DirEntry>* list : {&dots, &entries}) {
     for (DirEntry& entry : *list) {
-      if (details_first) LoadDetails(entry);
-      if (Passes(options_, entry) && EntryMatches(pattern, entry)) shown.push_back(&entry);
+      if (EntryMatches(pattern, entry)) listed.push_back(&entry);
     }
   }
-  if (shown.empty()) return false;
-  Sort(options_, shown);
+  if (SortsByDetails(options_)) {
+    for (DirEntry* entry : listed) LoadDetails(*entry);
+  }
+  Sort(options_, listed);
+  const bool read_only_test = TestsReadOnly(options_);
+  auto next_shown = [&](std::size_t from) {
+    for (; from < listed.size(); ++from) {
+      if (read_only_test) LoadDetails(*listed[from]);
+      if (Passes(options_, *listed[from])) break;
+    }
+    return from;
+  };
+  std::size_t at = next_shown(0);
+  if (at == listed.size()) return false;
 
   const std::string where = drives_.DosForm(directory);
   invocation_.out.SetContinuation(Message(Msg::kContinuing, {where}));
@@ -317,7 +330,8 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
   Totals here;
   std::string wide_row;
   std::size_t wide_count = 0;
-  for (DirEntry* entry : shown) {
+  for (; at < listed.size(); at = next_shown(at + 1)) {
+    DirEntry* entry = listed[at];
     LoadDetails(*entry);
     if (entry->IsDirectory()) {
       ++here.directories;
@@ -377,8 +391,8 @@ void Lister::Walk(const FileSpec& spec) {
     std::vector<const DirEntry*> below;
     for (const DirEntry& entry : entries) {
       // Hidden directories are entered only when /A asks for attributes.
-      const bool hidden = (entry.attributes & (attr::kHidden | attr::kSystem)) != 0;
-      if (!entry.IsDirectory() || (hidden && !options_.attribute_switch)) continue;
+      if (!entry.IsDirectory() || (!options_.attribute_switch && entry.IsHiddenOrSystem()))
+        continue;
       if (fs::is_symlink(fs::symlink_status(host / entry.host_name, error))) continue;
       below.push_back(&entry);
     }

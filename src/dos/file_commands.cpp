@@ -54,7 +54,7 @@ bool IsAllFiles(std::string_view pattern) {
 }
 
 bool IsReadOnly(const DirEntry& entry) {
-  return (entry.attributes & attr::kReadOnly) != 0;
+  return (entry.Attributes() & attr::kReadOnly) != 0;
 }
 
 // The source expressions of COPY ("a+b" or "a + b" join sources) and its

@@ -26,10 +26,6 @@ constexpr TreeGlyphs kBoxGlyphs{"\xC3\xC4\xC4\xC4", "\xC0\xC4\xC4\xC4", "\xB3   
 constexpr TreeGlyphs kAsciiGlyphs{"+---", "\\---", "|   "};
 constexpr std::string_view kGap = "    ";
 
-bool Shown(const DirEntry& entry) {
-  return (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
-}
-
 class Tree {
  public:
   Tree(Invocation& invocation, bool files, const TreeGlyphs& glyphs)
@@ -54,7 +50,7 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
   const std::vector<DirEntry> entries = drives_.ReadEntries(host, error);
   std::vector<const DirEntry*> below;
   for (const DirEntry& entry : entries) {
-    if (entry.IsDirectory() && Shown(entry)) below.push_back(&entry);
+    if (entry.IsDirectory() && !entry.IsHiddenOrSystem()) below.push_back(&entry);
   }
   if (files_) {
     // The files under their directory, with the line on to its
@@ -62,7 +58,7 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
     const std::string lead = prefix + std::string(below.empty() ? kGap : glyphs_.through);
     bool any = false;
     for (const DirEntry& entry : entries) {
-      if (entry.IsDirectory() || !Shown(entry)) continue;
+      if (entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
       invocation_.out.Line(lead + entry.name);
       any = true;
     }

@@ -91,8 +91,9 @@ bool HasWildcards(std::string_view pattern) {
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name, bool name_is_short) {
+  if (pattern == "*.*") return true;  // every name, short or long, with or without a dot
   if (name_is_short && pattern.find('.') == pattern.rfind('.')) return FcbMatch(pattern, name);
-  if (pattern == "*.*" || Glob(pattern, name)) return true;
+  if (Glob(pattern, name)) return true;
   const bool dotless = name.find('.') == std::string_view::npos;
   if (dotless && pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
     return Glob(pattern.substr(0, pattern.size() - 2), name);

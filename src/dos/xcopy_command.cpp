@@ -26,10 +26,6 @@ struct CopyItem {
   DirEntry kept;                   // no host name: the directory `parts` itself
 };
 
-bool Shown(const DirEntry& entry) {
-  return (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
-}
-
 class Xcopy {
  public:
   Xcopy(Invocation& invocation, bool subdirectories, bool empties)
@@ -64,14 +60,14 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
   invocation_.out.CheckBreak();
   if (empties_ && !parts.empty()) items_.push_back({parts, {}});
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() && Shown(entry) && EntryMatches(pattern, entry)) {
+    if (!entry.IsDirectory() && EntryMatches(pattern, entry) && !entry.IsHiddenOrSystem()) {
       items_.push_back({parts, entry});
       LoadDetails(items_.back().kept);  // its time, kept by the copy
     }
   }
   if (!subdirectories_ || depth >= kMaxDepth) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() || !Shown(entry)) continue;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     const fs::path below = directory / entry.host_name;
     if (IsLink(below)) continue;
     std::error_code error;

@@ -174,8 +174,7 @@ void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entrie
   std::vector<DirEntry>& here = kept_.back();
   std::error_code error;
   for (DirEntry& entry : here) {
-    if (entry.IsDirectory() || (entry.attributes & (attr::kHidden | attr::kSystem)) != 0) continue;
-    if (!EntryMatches(pattern, entry)) continue;
+    if (entry.IsDirectory() || !EntryMatches(pattern, entry) || entry.IsHiddenOrSystem()) continue;
     LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
@@ -184,7 +183,7 @@ void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entrie
   }
   if (!options_.recurse || depth >= kMaxDepth) return;
   for (const DirEntry& entry : here) {
-    if (!entry.IsDirectory() || (entry.attributes & (attr::kHidden | attr::kSystem)) != 0) continue;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     const fs::path below = directory / entry.host_name;
     if (IsLink(below)) continue;
     Walk(below, drives_.ReadEntries(below, error), pattern, stored_prefix + entry.host_name + "/",
@@ -218,7 +217,7 @@ void Zipper::Write(const std::string& shown) {
   for (const ToAdd& file : files_) {
     Say(invocation_, UtilMsg::kZipAdding, {Utf8ToCp437(file.name)});
     if (!writer->Add(file.name, file.path, TimeOf(file.entry->modified),
-                     file.entry->attributes &
+                     file.entry->Attributes() &
                          (attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive),
                      error)) {
       Say(invocation_, UtilMsg::kZipFailed, {Utf8ToCp437(file.name), error});

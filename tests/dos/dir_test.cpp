@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "dos_fixture.hpp"
@@ -279,6 +280,43 @@ TEST_F(DirTest, PausesAfterEachScreenfulUntilAKey) {
   EXPECT_EQ(now[kScrollRows - 1], "");
   EXPECT_EQ(now[kScrollRows - 2 - static_cast<long>(rest.size())],
             "Press any key to continue . . .");
+}
+
+// The attributes kept beside each file cost the host a look per file. The
+// first page of a listing looks up those of the entries it shows (17 files,
+// and the 18th, whose line opens the next page); a /A filter needs them all.
+TEST_F(DirTest, TheFirstPageLooksUpOnlyTheKeptAttributesItNeeds) {
+  for (int i = 1; i <= 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.txt", i);
+    File(c() / "many" / name, "");
+  }
+  ASSERT_EQ(
+      host_.utilities.WriteXattr(c() / "many" / "f25.txt", "user.DOSATTRIB", std::string("0x22")),
+      XattrStatus::kDone);
+  keys().After(1).Press("\x03");
+  Run("dir /p many");
+  EXPECT_LE(host_.utilities.xattr_reads, 18);
+  EXPECT_EQ(Written().back(), "Press any key to continue . . .^C");
+
+  // The whole listing still leaves the hidden file out of the list and the
+  // count.
+  host_.utilities.xattr_reads = 0;
+  GetConsole().ClearScreen();
+  keys().After(1).Type(" ");
+  Run("dir /p many");
+  EXPECT_EQ(host_.utilities.xattr_reads, 30);
+  const std::vector<std::string> rows = Written();
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [](const std::string& row) { return row.ends_with("f25.txt"); }),
+            0);
+  EXPECT_EQ(rows[rows.size() - 2], "        29 file(s)              0 bytes");
+
+  host_.utilities.xattr_reads = 0;
+  GetConsole().ClearScreen();
+  Run("dir /b /a:h many");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"f25.txt"}));
+  EXPECT_EQ(host_.utilities.xattr_reads, 30);
 }
 
 // Piped into MORE, a listing with /P stops once a page, at MORE's prompt:
