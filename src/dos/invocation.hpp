@@ -45,6 +45,10 @@ struct Invocation {
   // Shows the volume lines of drive `letter` (its label, and its serial
   // number when the host knows one), as VOL and DIR begin.
   void SayVolume(char letter);
+  // Shows `question` and waits for a key among `letters` (upper case), in
+  // any case; the letter is shown after the question and the line ended.
+  // Other keys are passed over; Ctrl-C stops the command.
+  char AskLetter(std::string_view question, std::string_view letters);
   // Shows one message line.
   void Say(Msg id, std::initializer_list<std::string_view> fields = {});
 };

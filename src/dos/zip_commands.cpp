@@ -368,7 +368,7 @@ class Unzipper {
 bool Unzipper::MayReplace(const fs::path& path, const std::string& shown) {
   std::error_code error;
   if (options_.overwrite || all_ || !fs::exists(fs::symlink_status(path, error))) return true;
-  const char answer = AskLetter(invocation_, UtilMessage(UtilMsg::kZipExists, {shown}), "YNA");
+  const char answer = invocation_.AskLetter(UtilMessage(UtilMsg::kZipExists, {shown}), "YNA");
   if (answer == 'A') all_ = true;
   return answer != 'N';
 }

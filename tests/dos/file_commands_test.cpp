@@ -2,6 +2,7 @@
 // does to the files and what it shows, its DOS messages included.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "dos_fixture.hpp"
 
@@ -126,6 +127,21 @@ TEST_F(FileCommandsTest, CopyAsksBeforeReplacingAFile) {
   File(c() / "b.txt", "old");
   EXPECT_EQ(Shown("copy /y a.txt b.txt"), Lines{"        1 file(s) copied"});
   EXPECT_EQ(Read(c() / "b.txt"), "new");
+}
+
+// A source that cannot be read (here a named pipe, which is never opened)
+// leaves the file it was to replace as it was, with COPY and XCOPY alike.
+TEST_F(FileCommandsTest, ASourceThatCannotBeReadLeavesTheTargetAlone) {
+  ASSERT_EQ(mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
+  File(c() / "keep.txt", "kept");
+  File(d() / "pipe.txt", "kept too");
+  EXPECT_EQ(Shown("copy /y pipe.txt keep.txt"),
+            (Lines{"Access denied", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "keep.txt"), "kept");
+  EXPECT_EQ(Shown("xcopy /y pipe.txt d:\\"), (Lines{"Reading source file(s)...", "pipe.txt",
+                                                    "Access denied", "        0 File(s) copied"}));
+  EXPECT_EQ(Read(d() / "pipe.txt"), "kept too");
+  for (const OpenedFile& opened : host_.opened) EXPECT_NE(opened.type, fs::file_type::fifo);
 }
 
 TEST_F(FileCommandsTest, CopyWildcardsIntoADirectoryAndJoinSourcesIntoOneFile) {
