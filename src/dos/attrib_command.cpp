@@ -27,19 +27,10 @@ struct Change {
   bool Touches(std::uint8_t bit) const { return ((set | clear) & bit) != 0; }
 };
 
+// The attribute a letter of a +X or -X word names; directories are not one.
 std::uint8_t BitOf(char letter) {
-  switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'R':
-      return attr::kReadOnly;
-    case 'A':
-      return attr::kArchive;
-    case 'S':
-      return attr::kSystem;
-    case 'H':
-      return attr::kHidden;
-    default:
-      return 0;
-  }
+  const std::uint8_t bit = attr::OfLetter(letter);
+  return bit == attr::kDirectory ? 0 : bit;
 }
 
 // "  A  SHR     C:\IO.SYS": the attribute letters in DOS's columns.

@@ -92,13 +92,9 @@ void Figure(Invocation& invocation, UtilMsg id, std::uint64_t value, std::string
 
 void RunChkdsk(Invocation& invocation) {
   if (!invocation.OnlySwitches({"F", "V"})) return;
-  const std::vector<Word>& words = invocation.args.words;
-  if (words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.WordCount(0, 1)) return;
   const Drives& drives = invocation.session.drives;
-  const std::string typed = words.empty() ? std::string() : words.front().text;
+  const std::string typed = invocation.WordAt(0);
   char drive = drives.Current();
   if (typed.size() >= 2 && typed[1] == ':') drive = static_cast<char>(std::toupper(typed[0]));
   if (!drives.Has(drive)) {

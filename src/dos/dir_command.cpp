@@ -73,29 +73,12 @@ bool ParseOrder(std::string_view letters, std::vector<SortKey>& order) {
 bool ParseAttributes(std::string_view letters, std::vector<AttributeTest>& tests) {
   bool wanted = true;
   for (char c : letters) {
-    std::uint8_t bit = 0;
-    switch (c) {
-      case '-':
-        wanted = false;
-        continue;
-      case 'D':
-        bit = attr::kDirectory;
-        break;
-      case 'R':
-        bit = attr::kReadOnly;
-        break;
-      case 'H':
-        bit = attr::kHidden;
-        break;
-      case 'A':
-        bit = attr::kArchive;
-        break;
-      case 'S':
-        bit = attr::kSystem;
-        break;
-      default:
-        return false;
+    if (c == '-') {
+      wanted = false;
+      continue;
     }
+    const std::uint8_t bit = attr::OfLetter(c);
+    if (bit == 0) return false;
     tests.push_back({bit, wanted});
     wanted = true;
   }
@@ -437,13 +420,9 @@ void Lister::Run(FileSpec& spec) {
 void RunDir(Invocation& invocation) {
   DirOptions options;
   if (!ParseOptions(invocation, options)) return;
-  if (invocation.args.words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.WordCount(0, 1)) return;
   if (options.pause) invocation.out.Page(Paging::kPause);
-  const std::string typed =
-      invocation.args.words.empty() ? std::string() : invocation.args.words.front().text;
+  const std::string typed = invocation.WordAt(0);
   Msg failure{};
   auto spec = ReadFileSpec(invocation.session.drives, typed, failure);
   if (!spec) {

@@ -16,7 +16,26 @@ namespace vk::dos {
 namespace attr {
 inline constexpr std::uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10,
                               kArchive = 0x20;
+
+// The bit a letter of DIR /A and ATTRIB names (R, H, S, D, A in any case);
+// 0 for any other.
+constexpr std::uint8_t OfLetter(char letter) {
+  switch (letter | 0x20) {
+    case 'r':
+      return kReadOnly;
+    case 'h':
+      return kHidden;
+    case 's':
+      return kSystem;
+    case 'd':
+      return kDirectory;
+    case 'a':
+      return kArchive;
+    default:
+      return 0;
+  }
 }
+}  // namespace attr
 
 // Where a host keeps the A, S and H bits of its files beside them. Asked one
 // entry at a time, when a command first needs that entry's bits: reading

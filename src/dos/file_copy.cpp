@@ -1,5 +1,6 @@
 #include "dos/file_copy.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "dos/file_specs.hpp"
@@ -63,6 +64,22 @@ bool AppendFile(Invocation& invocation, HostFile& target, const fs::path& from,
   return CopyBytes(invocation, *input, target, name);
 }
 
+bool WriteWholeOrRemove(std::unique_ptr<HostFile> file, const fs::path& path,
+                        const std::function<bool(HostFile& file)>& write) {
+  std::error_code error;
+  bool done = false;
+  try {
+    done = write(*file);
+  } catch (const Interrupted&) {
+    file.reset();
+    fs::remove(path, error);
+    throw;
+  }
+  file.reset();
+  if (!done) fs::remove(path, error);
+  return done;
+}
+
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const fs::path& from,
               const DirEntry& source, const fs::path& to) {
   std::error_code error;
@@ -80,19 +97,10 @@ bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const fs::pat
     invocation.Say(Msg::kAccessDenied);
     return false;
   }
-  bool done = false;
-  try {
-    done = CopyBytes(invocation, *input, *output, source.name);
-  } catch (const Interrupted&) {
-    output.reset();
-    fs::remove(to, error);  // no half-written copy is left behind
-    throw;
-  }
-  output.reset();
-  if (!done) {
-    fs::remove(to, error);
-    return false;
-  }
+  const bool done = WriteWholeOrRemove(std::move(output), to, [&](HostFile& target) {
+    return CopyBytes(invocation, *input, target, source.name);
+  });
+  if (!done) return false;
   fs::last_write_time(to, source.modified, error);  // a copy keeps its date
   return true;
 }

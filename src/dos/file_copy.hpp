@@ -5,6 +5,8 @@
 // half-written copy left behind.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "dos/directory_entries.hpp"
@@ -34,6 +36,13 @@ class OverwriteQuestion {
 // throws Interrupted.
 bool AppendFile(Invocation& invocation, HostFile& target, const std::filesystem::path& from,
                 std::string_view name);
+
+// Fills the file just made at `path` through `write`, and removes it when
+// `write` fails or Ctrl-C stops it (Interrupted goes on), so that no
+// half-written file is left behind; `file` is closed either way. True when
+// it was written whole.
+bool WriteWholeOrRemove(std::unique_ptr<HostFile> file, const std::filesystem::path& path,
+                        const std::function<bool(HostFile& file)>& write);
 
 // Copies the plain file `from`, listed as `source`, to `to`, keeping its
 // time; false after the message when it is not copied (the same file, a

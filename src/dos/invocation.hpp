@@ -42,6 +42,10 @@ struct Invocation {
   // True when the tail holds between `fewest` and `most` words; otherwise
   // shows "Required parameter missing" or "Too many parameters".
   bool WordCount(std::size_t fewest, std::size_t most);
+  // Word `index` of the tail (quotes removed); empty when there are fewer.
+  std::string WordAt(std::size_t index) const {
+    return index < args.words.size() ? args.words[index].text : std::string();
+  }
   // Shows the volume lines of drive `letter` (its label, and its serial
   // number when the host knows one), as VOL and DIR begin.
   void SayVolume(char letter);

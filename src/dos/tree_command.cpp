@@ -84,14 +84,10 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
 
 void RunTree(Invocation& invocation) {
   if (!invocation.OnlySwitches({"F", "A"})) return;
-  const std::vector<Word>& words = invocation.args.words;
-  if (words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.WordCount(0, 1)) return;
   const Drives& drives = invocation.session.drives;
   Msg failure{};
-  const std::string typed = words.empty() ? std::string() : words.front().text;
+  const std::string typed = invocation.WordAt(0);
   const auto resolved = drives.Resolve(typed, failure);
   std::error_code error;
   if (!resolved) {
@@ -113,8 +109,8 @@ void RunTree(Invocation& invocation) {
     Say(invocation, UtilMsg::kTreeHeadingLabel, {volume.label});
   }
   if (volume.serial) Say(invocation, UtilMsg::kTreeSerial, {SerialText(*volume.serial)});
-  invocation.out.Line(words.empty() ? std::string(1, resolved->path.drive) + ":."
-                                    : drives.DosForm(resolved->path));
+  invocation.out.Line(invocation.args.words.empty() ? std::string(1, resolved->path.drive) + ":."
+                                                    : drives.DosForm(resolved->path));
   Tree tree(invocation, invocation.HasSwitch("F"),
             invocation.HasSwitch("A") ? kAsciiGlyphs : kBoxGlyphs);
   if (!tree.Draw(resolved->path, "", 0)) {

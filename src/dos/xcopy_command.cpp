@@ -162,7 +162,7 @@ void RunXcopy(Invocation& invocation) {
   }
   const bool empties = invocation.HasSwitch("E");
   Xcopy xcopy(invocation, empties || invocation.HasSwitch("S"), empties);
-  xcopy.Run(words[0].text, words.size() > 1 ? words[1].text : std::string());
+  xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
 }
 
 }  // namespace vk::dos

@@ -11,6 +11,7 @@
 #include "actions/host_text.hpp"
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
+#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
 #include "dos/text_format.hpp"
@@ -404,24 +405,15 @@ void Unzipper::Extract(std::size_t index) {
   auto file = host.CreateBeneath(root_, *parts, name, error);
   if (!file) return skip(error.message());
   std::string failure;
-  bool done = false;
-  try {
-    done = ReadWhole(
+  const bool done = WriteWholeOrRemove(std::move(file), path, [&](HostFile& target) {
+    return ReadWhole(
         invocation_, reader_, index,
-        [&file](std::string_view bytes) {
-          return file->Write(std::span<const char>(bytes.data(), bytes.size()));
+        [&target](std::string_view bytes) {
+          return target.Write(std::span<const char>(bytes.data(), bytes.size()));
         },
         failure);
-  } catch (const Interrupted&) {
-    file.reset();
-    fs::remove(path, error);  // no half-written file is left behind
-    throw;
-  }
-  file.reset();
-  if (!done) {
-    fs::remove(path, error);
-    return skip(failure.empty() ? "cannot be written" : failure);
-  }
+  });
+  if (!done) return skip(failure.empty() ? "cannot be written" : failure);
   written_ += entry.size;
   fs::last_write_time(
       path,
