@@ -114,7 +114,7 @@ bool ParseOptions(Invocation& invocation, DirOptions& options) {
       known = false;
     }
     if (!known) {
-      invocation.Say(Msg::kInvalidSwitch, {item.text});
+      invocation.Say(Msg::kInvalidSwitch, {Upper(item.text)});
       return false;
     }
   }

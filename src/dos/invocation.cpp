@@ -24,7 +24,7 @@ bool Invocation::OnlySwitches(std::initializer_list<std::string_view> allowed) {
         known = true;
     }
     if (!known) {
-      Say(Msg::kInvalidSwitch, {item.text});
+      Say(Msg::kInvalidSwitch, {Upper(item.text)});
       return false;
     }
   }

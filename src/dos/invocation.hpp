@@ -35,7 +35,8 @@ struct Invocation {
 
   const Switch* FindSwitch(std::string_view switch_name) const;
   bool HasSwitch(std::string_view switch_name) const { return FindSwitch(switch_name) != nullptr; }
-  // Shows "Invalid switch - /X" for the first switch not named in `allowed`
+  // Shows "Invalid switch - /X" (in upper case, as DOS shows it whatever
+  // was typed) for the first switch not named in `allowed`
   // and returns false; true when all are known. "O*" allows every switch
   // whose name begins with O (DIR's /ON and /O:N alike).
   bool OnlySwitches(std::initializer_list<std::string_view> allowed);

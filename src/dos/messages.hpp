@@ -16,7 +16,7 @@ enum class Msg {
   kInvalidDirectory,
   kUnableToCreateDirectory,
   kRequiredParameterMissing,
-  kInvalidSwitch,  // the switch as typed, with its slash
+  kInvalidSwitch,  // the switch with its slash, in upper case as DOS shows it
   kInvalidDrive,
   kTooManyParameters,
   kInvalidParameter,

@@ -169,8 +169,8 @@ TEST_F(DirTest, NothingMatchingAndBadPathsAnswerWithDosMessages) {
       {"dir *.exe", {kHeader[0], kHeader[1], " Directory of C:\\", "", "File not found"}},
       {"dir nothere\\*.*", {"File not found"}},
       {"dir Q:", {"Invalid drive specification"}},
-      {"dir /x", {"Invalid switch - /x"}},
-      {"dir /o:q", {"Invalid switch - /o:q"}},
+      {"dir /x", {"Invalid switch - /X"}},
+      {"dir /o:q", {"Invalid switch - /O:Q"}},
       {"dir a b", {"Too many parameters"}},
   };
   for (const auto& [line, rows] : cases) {
