@@ -389,7 +389,8 @@ void Console::DrawLineTail(int& start_row, int start_column, const std::string& 
   }
 }
 
-std::string Console::EditLine(std::span<const std::string> history) {
+std::optional<std::string> Console::EditLine(std::span<const std::string> history,
+                                             bool break_ends_line) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
@@ -417,6 +418,11 @@ std::string Console::EditLine(std::span<const std::string> history) {
     }
     const std::string key = TakeKey();
     if (key == "\r") break;
+    if (break_ends_line && (key == "\x03" || key == std::string(2, '\0'))) {
+      PlaceEditCursor(start_row, start_column, line.size());
+      PrintLine("^C");
+      return std::nullopt;
+    }
     if (IsExtendedKey(key)) {
       switch (static_cast<unsigned char>(key[1])) {
         case scan::kLeft:
@@ -507,7 +513,13 @@ std::string Console::ReadLine(std::string_view prompt) {
 
 std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return EditLine(history);
+  return *EditLine(history, false);
+}
+
+std::optional<std::string> Console::ReadCommandLine(std::string_view prompt,
+                                                    std::span<const std::string> history) {
+  PrintText(prompt);
+  return EditLine(history, true);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {

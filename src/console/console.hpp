@@ -50,6 +50,11 @@ class Console {
   // As ReadLine, with Up and Down recalling the lines of `history` (oldest
   // first) into the editor, as a command-line history does.
   std::string ReadLine(std::string_view prompt, std::span<const std::string> history);
+  // As ReadLine with `history`, for a command prompt: Ctrl-C or Ctrl-Break
+  // abandons the line as DOS does, "^C" shown after what was typed and the
+  // cursor on the next row; nullopt then.
+  std::optional<std::string> ReadCommandLine(std::string_view prompt,
+                                             std::span<const std::string> history);
   std::string ReadItem(std::string_view prompt);
   // Waits for a key and throws all of it away, an extended key included; no
   // pending scan code outlives it (help pages, "press any key" waits).
@@ -101,7 +106,8 @@ class Console {
   bool FillKeyBuffer(Duration timeout);
   std::string TakeKey();
   void FlushIfDue();
-  std::string EditLine(std::span<const std::string> history);
+  // nullopt: a break key abandoned the line (only when `break_ends_line`).
+  std::optional<std::string> EditLine(std::span<const std::string> history, bool break_ends_line);
   void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
                     std::size_t erase);
   void PlaceEditCursor(int& start_row, int start_column, std::size_t index);

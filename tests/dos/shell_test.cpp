@@ -36,6 +36,25 @@ TEST_F(ShellTest, ThePromptRunsLinesUntilExit) {
   EXPECT_TRUE(keys().Empty());
 }
 
+// Ctrl-C or Ctrl-Break while a line is typed abandons it: "^C" after what
+// was typed, nothing run, a new prompt; keys after it are the next line's.
+TEST_F(ShellTest, CtrlCAbandonsTheLineBeingTyped) {
+  keys().Type("del *.*").Press("\x03").Type("echo x").Extended(scan::kLeft).Press("\x03");
+  keys().Type("dir").Press(std::string(2, '\0')).Line("exit");
+  Run("");
+  EXPECT_EQ(Written(),
+            (Lines{"", "C:\\>del *.*^C", "", "C:\\>echo x^C", "", "C:\\>dir^C", "", "C:\\>exit"}));
+  EXPECT_TRUE(keys().Empty());
+  // Once DOSKEY is installed an abandoned line is not kept in its history.
+  Run("doskey");
+  keys().Line("echo kept").Type("echo dropped").Press("\x03").Extended(scan::kUp).Enter();
+  keys().Line("exit");
+  GetConsole().ClearScreen();
+  Run("");
+  EXPECT_EQ(Written(), (Lines{"", "C:\\>echo kept", "kept", "", "C:\\>echo dropped^C", "",
+                              "C:\\>echo kept", "kept", "", "C:\\>exit"}));
+}
+
 TEST_F(ShellTest, SetThenShellToDosShowsTheVariable) {
   keys().Line("Sound=c:\\SBPRO");
   ASSERT_TRUE(RunItem(88, Layer()));  // "Set " + the answer
