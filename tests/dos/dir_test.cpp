@@ -282,6 +282,38 @@ TEST_F(DirTest, PausesAfterEachScreenfulUntilAKey) {
             "Press any key to continue . . .");
 }
 
+// Wide, a page holds 19 rows of five names below the heading: 95 names.
+TEST_F(DirTest, AWideListingPagesByItsRowsNotByItsEntries) {
+  for (int i = 1; i <= 120; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "w%03d.txt", i);
+    File(c() / "wide" / name, "");
+  }
+  keys().After(1).Type(" ");
+  Run("dir /p /w wide");
+  ASSERT_EQ(SeenAtKeys().size(), 1u);
+  auto row = [](int first) {
+    std::string text;
+    for (int i = first; i < first + 5; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "W%03d.TXT", i);
+      text += name;
+      if (i < first + 4) text += "        ";
+    }
+    return text;
+  };
+  const std::vector<std::string> page = RowsOf(SeenAtKeys()[0]);
+  EXPECT_EQ(page[4], "[.]             [..]            W001.TXT        W002.TXT        W003.TXT");
+  EXPECT_EQ(page[3], "");
+  EXPECT_EQ(page[5], row(4));
+  EXPECT_EQ(page[22], row(4 + 5 * 17));  // the 19th row of names
+  EXPECT_EQ(page[23], "Press any key to continue . . .");
+  const std::vector<std::string> rows = Written();
+  EXPECT_EQ(rows[rows.size() - 9], "(continuing C:\\wide)");
+  EXPECT_EQ(rows[rows.size() - 8], row(94));
+  EXPECT_EQ(rows[rows.size() - 3], "W119.TXT        W120.TXT");
+}
+
 // The attributes kept beside each file cost the host a look per file. The
 // first page of a listing looks up those of the entries it shows (17 files,
 // and the 18th, whose line opens the next page); a /A filter needs them all.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions/actions.hpp"
 #include "console/keys.hpp"
 #include "dos/shell.hpp"
@@ -267,15 +269,20 @@ TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
 }
 
 TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
-  keys().After(1).Type(" ");
+  // DIR's page fits the screen with the menu's pause below it: no key is
+  // asked for, and every switch DIR takes is described.
   GetConsole().ClearScreen();
   Run("Dir /?");
-  ASSERT_EQ(SeenAtKeys().size(), 1u);  // longer than a page: it waited once
-  const Lines first = RowsOf(SeenAtKeys()[0]);
-  EXPECT_EQ(first[0], "Lists the files and subdirectories of a directory.");
-  EXPECT_EQ(first[23], "Press any key to continue . . .");
-  EXPECT_EQ(Written().back(),
-            "last change, and the name as the host spells it. Either name may be typed.");
+  EXPECT_TRUE(SeenAtKeys().empty());
+  const Lines rows = Written();
+  EXPECT_LE(rows.size(), static_cast<std::size_t>(kScrollRows - 1));
+  EXPECT_EQ(rows[0], "Lists the files and subdirectories of a directory.");
+  for (const char* item : {"  /P ", "  /W ", "  /B ", "  /L ", "  /S ", "  /A ", "  /O "}) {
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const std::string& row) { return row.starts_with(item); }),
+              1)
+        << item;
+  }
   GetConsole().ClearScreen();
   Run("Undelete /?");
   EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
