@@ -130,7 +130,8 @@ TEST_F(FileCommandsTest, CopyAsksBeforeReplacingAFile) {
 }
 
 // A source that cannot be read (here a named pipe, which is never opened)
-// leaves the file it was to replace as it was, with COPY and XCOPY alike.
+// leaves the file it was to replace as it was, with COPY and XCOPY alike;
+// no command asks the host to open it.
 TEST_F(FileCommandsTest, ASourceThatCannotBeReadLeavesTheTargetAlone) {
   ASSERT_EQ(mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
   File(c() / "keep.txt", "kept");
@@ -141,6 +142,7 @@ TEST_F(FileCommandsTest, ASourceThatCannotBeReadLeavesTheTargetAlone) {
   EXPECT_EQ(Shown("xcopy /y pipe.txt d:\\"), (Lines{"Reading source file(s)...", "pipe.txt",
                                                     "Access denied", "        0 File(s) copied"}));
   EXPECT_EQ(Read(d() / "pipe.txt"), "kept too");
+  EXPECT_EQ(Shown("find \"x\" pipe.txt"), (Lines{"Access denied"}));
   for (const OpenedFile& opened : host_.opened) EXPECT_NE(opened.type, fs::file_type::fifo);
 }
 
