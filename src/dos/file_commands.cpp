@@ -28,7 +28,7 @@ void SayFailure(Invocation& invocation, Msg failure) {
 bool ConfirmAll(Invocation& invocation) {
   invocation.Say(Msg::kAllFilesDeleted);
   while (true) {
-    const std::string answer(TrimBlanks(invocation.console.ReadLine(Message(Msg::kAreYouSure))));
+    const std::string answer(TrimBlanks(invocation.out.ReadLine(Message(Msg::kAreYouSure))));
     if (answer.size() == 1 && (answer[0] == 'Y' || answer[0] == 'y')) return true;
     if (answer.size() == 1 && (answer[0] == 'N' || answer[0] == 'n')) return false;
   }

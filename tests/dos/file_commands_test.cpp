@@ -207,6 +207,19 @@ TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {
   EXPECT_TRUE(fs::exists(c() / "sub"));
 }
 
+// Ctrl-C at a question that reads a line stops the command there, as DOS
+// does: nothing is deleted, and TIME asks no more.
+TEST_F(FileCommandsTest, CtrlCAtALineQuestionStopsTheCommand) {
+  File(c() / "a.txt", "a");
+  keys().Type("y").Press("\x03");
+  EXPECT_EQ(Shown("del *.*"),
+            (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?y^C"}));
+  EXPECT_TRUE(fs::exists(c() / "a.txt"));
+  keys().Type("25").Press("\x03");
+  EXPECT_EQ(Shown("time"), (Lines{"Current time is 10:00:00.00a", "Enter new time: 25^C"}));
+  EXPECT_TRUE(keys().Empty());
+}
+
 TEST_F(FileCommandsTest, DeleteADirectorysFilesByNamingTheDirectory) {
   File(c() / "sub" / "x.txt", "x");
   File(c() / "sub" / "y.txt", "y");
