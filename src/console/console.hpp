@@ -66,6 +66,14 @@ class Console {
   bool KeyWaiting();
   // The key that waits, without consuming it; empty when none waits.
   std::string PeekKey();
+  // Waits without limit for a key or for `source` (a running command's
+  // output or end) to be ready; true when a key waits.
+  bool WaitForKeyOr(const WaitSource& source);
+  // While a command's child takes the keys: every key typed before it
+  // started is put aside for the program, so the child gets only the keys
+  // typed after; PutBackKeysSetAside makes them the next keys again.
+  void SetWaitingKeysAside();
+  void PutBackKeysSetAside();
 
   // Host clock and pause.
   std::string DateText();  // "mm-dd-yyyy"
@@ -106,6 +114,7 @@ class Console {
   bool FillKeyBuffer(Duration timeout);
   std::string TakeKey();
   void FlushIfDue();
+  void FlushBeforeWait();
   // nullopt: a break key abandoned the line (only when `break_ends_line`).
   std::optional<std::string> EditLine(std::span<const std::string> history, bool break_ends_line);
   void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
@@ -127,6 +136,7 @@ class Console {
   bool bell_pending_ = false;
   std::optional<char> pending_scan_;
   std::deque<std::string> key_buffer_;
+  std::deque<std::string> keys_set_aside_;
   std::uint32_t random_state_ = 0x50000;
   Duration last_flush_{0};
 };
