@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/machine/pc_model.hpp"
+#include "machine/pc_model.hpp"
 #include "sysinfo/probes/machine.hpp"
 
 namespace vk {
@@ -34,9 +34,8 @@ class ModelMachine : public Machine {
   std::uint32_t ProgramFreeBytes() override { return model_.program_free_bytes; }
 
   const PcModel& Model() const { return model_; }
-
- protected:
-  // Replaces the description; memory written by callers is kept.
+  // Replaces the description, as when the PC it describes has changed;
+  // memory written by callers is kept.
   void SetModel(PcModel model);
 
  private:

@@ -1,4 +1,4 @@
-#include "platform/machine/model_machine.hpp"
+#include "machine/model_machine.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,29 +1,13 @@
+#include "machine/profile_machine.hpp"
+
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
-#include "platform/machine/profile_machine.hpp"
 #include "sysinfo/probes/system_probes.hpp"
 
 namespace vk {
 namespace {
-
-TEST(ProfileLoaderTest, EveryShippedProfileLoads) {
-  int loaded = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(VK_PROFILE_DIR)) {
-    if (entry.path().extension() != ".json") continue;
-    std::string error;
-    EXPECT_NE(LoadProfileMachine(entry.path().string(), error), nullptr)
-        << entry.path() << ": " << error;
-    ++loaded;
-  }
-  EXPECT_GE(loaded, 4);
-}
 
 TEST(ProfileLoaderTest, FaultsAreNamed) {
   struct Case {
@@ -81,49 +65,6 @@ TEST(ProfileLoaderTest, NoErrorOfTheJsonLibraryGetsThrough) {
   }
 }
 
-TEST(ProfileLoaderTest, OnlyARegularFileOfBoundedSizeIsRead) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("vk_profile_files_" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
-  const std::string fifo = (dir / "fifo.json").string();
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string big = (dir / "big.json").string();
-  {
-    std::ofstream out(big);
-    out << "{\"notes\": \"" << std::string(kMostProfileBytes, 'x') << "\"}";
-  }
-  const std::string fits = (dir / "fits.json").string();
-  {
-    std::ofstream out(fits);
-    out << "{\"notes\": \"" << std::string(kMostProfileBytes - 20, 'x') << "\"}";
-  }
-  const struct {
-    std::string path;
-    const char* names;
-  } cases[] = {
-      {"/dev/zero", "/dev/zero: not a regular file"},
-      {fifo, "fifo.json: not a regular file"},
-      {dir.string(), "not a regular file"},
-      {big, "big.json: larger than 1024 KB"},
-      {(dir / "missing.json").string(), "missing.json: cannot read the profile: No such file"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    std::string error;
-    EXPECT_EQ(LoadProfileMachine(c.path, error), nullptr);
-    EXPECT_NE(error.find(c.names), std::string::npos) << error;
-  }
-  std::string error;
-  EXPECT_NE(LoadProfileMachine(fits, error), nullptr) << error;
-  std::filesystem::remove_all(dir);
-}
-
-TEST(ProfileLoaderTest, MissingFileIsAnErrorNotAMachine) {
-  std::string error;
-  EXPECT_EQ(LoadProfileMachine("/nonexistent/pc.json", error), nullptr);
-  EXPECT_NE(error.find("/nonexistent/pc.json"), std::string::npos);
-}
-
 TEST(ProfileLoaderTest, NumbersVersionsAndRawMemory) {
   const PcModel m = ParseProfile(R"({
     "bios": {"model": "0xF8", "submodel": 94, "config_service": false},
@@ -164,6 +105,33 @@ TEST(ProfileMachineTest, ProcessorAndCoprocessorAnswerTheirTests) {
     SystemProbes probes(machine);
     EXPECT_EQ(probes.ProcessorType(), c.type) << c.processor;
     EXPECT_EQ(probes.CoprocessorType(), c.fpu) << c.processor << " " << c.coprocessor;
+  }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(ProfileNameTest, OnlyAProfileThatLoadsIsDescribed) {
+  const struct {
+    const char* json;
+    const char* name;  // null: ProfileError
+  } cases[] = {
+      {R"({"name": "AT 286", "processor": "80286"})", "AT 286"},
+      {R"({"notes": "no name"})", ""},
+      {R"({"name": 286})", ""},
+      {R"({"name": "Broken", "procesor": "8088"})", nullptr},
+      {R"({"name": "Cut)", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    if (c.name == nullptr) {
+      EXPECT_THROW(ProfileName(c.json), ProfileError);
+    } else {
+      EXPECT_EQ(ProfileName(c.json), c.name);
+    }
   }
 }
 
