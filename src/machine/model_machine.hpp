@@ -39,19 +39,6 @@ class ModelMachine : public Machine {
   void SetModel(PcModel model);
 
  private:
-  Regs Bios10(Regs r, CallBuffers buffers);
-  Regs Bios13(Regs r);
-  Regs Bios15(Regs r);
-  Regs Bios16(Regs r);
-  Regs Dos21(Regs r, CallBuffers buffers);
-  Regs DosIoctl(Regs r, CallBuffers buffers);
-  Regs Netware(Regs r, CallBuffers buffers);
-  Regs Multiplex2F(Regs r);
-  Regs Mouse33(Regs r);
-  Regs Vds4B(Regs r);
-  Regs Ems67(Regs r);
-  bool Resident(const char* name) const { return model_.resident.contains(name); }
-  const PcModel::Drive* FindDrive(int number) const;  // 1-based, 0 the current drive
   void BuildMemory();
   void PutByte(std::uint32_t linear, std::uint8_t value) { memory_[linear & 0xFFFFF] = value; }
   void PutWord(std::uint32_t linear, std::uint16_t value);
