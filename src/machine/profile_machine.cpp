@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace vk {
@@ -129,210 +128,6 @@ constexpr std::string_view kResidentNames[] = {
     "XMS2EMS",  "DOSSHELL",  "CPTASK",   "TASKMAX",      "SMARTDRV", "PC-CACHE",   "PC-KWIK",
     "NCACHE",   "HYPERDISK", "DBLSPACE", "SPACEMANAGER", "IPX"};
 
-void ReadBios(const Json& j, PcModel& m) {
-  AllowKeys(
-      j, "bios",
-      {"model", "submodel", "revision", "feature1", "config_service", "date", "keyboard_flags3"});
-  PcModel::ConfigTable table;
-  if (j.contains("model")) table.model = Byte(j["model"], "bios.model");
-  if (j.contains("submodel")) table.submodel = Byte(j["submodel"], "bios.submodel");
-  if (j.contains("revision")) table.revision = Byte(j["revision"], "bios.revision");
-  if (j.contains("feature1")) table.feature1 = Byte(j["feature1"], "bios.feature1");
-  m.rom_model = table.model;
-  if (!j.contains("config_service") || Flag(j["config_service"], "bios.config_service")) {
-    m.config = table;
-  }
-  if (j.contains("date")) {
-    m.bios_date = Text(j["date"], "bios.date");
-    if (m.bios_date.size() > 8) Fail("bios.date", "at most 8 characters");
-  }
-  if (j.contains("keyboard_flags3"))
-    m.keyboard_flags3 = Byte(j["keyboard_flags3"], "bios.keyboard_flags3");
-}
-
-void ReadDos(const Json& j, PcModel& m) {
-  AllowKeys(j, "dos", {"version", "oem", "drdos", "high", "multiplex"});
-  if (j.contains("version")) m.dos = ParseVersion(j["version"], "dos.version");
-  if (j.contains("oem")) m.oem = Byte(j["oem"], "dos.oem");
-  if (j.contains("drdos")) m.drdos = Word(j["drdos"], "dos.drdos");
-  if (j.contains("high")) m.dos_high = Flag(j["high"], "dos.high");
-  if (j.contains("multiplex")) m.multiplex = Flag(j["multiplex"], "dos.multiplex");
-}
-
-void ReadResident(const Json& j, PcModel& m) {
-  if (!j.is_array()) Fail("resident", "must be a list of names");
-  for (const Json& item : j) {
-    const std::string name = Text(item, "resident");
-    if (std::find(std::begin(kResidentNames), std::end(kResidentNames), name) ==
-        std::end(kResidentNames)) {
-      Fail("resident", "unknown program \"" + name + "\"");
-    }
-    m.resident.insert(name);
-  }
-}
-
-void ReadMemoryManagers(const Json& j, PcModel& m) {
-  if (j.contains("xms")) {
-    const Json& x = j["xms"];
-    AllowKeys(x, "xms", {"version", "revision", "free_kb", "largest_kb", "hma", "a20"});
-    PcModel::Xms xms;
-    if (x.contains("version")) xms.version = ParseVersion(x["version"], "xms.version");
-    if (x.contains("revision")) xms.revision = ParseVersion(x["revision"], "xms.revision");
-    if (x.contains("free_kb")) xms.free_kb = Word(x["free_kb"], "xms.free_kb");
-    if (x.contains("largest_kb")) xms.largest_kb = Word(x["largest_kb"], "xms.largest_kb");
-    if (x.contains("hma")) xms.hma = Flag(x["hma"], "xms.hma");
-    if (x.contains("a20")) xms.a20 = Flag(x["a20"], "xms.a20");
-    m.xms = xms;
-  }
-  if (j.contains("ems")) {
-    const Json& e = j["ems"];
-    AllowKeys(e, "ems", {"version", "total_pages", "free_pages", "handles", "frame"});
-    PcModel::Ems ems;
-    if (e.contains("version")) ems.version = ParseVersion(e["version"], "ems.version");
-    if (ems.version.major > 9 || ems.version.minor > 9) Fail("ems.version", "one digit each");
-    if (e.contains("total_pages")) ems.total_pages = Word(e["total_pages"], "ems.total_pages");
-    if (e.contains("free_pages")) ems.free_pages = Word(e["free_pages"], "ems.free_pages");
-    if (e.contains("handles")) ems.handles = Word(e["handles"], "ems.handles");
-    if (e.contains("frame")) ems.frame = Word(e["frame"], "ems.frame");
-    m.ems = ems;
-  }
-  if (j.contains("dpmi")) m.dpmi = ParseVersion(j["dpmi"], "dpmi");
-  if (j.contains("vcpi")) m.vcpi = ParseVersion(j["vcpi"], "vcpi");
-  if (j.contains("vds")) m.vds = Word(j["vds"], "vds");
-}
-
-void ReadMouse(const Json& j, PcModel& m) {
-  AllowKeys(j, "mouse", {"buttons", "type", "irq", "version"});
-  PcModel::Mouse mouse;
-  if (j.contains("buttons")) mouse.buttons = Word(j["buttons"], "mouse.buttons");
-  if (j.contains("type")) {
-    mouse.type = j["type"].is_string() &&
-                         !std::isdigit(static_cast<unsigned char>(j["type"].get<std::string>()[0]))
-                     ? Choice<std::uint8_t>(
-                           j["type"], "mouse.type",
-                           {{"bus", 1}, {"serial", 2}, {"inport", 3}, {"ps2", 4}, {"hp", 5}})
-                     : Byte(j["type"], "mouse.type");
-  }
-  if (j.contains("irq")) mouse.irq = Byte(j["irq"], "mouse.irq");
-  if (j.contains("version")) mouse.version = ParseVersion(j["version"], "mouse.version");
-  m.mouse = mouse;
-}
-
-void ReadDrives(const Json& j, PcModel& m) {
-  if (!j.is_array()) Fail("drives", "must be a list");
-  for (const Json& d : j) {
-    AllowKeys(d, "drives[]", {"letter", "type", "geometry", "space"});
-    PcModel::Drive drive;
-    if (!d.contains("letter")) Fail("drives[]", "needs a letter");
-    drive.letter = DriveLetter(d["letter"], "drives[].letter");
-    const std::string where = std::string("drive ") + drive.letter;
-    if (d.contains("type")) {
-      using Kind = PcModel::DriveKind;
-      drive.kind = Choice<Kind>(d["type"], where + ".type",
-                                {{"fixed", Kind::kFixed},
-                                 {"removable", Kind::kRemovable},
-                                 {"cdrom", Kind::kCdrom},
-                                 {"remote", Kind::kRemote},
-                                 {"dblspace", Kind::kDoubleSpace},
-                                 {"stacker", Kind::kStacker}});
-    }
-    if (d.contains("geometry")) {
-      const Json& g = d["geometry"];
-      AllowKeys(g, where + ".geometry", {"cylinders", "heads", "sectors"});
-      drive.geometry = PcModel::Geometry{Word(g.value("cylinders", Json(0)), where + ".cylinders"),
-                                         Word(g.value("heads", Json(0)), where + ".heads"),
-                                         Word(g.value("sectors", Json(0)), where + ".sectors")};
-    }
-    if (d.contains("space")) {
-      const Json& s = d["space"];
-      AllowKeys(s, where + ".space",
-                {"sectors_per_cluster", "bytes_per_sector", "free_clusters", "total_clusters"});
-      drive.space = PcModel::Space{
-          Word(s.value("sectors_per_cluster", Json(0)), where + ".sectors_per_cluster"),
-          Word(s.value("free_clusters", Json(0)), where + ".free_clusters"),
-          Word(s.value("bytes_per_sector", Json(512)), where + ".bytes_per_sector"),
-          Word(s.value("total_clusters", Json(0)), where + ".total_clusters")};
-    }
-    m.drives.push_back(drive);
-  }
-}
-
-void ReadVideo(const Json& j, PcModel& m) {
-  AllowKeys(j, "video", {"display_code", "ega", "mono", "crt_port", "hercules", "vesa"});
-  if (j.contains("display_code")) m.display_code = Byte(j["display_code"], "video.display_code");
-  if (j.contains("ega")) m.ega_service = Flag(j["ega"], "video.ega");
-  if (j.contains("mono")) m.ega_mono = Flag(j["mono"], "video.mono");
-  if (j.contains("crt_port")) m.crt_port = Word(j["crt_port"], "video.crt_port");
-  if (j.contains("hercules")) m.hercules = Flag(j["hercules"], "video.hercules");
-  if (j.contains("vesa")) {
-    const Json& v = j["vesa"];
-    AllowKeys(v, "video.vesa", {"version", "memory_blocks"});
-    PcModel::Vesa vesa;
-    if (v.contains("version")) vesa.version = ParseVersion(v["version"], "video.vesa.version");
-    if (v.contains("memory_blocks"))
-      vesa.memory_blocks = Word(v["memory_blocks"], "video.vesa.memory_blocks");
-    m.vesa = vesa;
-  }
-}
-
-void ReadNetware(const Json& j, PcModel& m) {
-  AllowKeys(j, "netware", {"shell", "connection", "server", "login"});
-  if (j.contains("shell")) {
-    const Json& s = j["shell"];
-    AllowKeys(s, "netware.shell", {"version", "revision", "memory"});
-    PcModel::Shell shell;
-    if (s.contains("version")) {
-      const Version v = ParseVersion(s["version"], "netware.shell.version");
-      shell.major = v.major;
-      shell.minor = v.minor;
-    }
-    if (s.contains("revision")) shell.revision = Byte(s["revision"], "netware.shell.revision");
-    if (s.contains("memory")) {
-      shell.memory = Choice<int>(s["memory"], "netware.shell.memory",
-                                 {{"conventional", 0}, {"expanded", 1}, {"extended", 2}});
-    }
-    m.netware_shell = shell;
-  }
-  if (j.contains("connection")) m.connection = Byte(j["connection"], "netware.connection");
-  if (j.contains("server")) {
-    const Json& s = j["server"];
-    AllowKeys(s, "netware.server",
-              {"name", "version", "connections_supported", "connections_in_use", "max_volumes",
-               "peak_connections"});
-    PcModel::Server server;
-    if (s.contains("name")) server.name = Text(s["name"], "netware.server.name");
-    if (server.name.size() > 47) Fail("netware.server.name", "at most 47 characters");
-    if (s.contains("version")) {
-      const Version v = ParseVersion(s["version"], "netware.server.version");
-      server.version = v.major;
-      server.subversion = v.minor;
-    }
-    auto count = [&](const char* key) {
-      return s.contains(key) ? Word(s[key], std::string("netware.server.") + key) : 0;
-    };
-    server.connections_supported = count("connections_supported");
-    server.connections_in_use = count("connections_in_use");
-    server.max_volumes = count("max_volumes");
-    server.peak_connections = count("peak_connections");
-    m.server = server;
-  }
-  if (j.contains("login")) {
-    const Json& t = j["login"];
-    AllowKeys(t, "netware.login", {"year", "month", "day", "hour", "minute", "second", "weekday"});
-    auto field = [&](const char* key, int low, int high) {
-      if (!t.contains(key)) Fail("netware.login", std::string("needs ") + key);
-      return static_cast<int>(Integer(t[key], std::string("netware.login.") + key, low, high));
-    };
-    m.login = PcModel::Login{field("year", 0, 9999),
-                             field("month", 1, 12),
-                             field("day", 1, 31),
-                             field("hour", 0, 23),
-                             field("minute", 0, 59),
-                             field("second", 0, 59),
-                             t.contains("weekday") ? field("weekday", 0, 6) : 0};
-  }
-}
-
 // The library's own words, without its "[json.exception.type.nnn] " prefix.
 std::string LibraryMessage(const Json::exception& e) {
   const std::string_view what = e.what();
@@ -340,127 +135,341 @@ std::string LibraryMessage(const Json::exception& e) {
   return std::string(end == what.npos ? what : what.substr(end + 2));
 }
 
+// `section.key`, as messages name a field.
+std::string Where(std::string_view section, std::string_view key) {
+  return std::string(section) + "." + std::string(key);
+}
+
+// Reads `key` of `j` into `out` with `read` when the profile gives it.
+template <typename T, typename Reader>
+void Field(const Json& j, std::string_view section, const char* key, T& out, Reader read) {
+  if (j.contains(key)) out = read(j[key], Where(section, key));
+}
+
+void ReadBios(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(
+      j, where,
+      {"model", "submodel", "revision", "feature1", "config_service", "date", "keyboard_flags3"});
+  PcModel::ConfigTable table;
+  Field(j, where, "model", table.model, Byte);
+  Field(j, where, "submodel", table.submodel, Byte);
+  Field(j, where, "revision", table.revision, Byte);
+  Field(j, where, "feature1", table.feature1, Byte);
+  m.rom_model = table.model;
+  bool config_service = true;
+  Field(j, where, "config_service", config_service, Flag);
+  if (config_service) m.config = table;
+  Field(j, where, "date", m.bios_date, Text);
+  if (m.bios_date.size() > 8) Fail(Where(where, "date"), "at most 8 characters");
+  Field(j, where, "keyboard_flags3", m.keyboard_flags3, Byte);
+}
+
+void ReadCmos(const Json& j, const std::string& where, PcModel& m) {
+  if (!j.is_object()) Fail(where, "must be an object of cells");
+  for (const auto& [cell, value] : j.items()) {
+    m.cmos[static_cast<std::uint8_t>(Integer(Json(cell), where, 0, 0x7F))] =
+        Byte(value, Where(where, cell));
+  }
+}
+
+void ReadProcessor(const Json& j, const std::string& where, PcModel& m) {
+  m.processor = Choice<int>(j, where,
+                            {{"V20", 1},
+                             {"8088", 2},
+                             {"8086", 2},
+                             {"80186", 3},
+                             {"80286", 4},
+                             {"80386", 5},
+                             {"80486", 6},
+                             {"newer", 6}});
+}
+
+void ReadCoprocessor(const Json& j, const std::string& where, PcModel& m) {
+  m.coprocessor = Choice<int>(
+      j, where, {{"none", 0}, {"8087", 1}, {"80287", 2}, {"80387", 3}, {"internal", 3}});
+}
+
+void ReadProgramFree(const Json& j, const std::string& where, PcModel& m) {
+  if (!j.is_number() || j.get<double>() < 0 || j.get<double>() > 1024) {
+    Fail(where, "must be a number of KB up to 1024");
+  }
+  m.program_free_bytes = static_cast<std::uint32_t>(std::llround(j.get<double>() * 1024));
+}
+
+void ReadDos(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"version", "oem", "drdos", "high", "multiplex"});
+  Field(j, where, "version", m.dos, ParseVersion);
+  Field(j, where, "oem", m.oem, Byte);
+  Field(j, where, "drdos", m.drdos, Word);
+  Field(j, where, "high", m.dos_high, Flag);
+  Field(j, where, "multiplex", m.multiplex, Flag);
+}
+
+void ReadResident(const Json& j, const std::string& where, PcModel& m) {
+  if (!j.is_array()) Fail(where, "must be a list of names");
+  for (const Json& item : j) {
+    const std::string name = Text(item, where);
+    if (std::find(std::begin(kResidentNames), std::end(kResidentNames), name) ==
+        std::end(kResidentNames)) {
+      Fail(where, "unknown program \"" + name + "\"");
+    }
+    m.resident.insert(name);
+  }
+}
+
+void ReadWindows(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"version", "mode"});
+  PcModel::Windows windows;
+  Field(j, where, "version", windows.version, ParseVersion);
+  if (j.contains("mode")) {
+    windows.enhanced =
+        Choice<bool>(j["mode"], Where(where, "mode"), {{"enhanced", true}, {"standard", false}});
+  }
+  m.windows = windows;
+}
+
+void ReadXms(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"version", "revision", "free_kb", "largest_kb", "hma", "a20"});
+  PcModel::Xms xms;
+  Field(j, where, "version", xms.version, ParseVersion);
+  Field(j, where, "revision", xms.revision, ParseVersion);
+  Field(j, where, "free_kb", xms.free_kb, Word);
+  Field(j, where, "largest_kb", xms.largest_kb, Word);
+  Field(j, where, "hma", xms.hma, Flag);
+  Field(j, where, "a20", xms.a20, Flag);
+  m.xms = xms;
+}
+
+void ReadEms(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"version", "total_pages", "free_pages", "handles", "frame"});
+  PcModel::Ems ems;
+  Field(j, where, "version", ems.version, ParseVersion);
+  if (ems.version.major > 9 || ems.version.minor > 9)
+    Fail(Where(where, "version"), "one digit each");
+  Field(j, where, "total_pages", ems.total_pages, Word);
+  Field(j, where, "free_pages", ems.free_pages, Word);
+  Field(j, where, "handles", ems.handles, Word);
+  Field(j, where, "frame", ems.frame, Word);
+  m.ems = ems;
+}
+
+// A type by its name or its number.
+std::uint8_t MouseType(const Json& j, const std::string& where) {
+  if (j.is_string() && !std::isdigit(static_cast<unsigned char>(j.get<std::string>()[0]))) {
+    return Choice<std::uint8_t>(j, where,
+                                {{"bus", 1}, {"serial", 2}, {"inport", 3}, {"ps2", 4}, {"hp", 5}});
+  }
+  return Byte(j, where);
+}
+
+void ReadMouse(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"buttons", "type", "irq", "version"});
+  PcModel::Mouse mouse;
+  Field(j, where, "buttons", mouse.buttons, Word);
+  Field(j, where, "type", mouse.type, MouseType);
+  Field(j, where, "irq", mouse.irq, Byte);
+  Field(j, where, "version", mouse.version, ParseVersion);
+  m.mouse = mouse;
+}
+
+void ReadFloppies(const Json& j, const std::string& where, PcModel& m) {
+  if (!j.is_array() || j.size() > 2) Fail(where, "a list of up to two BIOS drive types");
+  for (const Json& t : j) m.floppies.push_back(Byte(t, where));
+}
+
+// A letter, or a number of drive letters.
+void ReadLastDrive(const Json& j, const std::string& where, PcModel& m) {
+  m.last_drive = j.is_string() && std::isalpha(static_cast<unsigned char>(j.get<std::string>()[0]))
+                     ? DriveLetter(j, where) - 'A' + 1
+                     : static_cast<int>(Integer(j, where, 0, 255));
+}
+
+PcModel::Drive ReadDrive(const Json& d) {
+  AllowKeys(d, "drives[]", {"letter", "type", "geometry", "space"});
+  PcModel::Drive drive;
+  if (!d.contains("letter")) Fail("drives[]", "needs a letter");
+  drive.letter = DriveLetter(d["letter"], "drives[].letter");
+  const std::string where = std::string("drive ") + drive.letter;
+  if (d.contains("type")) {
+    using Kind = PcModel::DriveKind;
+    drive.kind = Choice<Kind>(d["type"], where + ".type",
+                              {{"fixed", Kind::kFixed},
+                               {"removable", Kind::kRemovable},
+                               {"cdrom", Kind::kCdrom},
+                               {"remote", Kind::kRemote},
+                               {"dblspace", Kind::kDoubleSpace},
+                               {"stacker", Kind::kStacker}});
+  }
+  if (d.contains("geometry")) {
+    const Json& g = d["geometry"];
+    AllowKeys(g, where + ".geometry", {"cylinders", "heads", "sectors"});
+    drive.geometry = PcModel::Geometry{Word(g.value("cylinders", Json(0)), where + ".cylinders"),
+                                       Word(g.value("heads", Json(0)), where + ".heads"),
+                                       Word(g.value("sectors", Json(0)), where + ".sectors")};
+  }
+  if (d.contains("space")) {
+    const Json& s = d["space"];
+    AllowKeys(s, where + ".space",
+              {"sectors_per_cluster", "bytes_per_sector", "free_clusters", "total_clusters"});
+    drive.space = PcModel::Space{
+        Word(s.value("sectors_per_cluster", Json(0)), where + ".sectors_per_cluster"),
+        Word(s.value("free_clusters", Json(0)), where + ".free_clusters"),
+        Word(s.value("bytes_per_sector", Json(512)), where + ".bytes_per_sector"),
+        Word(s.value("total_clusters", Json(0)), where + ".total_clusters")};
+  }
+  return drive;
+}
+
+void ReadDrives(const Json& j, const std::string& where, PcModel& m) {
+  if (!j.is_array()) Fail(where, "must be a list");
+  for (const Json& d : j) m.drives.push_back(ReadDrive(d));
+}
+
+void ReadVideo(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"display_code", "ega", "mono", "crt_port", "hercules", "vesa"});
+  Field(j, where, "display_code", m.display_code, Byte);
+  Field(j, where, "ega", m.ega_service, Flag);
+  Field(j, where, "mono", m.ega_mono, Flag);
+  Field(j, where, "crt_port", m.crt_port, Word);
+  Field(j, where, "hercules", m.hercules, Flag);
+  if (j.contains("vesa")) {
+    const Json& v = j["vesa"];
+    const std::string vesa_where = Where(where, "vesa");
+    AllowKeys(v, vesa_where, {"version", "memory_blocks"});
+    PcModel::Vesa vesa;
+    Field(v, vesa_where, "version", vesa.version, ParseVersion);
+    Field(v, vesa_where, "memory_blocks", vesa.memory_blocks, Word);
+    m.vesa = vesa;
+  }
+}
+
+PcModel::Shell ReadShell(const Json& s, const std::string& where) {
+  AllowKeys(s, where, {"version", "revision", "memory"});
+  PcModel::Shell shell;
+  if (s.contains("version")) {
+    const Version v = ParseVersion(s["version"], Where(where, "version"));
+    shell.major = v.major;
+    shell.minor = v.minor;
+  }
+  Field(s, where, "revision", shell.revision, Byte);
+  if (s.contains("memory")) {
+    shell.memory = Choice<int>(s["memory"], Where(where, "memory"),
+                               {{"conventional", 0}, {"expanded", 1}, {"extended", 2}});
+  }
+  return shell;
+}
+
+PcModel::Server ReadServer(const Json& s, const std::string& where) {
+  AllowKeys(s, where,
+            {"name", "version", "connections_supported", "connections_in_use", "max_volumes",
+             "peak_connections"});
+  PcModel::Server server;
+  Field(s, where, "name", server.name, Text);
+  if (server.name.size() > 47) Fail(Where(where, "name"), "at most 47 characters");
+  if (s.contains("version")) {
+    const Version v = ParseVersion(s["version"], Where(where, "version"));
+    server.version = v.major;
+    server.subversion = v.minor;
+  }
+  Field(s, where, "connections_supported", server.connections_supported, Word);
+  Field(s, where, "connections_in_use", server.connections_in_use, Word);
+  Field(s, where, "max_volumes", server.max_volumes, Word);
+  Field(s, where, "peak_connections", server.peak_connections, Word);
+  return server;
+}
+
+PcModel::Login ReadLogin(const Json& t, const std::string& where) {
+  AllowKeys(t, where, {"year", "month", "day", "hour", "minute", "second", "weekday"});
+  auto field = [&](const char* key, int low, int high) {
+    if (!t.contains(key)) Fail(where, std::string("needs ") + key);
+    return static_cast<int>(Integer(t[key], Where(where, key), low, high));
+  };
+  return PcModel::Login{field("year", 0, 9999),
+                        field("month", 1, 12),
+                        field("day", 1, 31),
+                        field("hour", 0, 23),
+                        field("minute", 0, 59),
+                        field("second", 0, 59),
+                        t.contains("weekday") ? field("weekday", 0, 6) : 0};
+}
+
+void ReadNetware(const Json& j, const std::string& where, PcModel& m) {
+  AllowKeys(j, where, {"shell", "connection", "server", "login"});
+  if (j.contains("shell")) m.netware_shell = ReadShell(j["shell"], Where(where, "shell"));
+  Field(j, where, "connection", m.connection, Byte);
+  if (j.contains("server")) m.server = ReadServer(j["server"], Where(where, "server"));
+  if (j.contains("login")) m.login = ReadLogin(j["login"], Where(where, "login"));
+}
+
+void ReadMemory(const Json& j, const std::string& where, PcModel& m) {
+  if (!j.is_object()) Fail(where, "must be an object of addresses");
+  for (const auto& [address, bytes] : j.items()) {
+    const std::string at_where = Where(where, address);
+    std::uint32_t at = Address(address, at_where);
+    const Json list = bytes.is_array() ? bytes : Json::array({bytes});
+    for (const Json& b : list) m.memory[at++ & 0xFFFFF] = Byte(b, at_where);
+  }
+}
+
+// A top-level field read whole by one function into the record.
+template <auto Member, auto Read>
+void Set(const Json& j, const std::string& where, PcModel& m) {
+  m.*Member = Read(j, where);
+}
+
+// The top-level fields, in the order they are read (so a profile with
+// several faults is reported by the first of them in this order).
+struct Section {
+  std::string_view key;
+  void (*read)(const Json& j, const std::string& where, PcModel& m);  // null: free text
+};
+constexpr Section kSections[] = {
+    {"name", nullptr},
+    {"notes", nullptr},
+    {"bios", ReadBios},
+    {"equipment", Set<&PcModel::equipment, Word>},
+    {"conventional_kb", Set<&PcModel::conventional_kb, Word>},
+    {"extended_kb", Set<&PcModel::int15_extended_kb, Word>},
+    {"cmos", ReadCmos},
+    {"processor", ReadProcessor},
+    {"coprocessor", ReadCoprocessor},
+    {"program_free_kb", ReadProgramFree},
+    {"dos", ReadDos},
+    {"resident", ReadResident},
+    {"4dos", Set<&PcModel::four_dos, ParseVersion>},
+    {"windows", ReadWindows},
+    {"desqview", Set<&PcModel::desqview_bx, Word>},
+    {"mscdex", Set<&PcModel::mscdex, ParseVersion>},
+    {"stacker", Set<&PcModel::stacker, Flag>},
+    {"netbios", Set<&PcModel::netbios, Flag>},
+    {"xms", ReadXms},
+    {"ems", ReadEms},
+    {"dpmi", Set<&PcModel::dpmi, ParseVersion>},
+    {"vcpi", Set<&PcModel::vcpi, ParseVersion>},
+    {"vds", Set<&PcModel::vds, Word>},
+    {"mouse", ReadMouse},
+    {"floppy_service", Set<&PcModel::floppy_service, Flag>},
+    {"floppies", ReadFloppies},
+    {"current_drive", Set<&PcModel::current_drive, DriveLetter>},
+    {"last_drive", ReadLastDrive},
+    {"drives", ReadDrives},
+    {"video", ReadVideo},
+    {"netware", ReadNetware},
+    {"memory", ReadMemory},
+};
+
 PcModel ReadProfile(const Json& j) {
   if (!j.is_object()) throw ProfileError("a profile is a JSON object");
   for (const auto& [key, value] : j.items()) {
-    static constexpr std::string_view kTopLevel[] = {"name",
-                                                     "notes",
-                                                     "bios",
-                                                     "equipment",
-                                                     "conventional_kb",
-                                                     "extended_kb",
-                                                     "cmos",
-                                                     "processor",
-                                                     "coprocessor",
-                                                     "program_free_kb",
-                                                     "dos",
-                                                     "resident",
-                                                     "4dos",
-                                                     "windows",
-                                                     "desqview",
-                                                     "mscdex",
-                                                     "stacker",
-                                                     "netbios",
-                                                     "xms",
-                                                     "ems",
-                                                     "dpmi",
-                                                     "vcpi",
-                                                     "vds",
-                                                     "mouse",
-                                                     "floppies",
-                                                     "floppy_service",
-                                                     "current_drive",
-                                                     "last_drive",
-                                                     "drives",
-                                                     "video",
-                                                     "netware",
-                                                     "memory"};
-    if (std::find(std::begin(kTopLevel), std::end(kTopLevel), key) == std::end(kTopLevel)) {
+    if (std::none_of(std::begin(kSections), std::end(kSections),
+                     [&](const Section& s) { return s.key == key; })) {
       Fail("profile", "unknown field \"" + key + "\"");
     }
   }
   PcModel m;
-  if (j.contains("bios")) ReadBios(j["bios"], m);
-  if (j.contains("equipment")) m.equipment = Word(j["equipment"], "equipment");
-  if (j.contains("conventional_kb"))
-    m.conventional_kb = Word(j["conventional_kb"], "conventional_kb");
-  if (j.contains("extended_kb")) m.int15_extended_kb = Word(j["extended_kb"], "extended_kb");
-  if (j.contains("cmos")) {
-    if (!j["cmos"].is_object()) Fail("cmos", "must be an object of cells");
-    for (const auto& [cell, value] : j["cmos"].items()) {
-      m.cmos[static_cast<std::uint8_t>(Integer(Json(cell), "cmos", 0, 0x7F))] =
-          Byte(value, "cmos." + cell);
-    }
-  }
-  if (j.contains("processor")) {
-    m.processor = Choice<int>(j["processor"], "processor",
-                              {{"V20", 1},
-                               {"8088", 2},
-                               {"8086", 2},
-                               {"80186", 3},
-                               {"80286", 4},
-                               {"80386", 5},
-                               {"80486", 6},
-                               {"newer", 6}});
-  }
-  if (j.contains("coprocessor")) {
-    m.coprocessor =
-        Choice<int>(j["coprocessor"], "coprocessor",
-                    {{"none", 0}, {"8087", 1}, {"80287", 2}, {"80387", 3}, {"internal", 3}});
-  }
-  if (j.contains("program_free_kb")) {
-    if (!j["program_free_kb"].is_number() || j["program_free_kb"].get<double>() < 0 ||
-        j["program_free_kb"].get<double>() > 1024) {
-      Fail("program_free_kb", "must be a number of KB up to 1024");
-    }
-    m.program_free_bytes =
-        static_cast<std::uint32_t>(std::llround(j["program_free_kb"].get<double>() * 1024));
-  }
-  if (j.contains("dos")) ReadDos(j["dos"], m);
-  if (j.contains("resident")) ReadResident(j["resident"], m);
-  if (j.contains("4dos")) m.four_dos = ParseVersion(j["4dos"], "4dos");
-  if (j.contains("windows")) {
-    const Json& w = j["windows"];
-    AllowKeys(w, "windows", {"version", "mode"});
-    PcModel::Windows windows;
-    if (w.contains("version")) windows.version = ParseVersion(w["version"], "windows.version");
-    if (w.contains("mode")) {
-      windows.enhanced =
-          Choice<bool>(w["mode"], "windows.mode", {{"enhanced", true}, {"standard", false}});
-    }
-    m.windows = windows;
-  }
-  if (j.contains("desqview")) m.desqview_bx = Word(j["desqview"], "desqview");
-  if (j.contains("mscdex")) m.mscdex = ParseVersion(j["mscdex"], "mscdex");
-  if (j.contains("stacker")) m.stacker = Flag(j["stacker"], "stacker");
-  if (j.contains("netbios")) m.netbios = Flag(j["netbios"], "netbios");
-  ReadMemoryManagers(j, m);
-  if (j.contains("mouse")) ReadMouse(j["mouse"], m);
-  if (j.contains("floppy_service")) m.floppy_service = Flag(j["floppy_service"], "floppy_service");
-  if (j.contains("floppies")) {
-    if (!j["floppies"].is_array() || j["floppies"].size() > 2)
-      Fail("floppies", "a list of up to two BIOS drive types");
-    for (const Json& t : j["floppies"]) m.floppies.push_back(Byte(t, "floppies"));
-  }
-  if (j.contains("current_drive"))
-    m.current_drive = DriveLetter(j["current_drive"], "current_drive");
-  if (j.contains("last_drive")) {
-    m.last_drive =
-        j["last_drive"].is_string() &&
-                std::isalpha(static_cast<unsigned char>(j["last_drive"].get<std::string>()[0]))
-            ? DriveLetter(j["last_drive"], "last_drive") - 'A' + 1
-            : static_cast<int>(Integer(j["last_drive"], "last_drive", 0, 255));
-  }
-  if (j.contains("drives")) ReadDrives(j["drives"], m);
-  if (j.contains("video")) ReadVideo(j["video"], m);
-  if (j.contains("netware")) ReadNetware(j["netware"], m);
-  if (j.contains("memory")) {
-    if (!j["memory"].is_object()) Fail("memory", "must be an object of addresses");
-    for (const auto& [address, bytes] : j["memory"].items()) {
-      std::uint32_t at = Address(address, "memory." + address);
-      const Json list = bytes.is_array() ? bytes : Json::array({bytes});
-      for (const Json& b : list) m.memory[at++ & 0xFFFFF] = Byte(b, "memory." + address);
-    }
+  for (const Section& s : kSections) {
+    const std::string key(s.key);
+    if (s.read != nullptr && j.contains(key)) s.read(j[key], key, m);
   }
   return m;
 }
