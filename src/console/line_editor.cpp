@@ -1,0 +1,130 @@
+#include "console/line_editor.hpp"
+
+#include <span>
+
+#include "console/keys.hpp"
+
+namespace vk {
+
+namespace {
+
+using Edit = std::optional<LineDamage> (*)(LineEdit& edit);
+
+bool BlankAt(const LineEdit& edit, std::size_t i) {
+  return edit.text[i] == ' ';
+}
+
+std::optional<LineDamage> Left(LineEdit& edit) {
+  if (edit.cursor > 0) --edit.cursor;
+  return std::nullopt;
+}
+
+std::optional<LineDamage> Right(LineEdit& edit) {
+  if (edit.cursor < edit.text.size()) ++edit.cursor;
+  return std::nullopt;
+}
+
+std::optional<LineDamage> Home(LineEdit& edit) {
+  edit.cursor = 0;
+  return std::nullopt;
+}
+
+std::optional<LineDamage> End(LineEdit& edit) {
+  edit.cursor = edit.text.size();
+  return std::nullopt;
+}
+
+std::optional<LineDamage> ToggleInsert(LineEdit& edit) {
+  edit.insert = !edit.insert;
+  return std::nullopt;
+}
+
+// To the start of this word, or of the one before when at a word's start.
+std::optional<LineDamage> WordLeft(LineEdit& edit) {
+  while (edit.cursor > 0 && BlankAt(edit, edit.cursor - 1)) --edit.cursor;
+  while (edit.cursor > 0 && !BlankAt(edit, edit.cursor - 1)) --edit.cursor;
+  return std::nullopt;
+}
+
+// To the start of the next word.
+std::optional<LineDamage> WordRight(LineEdit& edit) {
+  while (edit.cursor < edit.text.size() && !BlankAt(edit, edit.cursor)) ++edit.cursor;
+  while (edit.cursor < edit.text.size() && BlankAt(edit, edit.cursor)) ++edit.cursor;
+  return std::nullopt;
+}
+
+std::optional<LineDamage> DeleteUnder(LineEdit& edit) {
+  if (edit.cursor >= edit.text.size()) return std::nullopt;
+  edit.text.erase(edit.cursor, 1);
+  return LineDamage{edit.cursor, 1};
+}
+
+std::optional<LineDamage> EraseToEnd(LineEdit& edit) {
+  const std::size_t erased = edit.text.size() - edit.cursor;
+  edit.text.resize(edit.cursor);
+  return LineDamage{edit.cursor, erased};
+}
+
+std::optional<LineDamage> DeleteBefore(LineEdit& edit) {
+  if (edit.cursor == 0) return std::nullopt;
+  edit.text.erase(--edit.cursor, 1);
+  return LineDamage{edit.cursor, 1};
+}
+
+std::optional<LineDamage> Wipe(LineEdit& edit) {
+  const std::size_t erased = edit.text.size();
+  edit.text.clear();
+  edit.cursor = 0;
+  return LineDamage{0, erased};
+}
+
+std::optional<LineDamage> Enter(LineEdit& edit) {
+  edit.entered = true;
+  return std::nullopt;
+}
+
+std::optional<LineDamage> Type(LineEdit& edit, char c) {
+  if (edit.insert || edit.cursor == edit.text.size()) {
+    if (edit.text.size() >= edit.max_length) return std::nullopt;
+    edit.text.insert(edit.cursor, 1, c);
+  } else {
+    edit.text[edit.cursor] = c;
+  }
+  return LineDamage{edit.cursor++, 0};
+}
+
+struct KeyEdit {
+  int code;  // the scan code of an extended key, or the character
+  Edit edit;
+};
+constexpr KeyEdit kExtendedEdits[] = {
+    {scan::kLeft, Left},           {scan::kRight, Right},
+    {scan::kHome, Home},           {scan::kEnd, End},
+    {scan::kIns, ToggleInsert},    {scan::kCtrlLeft, WordLeft},
+    {scan::kCtrlRight, WordRight}, {scan::kDel, DeleteUnder},
+    {scan::kCtrlEnd, EraseToEnd},
+};
+constexpr KeyEdit kControlEdits[] = {
+    {kEnter, Enter},
+    {kBackspace, DeleteBefore},
+    {kEsc, Wipe},
+};
+
+std::optional<LineDamage> Apply(std::span<const KeyEdit> edits, int code, LineEdit& edit) {
+  for (const KeyEdit& e : edits) {
+    if (e.code == code) return e.edit(edit);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LineDamage> EditKey(LineEdit& edit, const std::string& key) {
+  if (IsExtendedKey(key)) return Apply(kExtendedEdits, static_cast<unsigned char>(key[1]), edit);
+  if (key.empty()) return std::nullopt;
+  const auto code = static_cast<unsigned char>(key[0]);
+  if (code >= 32 && code != 127) return Type(edit, key[0]);
+  return Apply(kControlEdits, code, edit);
+}
+
+}  // namespace vk
