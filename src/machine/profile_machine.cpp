@@ -460,7 +460,8 @@ constexpr Section kSections[] = {
 
 PcModel ReadProfile(const Json& j) {
   if (!j.is_object()) throw ProfileError("a profile is a JSON object");
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
     if (std::none_of(std::begin(kSections), std::end(kSections),
                      [&](const Section& s) { return s.key == key; })) {
       Fail("profile", "unknown field \"" + key + "\"");
