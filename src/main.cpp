@@ -19,7 +19,9 @@
 #include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
+#include "dos/dos_layer.hpp"
 #include "platform/audio/audio_output.hpp"
+#include "platform/dos/host_dos.hpp"
 #include "platform/image/png_image.hpp"
 #include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
@@ -98,7 +100,7 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"TERM", "its terminfo entry: keys, 256 colours, erase and repeat"},
     {"COLORTERM", "truecolor or 24bit: exact 24-bit colours"},
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
-    {"COMSPEC", "the interpreter that runs the menu items' command lines"},
+    {"COMSPEC", "the interpreter of the command items; unset or empty: the built-in one"},
 };
 
 void PrintUsage() {
@@ -112,7 +114,32 @@ void PrintUsage() {
   std::printf("\nEnvironment:\n");
   for (const EnvironmentSpec& variable : kEnvironment)
     std::printf("  %-20s %s\n", variable.name.data(), variable.help.data());
+  std::printf(
+      "\nCommand items run their line as $COMSPEC /C line; when COMSPEC is unset or\n"
+      "empty, the built-in DOS command layer runs them (DIR, COPY, CD, TYPE, MORE\n"
+      "and the rest) in the program itself, never through a shell.\n");
 }
+
+// The interpreter of the command items: the one COMSPEC names, or the
+// built-in DOS command layer when COMSPEC is unset or empty.
+class CommandInterpreters {
+ public:
+  explicit CommandInterpreters(vk::Machine& machine) {
+    const char* comspec = std::getenv("COMSPEC");
+    if (comspec == nullptr || *comspec == '\0') {
+      dos_host_.emplace();
+      dos_layer_.emplace(*dos_host_, machine);
+    }
+  }
+  vk::CommandInterpreter& Chosen() {
+    return dos_layer_ ? static_cast<vk::CommandInterpreter&>(*dos_layer_) : comspec_;
+  }
+
+ private:
+  vk::ComspecInterpreter comspec_;
+  std::optional<vk::HostDos> dos_host_;
+  std::optional<vk::DosCommandLayer> dos_layer_;
+};
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram.data(),
@@ -171,8 +198,8 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  vk::ComspecInterpreter interpreter;
-  vk::AppServices services{console, sound, interpreter, machine};
+  CommandInterpreters interpreters(machine);
+  vk::AppServices services{console, sound, interpreters.Chosen(), machine};
   return vk::RunApplication(services);
 }
 

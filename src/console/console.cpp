@@ -297,6 +297,11 @@ bool Console::KeyWaiting() {
   return FillKeyBuffer(Duration::zero());
 }
 
+std::string Console::PeekKey() {
+  FlushIfDue();  // as PollKey: a long output that looks for keys is shown as it goes
+  return FillKeyBuffer(Duration::zero()) ? key_buffer_.front() : std::string();
+}
+
 char Console::WaitKey() {
   if (pending_scan_) {
     char scan = *pending_scan_;
@@ -383,12 +388,13 @@ void Console::DrawLineTail(int& start_row, int start_column, const std::string& 
   }
 }
 
-std::string Console::EditLine() {
+std::string Console::EditLine(std::span<const std::string> history) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
   const int start_column = screen_.cursor_column;
   LineEdit edit;
+  edit.history = history;
   edit.max_length = start_row == kRows ? static_cast<std::size_t>(screen_.width - start_column + 1)
                                        : kMaxLineLength;
   while (!edit.entered) {
@@ -414,8 +420,12 @@ std::string Console::EditLine() {
 }
 
 std::string Console::ReadLine(std::string_view prompt) {
+  return ReadLine(prompt, {});
+}
+
+std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return EditLine();
+  return EditLine(history);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {

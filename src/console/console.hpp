@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ class Console {
   std::string PollKey();
   char WaitKey();
   std::string ReadLine(std::string_view prompt);
+  // As ReadLine, with Up and Down recalling the lines of `history` (oldest
+  // first) into the editor, as a command-line history does.
+  std::string ReadLine(std::string_view prompt, std::span<const std::string> history);
   std::string ReadItem(std::string_view prompt);
   // Waits for a key and throws all of it away, an extended key included; no
   // pending scan code outlives it (help pages, "press any key" waits).
@@ -56,6 +60,8 @@ class Console {
   bool WaitForKey(Duration timeout);
   // A key waits (buffered or at the host); does not consume it.
   bool KeyWaiting();
+  // The key that waits, without consuming it; empty when none waits.
+  std::string PeekKey();
 
   // Host clock and pause.
   std::string DateText();  // "mm-dd-yyyy"
@@ -100,7 +106,7 @@ class Console {
     int row;
     int column;
   };
-  std::string EditLine();
+  std::string EditLine(std::span<const std::string> history);
   // Where cell `index` of a line being edited stands, scrolling rows 1-24
   // (and the line's start with them) when it falls below row 24; below row
   // 25 for the cells past a full line on row 25.

@@ -65,6 +65,27 @@ std::optional<LineDamage> EraseToEnd(LineEdit& edit) {
   return LineDamage{edit.cursor, erased};
 }
 
+// Shows the history line `back` lines back (0: an empty line) in place of
+// the text.
+std::optional<LineDamage> Recall(LineEdit& edit, std::size_t back) {
+  edit.back = back;
+  const std::size_t erased = edit.text.size();
+  edit.text = back == 0 ? std::string()
+                        : edit.history[edit.history.size() - back].substr(0, edit.max_length);
+  edit.cursor = edit.text.size();
+  return LineDamage{0, erased > edit.text.size() ? erased - edit.text.size() : 0};
+}
+
+std::optional<LineDamage> Older(LineEdit& edit) {
+  if (edit.back >= edit.history.size()) return std::nullopt;
+  return Recall(edit, edit.back + 1);
+}
+
+std::optional<LineDamage> Newer(LineEdit& edit) {
+  if (edit.back == 0) return std::nullopt;
+  return Recall(edit, edit.back - 1);
+}
+
 std::optional<LineDamage> DeleteBefore(LineEdit& edit) {
   if (edit.cursor == 0) return std::nullopt;
   edit.text.erase(--edit.cursor, 1);
@@ -102,7 +123,8 @@ constexpr KeyEdit kExtendedEdits[] = {
     {scan::kHome, Home},           {scan::kEnd, End},
     {scan::kIns, ToggleInsert},    {scan::kCtrlLeft, WordLeft},
     {scan::kCtrlRight, WordRight}, {scan::kDel, DeleteUnder},
-    {scan::kCtrlEnd, EraseToEnd},
+    {scan::kCtrlEnd, EraseToEnd},  {scan::kUp, Older},
+    {scan::kDown, Newer},
 };
 constexpr KeyEdit kControlEdits[] = {
     {kEnter, Enter},

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vk {
@@ -15,6 +16,10 @@ struct LineEdit {
   bool insert = true;      // false: overwrite
   bool entered = false;    // Enter was pressed; the line is done
   std::size_t max_length = 255;
+  // Lines Up and Down recall, oldest first, and how far back the one shown
+  // is (0: the line being typed, which recalling forgets).
+  std::span<const std::string> history;
+  std::size_t back = 0;
 };
 
 // The cells a key changed: those from index `from` on show the text anew,
@@ -29,7 +34,9 @@ struct LineDamage {
 // past max_length); Backspace and Del delete before and under the cursor;
 // Left, Right, Home, End, Ctrl+Left and Ctrl+Right move; Ins toggles insert;
 // Ctrl+End erases to the end; Esc wipes the line, as the DOS line editors
-// do; Enter ends it. Any other key changes nothing. Returns the cells it
+// do; Up and Down recall the previous and the next line of the history (cut
+// to max_length, the cursor at its end; below the newest an empty line);
+// Enter ends it. Any other key changes nothing. Returns the cells it
 // changed, or nothing when no cell did.
 std::optional<LineDamage> EditKey(LineEdit& edit, const std::string& key);
 

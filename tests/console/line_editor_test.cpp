@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ std::vector<std::string> Keys(std::string_view script) {
       {"C-End", ExtendedKey(scan::kCtrlEnd)},
       {"F1", ExtendedKey(scan::kF1)},
       {"Up", ExtendedKey(scan::kUp)},
+      {"Down", ExtendedKey(scan::kDown)},
       {"BS", "\b"},
       {"Esc", "\x1b"},
       {"Enter", "\r"},
@@ -63,9 +65,11 @@ std::string Shown(const LineEdit& edit) {
   return shown;
 }
 
-LineEdit Typed(std::string_view script, std::size_t max_length = 255) {
+LineEdit Typed(std::string_view script, std::size_t max_length = 255,
+               std::span<const std::string> history = {}) {
   LineEdit edit;
   edit.max_length = max_length;
+  edit.history = history;
   for (const std::string& key : Keys(script)) EditKey(edit, key);
   return edit;
 }
@@ -131,6 +135,30 @@ TEST(LineEditorTest, NothingGoesInPastTheLongestLine) {
   }
 }
 
+TEST(LineEditorTest, UpAndDownRecallTheHistory) {
+  const std::vector<std::string> history = {"dir", "copy a b", "cls"};
+  const struct {
+    const char* keys;
+    std::size_t max_length;
+    const char* shown;
+  } cases[] = {
+      {"<Up>", 255, "cls|"},
+      {"<Up><Up>", 255, "copy a b|"},
+      {"<Up><Up><Up><Up><Up>", 255, "dir|"},  // the oldest line stays
+      {"<Up><Up><Up><Down>", 255, "copy a b|"},
+      {"<Up><Down>", 255, "|"},
+      {"xy<Up><Down>", 255, "|"},  // the line being typed is not kept
+      {"<Down>", 255, "|"},
+      {"xy<Down>", 255, "xy|"},
+      {"<Up><Up><Left>X", 255, "copy a X|b"},
+      {"<Up><Up>", 4, "copy|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(Shown(Typed(c.keys, c.max_length, history)), c.shown);
+  }
+}
+
 // What a key changed: the cells from `from` on, and `erased` cells blanked
 // after the new end. Moves change no cell.
 TEST(LineEditorTest, EachKeyNamesTheCellsItChanged) {
@@ -150,11 +178,16 @@ TEST(LineEditorTest, EachKeyNamesTheCellsItChanged) {
       {"abc", "<Ins>", std::nullopt},
       {"abc", "<Del>", std::nullopt},
       {"abc<Home>", "<BS>", std::nullopt},
-      {"abcdefghij", "k", std::nullopt},  // the line is full
+      {"abcdefghij", "k", std::nullopt},     // the line is full
+      {"abcdef", "<Up>", LineDamage{0, 3}},  // "cls" over six cells
+      {"", "<Up>", LineDamage{0, 0}},
+      {"<Up>", "<Down>", LineDamage{0, 3}},
+      {"<Up><Up><Up>", "<Up>", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.before) + " then " + c.key);
-    LineEdit edit = Typed(c.before, 10);
+    const std::vector<std::string> history = {"dir", "cls"};
+    LineEdit edit = Typed(c.before, 10, history);
     const std::vector<std::string> keys = Keys(c.key);
     ASSERT_EQ(keys.size(), 1u);
     const std::optional<LineDamage> damage = EditKey(edit, keys.front());

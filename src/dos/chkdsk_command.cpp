@@ -1,0 +1,160 @@
+// CHKDSK: a read-only report of a drive from the host's figures and a count
+// of what its files take, keeping to the drive's own file system; /F is
+// answered, never carried out.
+
+#include <filesystem>
+
+#include "dos/dos_host.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/session.hpp"
+#include "dos/text_format.hpp"
+#include "dos/utility_commands.hpp"
+#include "dos/utility_host.hpp"
+#include "dos/utility_kit.hpp"
+#include "sysinfo/probes/system_probes.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 128;
+constexpr std::size_t kFigureWidth = 13;
+
+struct Counts {
+  std::uint64_t hidden = 0, hidden_bytes = 0;
+  std::uint64_t directories = 0, directory_bytes = 0;
+  std::uint64_t files = 0, file_bytes = 0;
+};
+
+std::uint64_t Allocated(std::uint64_t size, std::uint64_t unit) {
+  return (size + unit - 1) / unit * unit;
+}
+
+// Counts what lies below the root of `drive`, on its file system only, so
+// that other file systems mounted inside it (and the kernel's own) are not
+// counted; /V shows each file as it goes.
+Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbose) {
+  const Drives& drives = invocation.session.drives;
+  DosUtilityHost& host = invocation.host.Utilities();
+  const DosPath root{drive, {}};
+  const auto file_system = host.FileSystemOf(drives.HostPath(root));
+  Counts counts;
+  struct Pending {
+    DosPath directory;
+    std::size_t depth;
+  };
+  std::vector<Pending> stack = {{root, 0}};
+  while (!stack.empty()) {
+    invocation.out.CheckBreak();
+    const Pending next = std::move(stack.back());
+    stack.pop_back();
+    std::error_code error;
+    const fs::path directory = drives.HostPath(next.directory);
+    for (DirEntry& entry : drives.ReadEntries(directory, error)) {
+      const fs::path path = directory / entry.host_name;
+      if (entry.IsDirectory()) {
+        if (IsLink(path) || host.FileSystemOf(path) != file_system) continue;
+        ++counts.directories;
+        counts.directory_bytes += unit;
+        if (next.depth < kMaxDepth) {
+          DosPath below = next.directory;
+          below.parts.push_back(entry.host_name);
+          stack.push_back({below, next.depth + 1});
+        }
+        continue;
+      }
+      if (IsLink(path)) continue;
+      if (counts.files % 256 == 0) invocation.out.CheckBreak();
+      LoadDetails(entry);
+      if (verbose) invocation.out.Line(JoinDos(drives.DosForm(next.directory), entry.name));
+      if (entry.attributes & (attr::kHidden | attr::kSystem)) {
+        ++counts.hidden;
+        counts.hidden_bytes += Allocated(entry.size, unit);
+      } else {
+        ++counts.files;
+        counts.file_bytes += Allocated(entry.size, unit);
+      }
+    }
+  }
+  return counts;
+}
+
+// A figure right-aligned in DOS's column, and a count after it where the
+// line has one.
+void Figure(Invocation& invocation, UtilMsg id, std::uint64_t value, std::string_view count = {}) {
+  const std::string number = RightAligned(Thousands(value), kFigureWidth);
+  Say(invocation, id, {number, count});
+}
+
+}  // namespace
+
+void RunChkdsk(Invocation& invocation) {
+  if (!invocation.OnlySwitches({"F", "V"})) return;
+  const std::vector<Word>& words = invocation.args.words;
+  if (words.size() > 1) {
+    invocation.Say(Msg::kTooManyParameters);
+    return;
+  }
+  const Drives& drives = invocation.session.drives;
+  const std::string typed = words.empty() ? std::string() : words.front().text;
+  char drive = drives.Current();
+  if (typed.size() >= 2 && typed[1] == ':') drive = static_cast<char>(std::toupper(typed[0]));
+  if (!drives.Has(drive)) {
+    invocation.Say(Msg::kInvalidDrive);
+    return;
+  }
+  // A file named after the drive: CHKDSK would tell how its blocks lie.
+  const std::string file_part = typed.size() >= 2 && typed[1] == ':' ? typed.substr(2) : typed;
+  std::vector<std::string> files;
+  if (!file_part.empty()) {
+    Msg failure{};
+    auto spec = ReadFileSpec(drives, typed, failure);
+    if (!spec || spec->names_directory) {
+      invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
+      return;
+    }
+    for (const DirEntry* entry : MatchingFiles(*spec, false, true))
+      files.push_back(JoinDos(drives.DosForm(spec->directory), entry->name));
+    if (files.empty()) {
+      invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
+      return;
+    }
+  }
+  const auto figures = invocation.host.Utilities().Figures(drives.HostPath(DosPath{drive, {}}));
+  if (!figures || figures->unit_bytes == 0) {
+    Say(invocation, UtilMsg::kChkdskNoFigures, {std::string(1, drive)});
+    return;
+  }
+  if (invocation.HasSwitch("F")) Say(invocation, UtilMsg::kChkdskNoRepair);
+  const VolumeId volume = invocation.host.Volume(drive);
+  if (!volume.label.empty()) Say(invocation, UtilMsg::kChkdskVolume, {volume.label});
+  if (volume.serial) Say(invocation, UtilMsg::kChkdskSerial, {SerialText(*volume.serial)});
+  if (!volume.label.empty() || volume.serial) invocation.out.Line();
+  const std::uint64_t unit = figures->unit_bytes;
+  const Counts counts = Count(invocation, drive, unit, invocation.HasSwitch("V"));
+  Figure(invocation, UtilMsg::kChkdskTotal, figures->total_bytes);
+  if (counts.hidden > 0)
+    Figure(invocation, UtilMsg::kChkdskHidden, counts.hidden_bytes, std::to_string(counts.hidden));
+  Figure(invocation, UtilMsg::kChkdskDirectories, counts.directory_bytes,
+         std::to_string(counts.directories));
+  Figure(invocation, UtilMsg::kChkdskUserFiles, counts.file_bytes, std::to_string(counts.files));
+  Figure(invocation, UtilMsg::kChkdskAvailable, figures->free_bytes);
+  invocation.out.Line();
+  Figure(invocation, UtilMsg::kChkdskUnit, unit);
+  Figure(invocation, UtilMsg::kChkdskUnits, figures->total_bytes / unit);
+  Figure(invocation, UtilMsg::kChkdskFreeUnits, figures->free_bytes / unit);
+  if (invocation.session.machine != nullptr) {
+    SystemProbes probes(*invocation.session.machine);
+    invocation.out.Line();
+    Figure(invocation, UtilMsg::kChkdskMemory,
+           static_cast<std::uint64_t>(probes.ConventionalMemoryKB()) * 1024);
+    Figure(invocation, UtilMsg::kChkdskMemoryFree,
+           static_cast<std::uint64_t>(std::max(probes.ProgramFreeMemory(), 0)));
+  }
+  if (!files.empty()) invocation.out.Line();
+  for (const std::string& file : files) Say(invocation, UtilMsg::kChkdskFragments, {file});
+}
+
+}  // namespace vk::dos

@@ -1,0 +1,444 @@
+// DIR: the two-part listing of DOS 7 (8.3 alias, size, date and time, and the
+// host's own name), wide and bare forms, sorting, attribute filters and the
+// walk through subdirectories.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "console/console.hpp"
+#include "dos/clock_text.hpp"
+#include "dos/commands.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/invocation.hpp"
+#include "dos/session.hpp"
+#include "dos/text_format.hpp"
+#include "dos/wildcards.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 128;  // directories below the one listed
+constexpr std::size_t kWideColumn = 16;
+constexpr std::size_t kWideColumns = 5;
+
+struct SortKey {
+  char field;  // N, S, E, D, G
+  bool reversed;
+};
+
+struct AttributeTest {
+  std::uint8_t bit;
+  bool wanted;
+};
+
+struct DirOptions {
+  bool pause = false, wide = false, bare = false, lower = false, subdirectories = false;
+  bool all_attributes = false;    // /A alone: hidden and system entries too
+  bool attribute_switch = false;  // /A in any form
+  std::vector<AttributeTest> attributes;
+  std::vector<SortKey> order;
+  bool sorted = false;
+};
+
+struct Totals {
+  std::uint64_t files = 0, bytes = 0, directories = 0;
+};
+
+// "/ON", "/O:-S", "/A:D", "/AH": the letters after the switch letter.
+std::string SwitchLetters(const Switch& item) {
+  return Upper(item.value.empty() ? item.name.substr(1) : item.value);
+}
+
+bool ParseOrder(std::string_view letters, std::vector<SortKey>& order) {
+  bool reversed = false;
+  for (char c : letters) {
+    if (c == '-') {
+      reversed = true;
+    } else if (std::string_view("NSEDG").find(c) != std::string_view::npos) {
+      order.push_back({c, reversed});
+      reversed = false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParseAttributes(std::string_view letters, std::vector<AttributeTest>& tests) {
+  bool wanted = true;
+  for (char c : letters) {
+    std::uint8_t bit = 0;
+    switch (c) {
+      case '-':
+        wanted = false;
+        continue;
+      case 'D':
+        bit = attr::kDirectory;
+        break;
+      case 'R':
+        bit = attr::kReadOnly;
+        break;
+      case 'H':
+        bit = attr::kHidden;
+        break;
+      case 'A':
+        bit = attr::kArchive;
+        break;
+      case 'S':
+        bit = attr::kSystem;
+        break;
+      default:
+        return false;
+    }
+    tests.push_back({bit, wanted});
+    wanted = true;
+  }
+  return true;
+}
+
+bool ParseOptions(Invocation& invocation, DirOptions& options) {
+  for (const Switch& item : invocation.args.switches) {
+    const std::string& name = item.name;
+    bool known = true;
+    if (name == "P" || name == "-P")
+      options.pause = name == "P";
+    else if (name == "W" || name == "-W")
+      options.wide = name == "W";
+    else if (name == "B" || name == "-B")
+      options.bare = name == "B";
+    else if (name == "L" || name == "-L")
+      options.lower = name == "L";
+    else if (name == "S" || name == "-S")
+      options.subdirectories = name == "S";
+    else if (name.starts_with("O")) {
+      options.order.clear();
+      options.sorted = true;
+      const std::string letters = SwitchLetters(item);
+      known = ParseOrder(letters.empty() ? "GN" : letters, options.order);
+    } else if (name.starts_with("A")) {
+      options.attributes.clear();
+      const std::string letters = SwitchLetters(item);
+      options.all_attributes = letters.empty();
+      options.attribute_switch = true;
+      known = ParseAttributes(letters, options.attributes);
+    } else {
+      known = false;
+    }
+    if (!known) {
+      invocation.Say(Msg::kInvalidSwitch, {item.text});
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Passes(const DirOptions& options, const DirEntry& entry) {
+  if (options.attributes.empty()) {
+    return options.all_attributes || (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
+  }
+  return std::all_of(options.attributes.begin(), options.attributes.end(),
+                     [&](const AttributeTest& test) {
+                       return ((entry.attributes & test.bit) != 0) == test.wanted;
+                     });
+}
+
+std::string_view Extension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
+}
+
+// An entry with its sort keys worked out once, not at every comparison.
+struct Sortable {
+  DirEntry* entry;
+  std::string name;  // upper case
+  std::string ext;   // upper case
+};
+
+int Compare(char field, const Sortable& a, const Sortable& b) {
+  switch (field) {
+    case 'N':
+      return a.name.compare(b.name);
+    case 'E':
+      return a.ext.compare(b.ext);
+    case 'S':
+      return a.entry->size < b.entry->size ? -1 : a.entry->size > b.entry->size ? 1 : 0;
+    case 'D':
+      return a.entry->modified < b.entry->modified ? -1 : a.entry->modified > b.entry->modified;
+    case 'G':
+      return static_cast<int>(b.entry->IsDirectory()) - static_cast<int>(a.entry->IsDirectory());
+    default:
+      return 0;
+  }
+}
+
+bool NeedsDetails(const DirOptions& options) {
+  const bool by_details =
+      std::any_of(options.order.begin(), options.order.end(),
+                  [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
+  const bool read_only =
+      std::any_of(options.attributes.begin(), options.attributes.end(),
+                  [](const AttributeTest& test) { return test.bit == attr::kReadOnly; });
+  return by_details || read_only;
+}
+
+// Sorts by the keys given, then by name, then by the host's own spelling, so
+// the order is the same at every listing. Without /O the entries keep the
+// order in which they were read (host names in byte order).
+void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
+  if (!options.sorted) return;
+  auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
+    return entry->name == "." || entry->name == "..";
+  });
+  std::vector<Sortable> keyed;
+  keyed.reserve(static_cast<std::size_t>(entries.end() - dots));
+  for (auto it = dots; it != entries.end(); ++it)
+    keyed.push_back({*it, Upper((*it)->name), Upper(Extension((*it)->name))});
+  const bool reversed = !options.order.empty() && options.order.front().reversed;
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Sortable& a, const Sortable& b) {
+    for (const SortKey& key : options.order) {
+      const int order = Compare(key.field, a, b);
+      if (order != 0) return key.reversed ? order > 0 : order < 0;
+    }
+    const int by_name = Compare('N', a, b);
+    if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
+    return reversed ? a.entry->host_name > b.entry->host_name
+                    : a.entry->host_name < b.entry->host_name;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i)
+    *(dots + static_cast<std::ptrdiff_t>(i)) = keyed[i].entry;
+}
+
+std::string Lowered(std::string text, bool lower) {
+  if (lower) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+std::string DateTimeColumns(fs::file_time_type modified) {
+  const LocalTime time = FileLocalTime(modified);
+  const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", time.month % 100, time.day % 100,
+                time.year % 100, hour, time.minute % 60, time.hour < 12 ? 'a' : 'p');
+  return text;
+}
+
+// NAME     EXT  size or <DIR>  date  time  host name
+std::string EntryLine(const DirEntry& entry, bool lower) {
+  const std::string alias = Lowered(entry.alias, lower);
+  const bool dots = entry.name == "." || entry.name == "..";
+  const std::size_t dot = dots ? std::string::npos : alias.find('.');
+  std::string line = LeftAligned(alias.substr(0, dot), 8) + " " +
+                     LeftAligned(dot == std::string::npos ? "" : alias.substr(dot + 1), 3);
+  line +=
+      entry.IsDirectory() ? std::string("   <DIR>      ") : RightAligned(Thousands(entry.size), 14);
+  line += "  " + DateTimeColumns(entry.modified) + " " + entry.name;
+  return line;
+}
+
+std::string WideName(const DirEntry& entry, bool lower) {
+  const std::string alias = Lowered(entry.alias, lower);
+  return entry.IsDirectory() ? "[" + alias + "]" : alias;
+}
+
+std::string FilesLine(std::uint64_t files, std::uint64_t bytes) {
+  return RightAligned(Thousands(files), 10) + " file(s)" + RightAligned(Thousands(bytes), 15) +
+         " bytes";
+}
+
+class Lister {
+ public:
+  Lister(Invocation& invocation, const DirOptions& options)
+      : invocation_(invocation), options_(options), drives_(invocation.session.drives) {}
+
+  void Run(FileSpec& spec);
+
+ private:
+  void Header(char letter);
+  // Lists the matches of one directory; false when it had none.
+  bool ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
+                     std::string_view pattern);
+  void Walk(const FileSpec& spec);
+  void FreeLine(char letter, std::uint64_t directories);
+
+  Invocation& invocation_;
+  const DirOptions& options_;
+  const Drives& drives_;
+  Totals totals_;
+};
+
+void Lister::Header(char letter) {
+  if (!options_.bare) invocation_.SayVolume(letter);
+}
+
+void Lister::FreeLine(char letter, std::uint64_t directories) {
+  std::string line = RightAligned(Thousands(directories), 10) + " dir(s)";
+  if (const auto free = invocation_.host.FreeBytes(letter))
+    line += RightAligned(Thousands(*free), 15) + " bytes free";
+  invocation_.out.Line(line);
+}
+
+bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
+                           std::string_view pattern) {
+  std::vector<DirEntry> dots;
+  if (!directory.parts.empty()) {
+    const fs::path host = drives_.HostPath(directory);
+    for (const char* name : {".", ".."}) {
+      DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
+      entry.attributes = attr::kDirectory;
+      dots.push_back(std::move(entry));
+    }
+  }
+  const bool details_first = NeedsDetails(options_);
+  std::vector<DirEntry*> shown;
+  for (std::vector<DirEntry>* list : {&dots, &entries}) {
+    for (DirEntry& entry : *list) {
+      if (details_first) LoadDetails(entry);
+      if (Passes(options_, entry) && EntryMatches(pattern, entry)) shown.push_back(&entry);
+    }
+  }
+  if (shown.empty()) return false;
+  Sort(options_, shown);
+
+  const std::string where = drives_.DosForm(directory);
+  invocation_.out.SetContinuation(Message(Msg::kContinuing, {where}));
+  if (!options_.bare) {
+    if (totals_.files + totals_.directories > 0) invocation_.out.Line();
+    invocation_.Say(Msg::kDirectoryOf, {where});
+    invocation_.out.Line();
+  }
+  Totals here;
+  std::string wide_row;
+  std::size_t wide_count = 0;
+  for (DirEntry* entry : shown) {
+    LoadDetails(*entry);
+    if (entry->IsDirectory()) {
+      ++here.directories;
+    } else {
+      ++here.files;
+      here.bytes += entry->size;
+    }
+    if (options_.bare) {
+      if (entry->name == "." || entry->name == "..") continue;
+      std::string line = options_.subdirectories ? where : std::string();
+      if (options_.subdirectories && !directory.parts.empty()) line += '\\';
+      line += Lowered(entry->name, options_.lower);
+      invocation_.out.Line(line);
+    } else if (options_.wide) {
+      wide_row += LeftAligned(WideName(*entry, options_.lower), kWideColumn);
+      if (++wide_count % kWideColumns == 0) {
+        invocation_.out.Line(std::string(TrimBlanks(wide_row)));
+        wide_row.clear();
+      }
+    } else {
+      invocation_.out.Line(EntryLine(*entry, options_.lower));
+    }
+  }
+  if (!wide_row.empty()) {
+    while (!wide_row.empty() && wide_row.back() == ' ') wide_row.pop_back();
+    invocation_.out.Line(wide_row);
+  }
+  totals_.files += here.files;
+  totals_.bytes += here.bytes;
+  totals_.directories += here.directories;
+  if (!options_.bare) {
+    invocation_.out.Line(FilesLine(here.files, here.bytes));
+    if (!options_.subdirectories) FreeLine(directory.drive, here.directories);
+  }
+  return true;
+}
+
+// Each directory, then the ones below it in name order; links to directories
+// are listed but not entered, so a loop of links cannot trap the walk.
+void Lister::Walk(const FileSpec& spec) {
+  struct Pending {
+    DosPath directory;
+    std::size_t depth;
+  };
+  std::vector<Pending> stack = {{spec.directory, 0}};
+  bool first = true;
+  while (!stack.empty()) {
+    invocation_.out.CheckBreak();
+    Pending next = std::move(stack.back());
+    stack.pop_back();
+    std::error_code error;
+    const fs::path host = drives_.HostPath(next.directory);
+    std::vector<DirEntry> entries = first ? spec.entries : drives_.ReadEntries(host, error);
+    first = false;
+    ListDirectory(next.directory, entries, spec.pattern);
+    if (next.depth >= kMaxDepth) continue;
+    std::vector<const DirEntry*> below;
+    for (const DirEntry& entry : entries) {
+      // Hidden directories are entered only when /A asks for attributes.
+      const bool hidden = (entry.attributes & (attr::kHidden | attr::kSystem)) != 0;
+      if (!entry.IsDirectory() || (hidden && !options_.attribute_switch)) continue;
+      if (fs::is_symlink(fs::symlink_status(host / entry.host_name, error))) continue;
+      below.push_back(&entry);
+    }
+    std::sort(below.begin(), below.end(), [](const DirEntry* a, const DirEntry* b) {
+      return Upper(a->name) > Upper(b->name);  // reversed: the stack pops them in order
+    });
+    for (const DirEntry* entry : below) {
+      DosPath path = next.directory;
+      path.parts.push_back(entry->host_name);
+      stack.push_back({std::move(path), next.depth + 1});
+    }
+  }
+}
+
+void Lister::Run(FileSpec& spec) {
+  Header(spec.directory.drive);
+  if (!options_.subdirectories) {
+    if (!ListDirectory(spec.directory, spec.entries, spec.pattern)) {
+      if (!options_.bare) {
+        invocation_.Say(Msg::kDirectoryOf, {drives_.DosForm(spec.directory)});
+        invocation_.out.Line();
+      }
+      invocation_.Say(Msg::kFileNotFound);
+    }
+    return;
+  }
+  Walk(spec);
+  if (totals_.files + totals_.directories == 0) {
+    if (!options_.bare) invocation_.out.Line();
+    invocation_.Say(Msg::kFileNotFound);
+    return;
+  }
+  if (options_.bare) return;
+  invocation_.out.Line();
+  invocation_.Say(Msg::kTotalFilesListed);
+  invocation_.out.Line(FilesLine(totals_.files, totals_.bytes));
+  FreeLine(spec.directory.drive, totals_.directories);
+}
+
+}  // namespace
+
+void RunDir(Invocation& invocation) {
+  DirOptions options;
+  if (!ParseOptions(invocation, options)) return;
+  if (invocation.args.words.size() > 1) {
+    invocation.Say(Msg::kTooManyParameters);
+    return;
+  }
+  if (options.pause) invocation.out.Page(Paging::kPause);
+  const std::string typed =
+      invocation.args.words.empty() ? std::string() : invocation.args.words.front().text;
+  Msg failure{};
+  auto spec = ReadFileSpec(invocation.session.drives, typed, failure);
+  if (!spec) {
+    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
+    return;
+  }
+  // DIR takes a name without an extension as NAME.* .
+  if (!spec->names_directory && spec->pattern.find('.') == std::string::npos) spec->pattern += ".*";
+  Lister(invocation, options).Run(*spec);
+}
+
+}  // namespace vk::dos

@@ -1,0 +1,175 @@
+#include "dos/directory_entries.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "actions/host_text.hpp"
+#include "console/cp437.hpp"
+#include "dos/line_parser.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsShortNameCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 128 || code <= 32) return false;
+  if (std::isalnum(code)) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// A character of a long name as it goes into an alias: invalid ones become _.
+char AliasCharacter(char c) {
+  return IsShortNameCharacter(c) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                                 : '_';
+}
+
+struct AliasParts {
+  std::string basis;  // up to 6 characters before the ~N
+  std::string ext;    // up to 3
+};
+
+AliasParts PartsOf(std::string_view name) {
+  std::string stripped;
+  for (char c : name) {
+    if (c != ' ') stripped += c;
+  }
+  const std::size_t lead = stripped.find_first_not_of('.');
+  stripped.erase(0, lead == std::string::npos ? stripped.size() : lead);
+  const std::size_t dot = stripped.rfind('.');
+  AliasParts parts;
+  for (std::size_t i = 0; i < std::min(dot, stripped.size()) && parts.basis.size() < 6; ++i) {
+    if (stripped[i] != '.') parts.basis += AliasCharacter(stripped[i]);
+  }
+  if (dot != std::string::npos) {
+    for (std::size_t i = dot + 1; i < stripped.size() && parts.ext.size() < 3; ++i)
+      parts.ext += AliasCharacter(stripped[i]);
+  }
+  if (parts.basis.empty()) parts.basis = "_";
+  return parts;
+}
+
+std::string NumberedAlias(const AliasParts& parts, unsigned number) {
+  const std::string tail = "~" + std::to_string(number);
+  const std::size_t room = tail.size() < 8 ? 8 - tail.size() : 0;
+  std::string alias = parts.basis.substr(0, room) + tail;
+  if (!parts.ext.empty()) alias += "." + parts.ext;
+  return alias;
+}
+
+// What a directory's reading tells without asking for more: the kind of
+// entry (known from the directory itself unless it is a link) and the name.
+DirEntry MakeEntry(const fs::directory_entry& entry, std::string host_name) {
+  std::error_code error;
+  DirEntry out;
+  out.name = Utf8ToCp437(host_name);
+  bool directory = entry.is_directory(error);
+  if (error) directory = false;  // a dangling link: the link itself
+  out.attributes = directory ? attr::kDirectory : attr::kArchive;  // DOS marks new files for backup
+  if (host_name.size() > 1 && host_name.front() == '.' && host_name != "..")
+    out.attributes |= attr::kHidden;
+  out.path = entry.path();
+  out.host_name = std::move(host_name);
+  return out;
+}
+
+}  // namespace
+
+bool IsShortName(std::string_view name) {
+  if (name == "." || name == "..") return true;
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  return std::all_of(base.begin(), base.end(), IsShortNameCharacter) &&
+         std::all_of(ext.begin(), ext.end(), IsShortNameCharacter);
+}
+
+void AssignAliases(std::vector<DirEntry>& entries) {
+  std::unordered_set<std::string> taken;
+  taken.reserve(entries.size() * 2);
+  for (DirEntry& entry : entries) {
+    entry.alias.clear();
+    entry.is_short = false;
+    if (IsShortName(entry.name) && taken.insert(Upper(entry.name)).second) {
+      entry.alias = Upper(entry.name);
+      entry.is_short = true;
+    }
+  }
+  // The next number to try for each basis, so a directory of thousands of
+  // similar names costs one look-up per name, not one per number.
+  std::unordered_map<std::string, unsigned> next_number;
+  for (DirEntry& entry : entries) {
+    if (!entry.alias.empty()) continue;
+    const AliasParts parts = PartsOf(entry.name);
+    unsigned& number = next_number.try_emplace(parts.basis + "." + parts.ext, 1).first->second;
+    std::string alias;
+    do alias = NumberedAlias(parts, number++);
+    while (!taken.insert(alias).second && number < 10000000);
+    entry.alias = std::move(alias);
+  }
+}
+
+void LoadDetails(DirEntry& entry) {
+  if (entry.details) return;
+  entry.details = true;
+  std::error_code error;
+  fs::file_status status = fs::status(entry.path, error);
+  if (error) status = fs::symlink_status(entry.path, error);  // a dangling link: the link itself
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    entry.attributes |= attr::kReadOnly;
+  if (fs::is_regular_file(status)) {
+    const std::uintmax_t size = fs::file_size(entry.path, error);
+    entry.size = error ? 0 : static_cast<std::uint64_t>(size);
+  }
+  const fs::file_time_type time = fs::last_write_time(entry.path, error);
+  if (!error) entry.modified = time;
+}
+
+DirEntry EntryFor(const fs::path& path, std::string host_name) {
+  std::error_code error;
+  const fs::directory_entry entry(path, error);
+  DirEntry out = MakeEntry(entry, std::move(host_name));
+  out.alias = Upper(out.name);
+  out.is_short = IsShortName(out.name);
+  LoadDetails(out);
+  return out;
+}
+
+std::vector<DirEntry> ReadDirectory(const fs::path& directory, std::error_code& error) {
+  std::vector<DirEntry> entries;
+  fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
+  if (error) return entries;
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    entries.push_back(MakeEntry(*it, it->path().filename().string()));
+  }
+  error.clear();  // what could be read is listed
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
+  AssignAliases(entries);
+  return entries;
+}
+
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed) {
+  const std::string host = Cp437ToHostText(typed);
+  for (const DirEntry& entry : entries) {
+    if (entry.host_name == host) return &entry;
+  }
+  for (const DirEntry& entry : entries) {
+    if (SameText(entry.host_name, host) || SameText(entry.name, typed)) return &entry;
+  }
+  for (const DirEntry& entry : entries) {
+    if (SameText(entry.alias, typed)) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace vk::dos

@@ -1,0 +1,63 @@
+#pragma once
+
+// The entries of one host directory as DOS sees them: the host name shown in
+// code page 437, the 8.3 alias, size, time and attributes.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace vk::dos {
+
+namespace attr {
+inline constexpr std::uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10,
+                              kArchive = 0x20;
+}
+
+// An entry as a directory is read: its names, whether it is a directory
+// and the attributes its name and kind give. Its size, time and read-only
+// bit cost the host one look each, so they are filled in by LoadDetails,
+// only for the entries that need them (a listing's first page of a
+// directory of thousands of files needs a few).
+struct DirEntry {
+  std::string host_name;  // as the host spells it (UTF-8 or any bytes)
+  std::string name;       // the host name in code page 437, as listings show it
+  std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
+  bool is_short = false;  // the host name is itself a valid 8.3 name
+  std::filesystem::path path;
+  std::uint8_t attributes = 0;  // attr:: bits; kReadOnly once the details are loaded
+  bool details = false;         // size, modified and kReadOnly are known
+  std::uint64_t size = 0;
+  std::filesystem::file_time_type modified{};
+
+  bool IsDirectory() const { return (attributes & attr::kDirectory) != 0; }
+};
+
+// Fills in the size, time and read-only bit of `entry`, once.
+void LoadDetails(DirEntry& entry);
+
+// Whether `name` (code page 437) is a valid 8.3 name in any case.
+bool IsShortName(std::string_view name);
+
+// Gives each entry its alias. Entries are taken in host-name byte order, so a
+// directory's aliases stay the same from listing to listing: 8.3 names keep
+// their own name (the first of two that differ only in case), the others get
+// the first free BASIS~N.EXT.
+void AssignAliases(std::vector<DirEntry>& entries);
+
+// Every entry of `directory` ("." and ".." not included), aliases assigned,
+// in host-name byte order.
+std::vector<DirEntry> ReadDirectory(const std::filesystem::path& directory, std::error_code& error);
+
+// The entry of `path` itself, details loaded (no alias).
+DirEntry EntryFor(const std::filesystem::path& path, std::string host_name);
+
+// The entry whose host name, alias or shown name is `typed` (code page 437):
+// the exact host name first, then the first host name equal in any case,
+// then the alias. nullptr when none.
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed);
+
+}  // namespace vk::dos

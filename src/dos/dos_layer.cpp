@@ -1,0 +1,46 @@
+#include "dos/dos_layer.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "dos/dos_attributes.hpp"
+#include "dos/shell.hpp"
+
+namespace vk {
+
+namespace {
+
+std::filesystem::path WorkingDirectory() {
+  std::error_code error;
+  return std::filesystem::current_path(error);
+}
+
+const char* HostSearchPath() {
+  const char* path = std::getenv("PATH");
+  return path != nullptr ? path : "";
+}
+
+}  // namespace
+
+DosCommandLayer::DosCommandLayer(DosHost& host)
+    : host_(host), session_(host.Drives(), WorkingDirectory(), HostSearchPath()) {
+  session_.drives.SetEntryAmender(
+      [&host](const std::filesystem::path& directory, std::vector<dos::DirEntry>& entries) {
+        dos::ApplyStoredAttributes(host.Utilities(), directory, entries);
+      });
+}
+
+DosCommandLayer::DosCommandLayer(DosHost& host, Machine& machine) : DosCommandLayer(host) {
+  session_.machine = &machine;
+}
+
+void DosCommandLayer::Run(const std::string& line, Console& console) {
+  dos::Shell shell(session_, host_, console);
+  if (line.empty()) {
+    shell.Interactive();
+  } else {
+    shell.Execute(line);
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,85 @@
+#pragma once
+
+// The drive letters, the current drive and a current directory per drive, and
+// the DOS paths typed at the prompt resolved to host paths.
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/directory_entries.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/messages.hpp"
+
+namespace vk::dos {
+
+// A place on a drive: the host names of the directories from its root down.
+struct DosPath {
+  char drive = 'C';
+  std::vector<std::string> parts;
+};
+
+// A typed path resolved: where it is, and whether every part of it exists.
+struct Resolved {
+  DosPath path;
+  bool exists = false;
+};
+
+class Drives {
+ public:
+  // The drive holding `working_directory` becomes current, with that
+  // directory as its current one; the other drives start at their roots.
+  Drives(const std::vector<DosDrive>& drives, const std::filesystem::path& working_directory);
+
+  bool Has(char letter) const;
+  char Current() const { return current_; }
+  void SetCurrent(char letter);  // Pre: Has(letter)
+  const DosPath& CurrentDirectory(char letter) const;
+  void SetCurrentDirectory(const DosPath& path);
+
+  std::filesystem::path HostPath(const DosPath& path) const;
+  // "C:\home\user", the host names in code page 437.
+  std::string DosForm(const DosPath& path) const;
+  // The DOS form of a host path, by the drive whose root holds it (the
+  // longest); nullopt when no drive holds it.
+  std::optional<std::string> DosFormOfHost(const std::filesystem::path& host) const;
+
+  // Resolves a typed path (code page 437): "X:" starts on drive X at its
+  // current directory, "\" at the root; "." stays, ".." goes up, "..." two up.
+  // Each part is matched against the host's entries in any case, an exact
+  // match first, and by its 8.3 alias. A part that does not exist is taken as
+  // typed, and so is everything after it. Fails with kInvalidDrive for a
+  // letter with no drive, kPathNotFound for a path above the root.
+  std::optional<Resolved> Resolve(std::string_view typed, Msg& failure) const;
+
+  // Splits a typed path before its last part: "C:\DOS\*.EXE" gives
+  // "C:\DOS\" and "*.EXE"; "C:" gives "C:" and "".
+  static void SplitLast(std::string_view typed, std::string_view& directory,
+                        std::string_view& name);
+
+  // Amends the entries ReadEntries gives (the attributes a host keeps beside
+  // its files); without one they are ReadDirectory's as they are.
+  using EntryAmender =
+      std::function<void(const std::filesystem::path& directory, std::vector<DirEntry>& entries)>;
+  void SetEntryAmender(EntryAmender amender) { amender_ = std::move(amender); }
+  std::vector<DirEntry> ReadEntries(const std::filesystem::path& directory,
+                                    std::error_code& error) const;
+
+ private:
+  struct Drive {
+    bool present = false;
+    std::filesystem::path root;
+    DosPath current;
+  };
+  const Drive& At(char letter) const;
+
+  std::array<Drive, 26> drives_;
+  char current_ = 'C';
+  EntryAmender amender_;
+};
+
+}  // namespace vk::dos

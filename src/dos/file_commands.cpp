@@ -1,0 +1,389 @@
+// COPY, DEL/ERASE and REN/RENAME.
+
+#include <array>
+#include <filesystem>
+
+#include "actions/host_text.hpp"
+#include "console/console.hpp"
+#include "dos/commands.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/invocation.hpp"
+#include "dos/session.hpp"
+#include "dos/text_format.hpp"
+#include "dos/wildcards.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
+
+void SayFailure(Invocation& invocation, Msg failure) {
+  invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
+}
+
+// Asks a question answered by one of `letters` (Y/N, Y/N/A); the letter
+// typed is shown after it. Other keys are ignored; Ctrl-C stops the command.
+char AskLetter(Invocation& invocation, const std::string& question, std::string_view letters) {
+  invocation.out.Text(question);
+  while (true) {
+    const std::string key = invocation.out.WaitKey();
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (key.size() == 1 && letters.find(letter) != std::string_view::npos) {
+      invocation.out.Line(std::string(1, letter));
+      return letter;
+    }
+  }
+}
+
+// DEL's question for "*.*": a line answered Y or N, asked again otherwise.
+bool ConfirmAll(Invocation& invocation) {
+  invocation.Say(Msg::kAllFilesDeleted);
+  while (true) {
+    const std::string answer(TrimBlanks(invocation.console.ReadLine(Message(Msg::kAreYouSure))));
+    if (answer.size() == 1 && (answer[0] == 'Y' || answer[0] == 'y')) return true;
+    if (answer.size() == 1 && (answer[0] == 'N' || answer[0] == 'n')) return false;
+  }
+}
+
+bool IsAllFiles(std::string_view pattern) {
+  return pattern == "*.*" || pattern == "*" || pattern == "????????.???";
+}
+
+bool IsReadOnly(const DirEntry& entry) {
+  return (entry.attributes & attr::kReadOnly) != 0;
+}
+
+// The source expressions of COPY ("a+b" or "a + b" join sources) and its
+// destination, or false when the words do not make one.
+bool SplitCopyWords(const std::vector<Word>& words, std::vector<std::string>& sources,
+                    std::optional<std::string>& destination) {
+  bool joined = false;
+  for (const Word& word : words) {
+    std::string_view text = word.text;
+    bool first_piece = true;
+    while (true) {
+      const std::size_t plus = text.find('+');
+      const std::string_view piece = text.substr(0, plus);
+      if (!first_piece) joined = true;
+      first_piece = false;
+      if (!piece.empty()) {
+        if (sources.empty() || joined) {
+          if (destination) return false;
+          sources.emplace_back(piece);
+        } else if (!destination) {
+          destination = std::string(piece);
+        } else {
+          return false;
+        }
+        joined = false;
+      }
+      if (plus == std::string_view::npos) break;
+      text.remove_prefix(plus + 1);
+    }
+  }
+  return true;
+}
+
+struct CopySource {
+  DosPath directory;
+  DirEntry entry;
+};
+
+class Copier {
+ public:
+  explicit Copier(Invocation& invocation)
+      : invocation_(invocation),
+        drives_(invocation.session.drives),
+        ask_(!invocation.HasSwitch("Y") || invocation.HasSwitch("-Y")) {}
+
+  void Run(const std::vector<std::string>& source_texts,
+           const std::optional<std::string>& destination);
+
+ private:
+  bool Gather(const std::vector<std::string>& source_texts, bool& wildcards);
+  bool MayWrite(const fs::path& target);
+  bool CopyInto(HostFile& target, const CopySource& source);
+  void CopyOne(const CopySource& source, const fs::path& target);
+  void Concatenate(const fs::path& target);
+  fs::path HostOf(const CopySource& source) const {
+    return drives_.HostPath(source.directory) / source.entry.host_name;
+  }
+
+  Invocation& invocation_;
+  const Drives& drives_;
+  bool ask_;
+  bool all_ = false;  // "All" answered to an overwrite question
+  std::vector<CopySource> sources_;
+  int copied_ = 0;
+};
+
+bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcards) {
+  for (const std::string& text : source_texts) {
+    Msg failure{};
+    auto spec = ReadFileSpec(drives_, text, failure);
+    if (!spec) {
+      if (failure == Msg::kInvalidDrive) {
+        invocation_.Say(failure);
+      } else {
+        invocation_.Say(Msg::kFileNotFoundNamed, {text});
+      }
+      return false;
+    }
+    const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
+    if (found.empty()) {
+      invocation_.Say(Msg::kFileNotFoundNamed, {text});
+      return false;
+    }
+    wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
+    for (DirEntry* entry : found) {
+      LoadDetails(*entry);  // the copy keeps the source's time
+      sources_.push_back({spec->directory, *entry});
+    }
+  }
+  return true;
+}
+
+// Asks before a file is replaced, unless /Y or "All".
+bool Copier::MayWrite(const fs::path& target) {
+  std::error_code error;
+  if (!ask_ || all_ || !fs::exists(fs::symlink_status(target, error))) return true;
+  const std::string shown = drives_.DosFormOfHost(target).value_or(target.string());
+  const char answer = AskLetter(invocation_, Message(Msg::kOverwrite, {shown}) + " ", "YNA");
+  if (answer == 'A') all_ = true;
+  return answer != 'N';
+}
+
+bool Copier::CopyInto(HostFile& target, const CopySource& source) {
+  const auto input = OpenPlainFile(invocation_.host, HostOf(source), FileOpen::kRead);
+  if (!input) {
+    invocation_.Say(Msg::kAccessDenied);
+    return false;
+  }
+  std::vector<char> buffer(kCopyChunk);
+  while (true) {
+    invocation_.out.CheckBreak();
+    const std::ptrdiff_t got = input->Read(buffer);
+    if (got < 0) {
+      invocation_.Say(Msg::kReadFault, {source.entry.name});
+      return false;
+    }
+    if (got == 0) return true;
+    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)))) {
+      invocation_.Say(Msg::kWriteFault, {source.entry.name});
+      return false;
+    }
+  }
+}
+
+void Copier::CopyOne(const CopySource& source, const fs::path& target) {
+  std::error_code error;
+  const fs::path from = HostOf(source);
+  if (fs::equivalent(from, target, error)) {
+    invocation_.Say(Msg::kCopiedOntoItself);
+    return;
+  }
+  if (!MayWrite(target)) return;
+  const DirEntry existing = EntryFor(target, target.filename().string());
+  if (fs::exists(fs::symlink_status(target, error)) && IsReadOnly(existing)) {
+    invocation_.Say(Msg::kAccessDenied);
+    return;
+  }
+  auto output = OpenPlainFile(invocation_.host, target, FileOpen::kWrite);
+  if (!output) {
+    invocation_.Say(Msg::kAccessDenied);
+    return;
+  }
+  bool done = false;
+  try {
+    done = CopyInto(*output, source);
+  } catch (const Interrupted&) {
+    output.reset();
+    fs::remove(target, error);  // no half-written copy is left behind
+    throw;
+  }
+  output.reset();
+  if (!done) {
+    fs::remove(target, error);
+    return;
+  }
+  fs::last_write_time(target, source.entry.modified, error);  // a copy keeps its date
+  ++copied_;
+}
+
+// Several sources into one file, as COPY joins them; when the target is the
+// first source, the others are added to its end.
+void Copier::Concatenate(const fs::path& target) {
+  std::error_code error;
+  const bool onto_first = fs::equivalent(HostOf(sources_.front()), target, error);
+  if (!onto_first && !MayWrite(target)) return;
+  const auto output =
+      OpenPlainFile(invocation_.host, target, onto_first ? FileOpen::kAppend : FileOpen::kWrite);
+  if (!output) {
+    invocation_.Say(Msg::kAccessDenied);
+    return;
+  }
+  for (std::size_t i = onto_first ? 1 : 0; i < sources_.size(); ++i) {
+    if (fs::equivalent(HostOf(sources_[i]), target, error)) {
+      invocation_.Say(Msg::kContentLost);  // it was cut to nothing when opened
+      continue;
+    }
+    if (!CopyInto(*output, sources_[i])) break;
+  }
+  ++copied_;
+}
+
+void Copier::Run(const std::vector<std::string>& source_texts,
+                 const std::optional<std::string>& destination) {
+  bool wildcards = false;
+  if (!Gather(source_texts, wildcards)) {
+    invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
+    return;
+  }
+  const bool joining = source_texts.size() > 1;
+  // Where the copies go: a directory (each file keeps its name, or takes the
+  // name a wildcard target gives it) or one file.
+  DosPath directory = drives_.CurrentDirectory(drives_.Current());
+  std::string pattern = "*.*";
+  bool into_directory = true;
+  if (destination) {
+    Msg failure{};
+    const auto whole = drives_.Resolve(*destination, failure);
+    std::error_code error;
+    if (whole && whole->exists && fs::is_directory(drives_.HostPath(whole->path), error)) {
+      directory = whole->path;
+    } else {
+      std::string_view directory_part, name_part;
+      Drives::SplitLast(*destination, directory_part, name_part);
+      const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
+      if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
+        invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+        invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
+        return;
+      }
+      directory = parent->path;
+      pattern = std::string(name_part);
+      into_directory = HasWildcards(pattern);
+    }
+  }
+  const fs::path host_directory = drives_.HostPath(directory);
+  if (!into_directory && (joining || sources_.size() > 1)) {
+    std::error_code error;
+    const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+    const DirEntry* existing = FindEntry(there, pattern);
+    for (const CopySource& source : sources_) invocation_.out.Line(source.entry.name);
+    Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(pattern)));
+  } else {
+    for (const CopySource& source : sources_) {
+      if (wildcards) invocation_.out.Line(source.entry.name);
+      const std::string name = into_directory ? ApplyPattern(pattern, source.entry.name) : pattern;
+      if (!IsValidNewName(name)) {
+        invocation_.Say(Msg::kAccessDenied);
+        continue;
+      }
+      std::error_code error;
+      const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+      const DirEntry* existing = FindEntry(there, name);
+      CopyOne(source, host_directory / (existing ? existing->host_name : Cp437ToHostText(name)));
+    }
+  }
+  invocation_.Say(Msg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
+}
+
+}  // namespace
+
+void RunCopy(Invocation& invocation) {
+  if (!invocation.OnlySwitches({"A", "B", "V", "Y", "-Y"})) return;
+  std::vector<std::string> sources;
+  std::optional<std::string> destination;
+  if (!SplitCopyWords(invocation.args.words, sources, destination)) {
+    invocation.Say(Msg::kTooManyParameters);
+    return;
+  }
+  if (sources.empty()) {
+    invocation.Say(Msg::kRequiredParameterMissing);
+    return;
+  }
+  // Joined sources without a destination go into the first one's name.
+  if (sources.size() > 1 && !destination) {
+    std::string_view directory_part, name_part;
+    Drives::SplitLast(sources.front(), directory_part, name_part);
+    destination = std::string(name_part);
+  }
+  Copier(invocation).Run(sources, destination);
+}
+
+void RunDel(Invocation& invocation) {
+  if (!invocation.OnlySwitches({"P"}) || !invocation.WordCount(1, 1)) return;
+  const Drives& drives = invocation.session.drives;
+  Msg failure{};
+  auto spec = ReadFileSpec(drives, invocation.args.words.front().text, failure);
+  if (!spec) {
+    SayFailure(invocation, failure);
+    return;
+  }
+  const bool each = invocation.HasSwitch("P");
+  const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
+  if (found.empty()) {
+    invocation.Say(Msg::kFileNotFound);
+    return;
+  }
+  if (!each && IsAllFiles(spec->pattern) && !ConfirmAll(invocation)) return;
+  const fs::path directory = drives.HostPath(spec->directory);
+  for (DirEntry* entry : found) {
+    invocation.out.CheckBreak();
+    LoadDetails(*entry);
+    if (each && AskLetter(invocation, Message(Msg::kDeleteQuery, {entry->name}), "YN") != 'Y')
+      continue;
+    std::error_code error;
+    if (IsReadOnly(*entry) || !fs::remove(directory / entry->host_name, error)) {
+      invocation.Say(Msg::kAccessDenied);
+    }
+  }
+}
+
+void RunRen(Invocation& invocation) {
+  if (!invocation.OnlySwitches({}) || !invocation.WordCount(2, 2)) return;
+  const std::vector<Word>& words = invocation.args.words;
+  const std::string& target = words[1].text;
+  if (target.find_first_of("\\:") != std::string::npos) {
+    invocation.Say(Msg::kInvalidParameter);
+    return;
+  }
+  const Drives& drives = invocation.session.drives;
+  Msg failure{};
+  auto spec = ReadFileSpec(drives, words[0].text, failure);
+  if (spec && spec->names_directory) {
+    // REN renames the directory itself, not what it holds.
+    std::string_view directory_part, name_part;
+    Drives::SplitLast(words[0].text, directory_part, name_part);
+    spec = ReadFileSpec(drives, std::string(directory_part), failure);
+    if (spec) spec->pattern = std::string(name_part);
+  }
+  if (!spec) {
+    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kDuplicateFileName);
+    return;
+  }
+  const std::vector<DirEntry*> found = MatchingFiles(*spec, true, false);
+  if (found.empty()) {
+    invocation.Say(Msg::kDuplicateFileName);
+    return;
+  }
+  const fs::path directory = drives.HostPath(spec->directory);
+  for (const DirEntry* entry : found) {
+    const std::string name = HasWildcards(target) ? ApplyPattern(target, entry->name) : target;
+    const DirEntry* clash = FindEntry(spec->entries, name);
+    std::error_code error;
+    if (!IsValidNewName(name) || (clash != nullptr && clash->host_name != entry->host_name)) {
+      invocation.Say(Msg::kDuplicateFileName);
+      continue;
+    }
+    fs::rename(directory / entry->host_name, directory / Cp437ToHostText(name), error);
+    if (error) invocation.Say(Msg::kAccessDenied);
+  }
+}
+
+}  // namespace vk::dos

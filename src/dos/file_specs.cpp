@@ -1,0 +1,74 @@
+#include "dos/file_specs.hpp"
+
+#include <filesystem>
+
+#include "actions/host_text.hpp"
+#include "dos/line_parser.hpp"
+#include "dos/wildcards.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+std::optional<FileSpec> ReadFileSpec(const Drives& drives, std::string_view typed, Msg& failure) {
+  FileSpec spec;
+  std::error_code error;
+  const auto whole = drives.Resolve(typed, failure);
+  if (!whole) return std::nullopt;
+  if (whole->exists && fs::is_directory(drives.HostPath(whole->path), error)) {
+    spec.directory = whole->path;
+    spec.pattern = "*.*";
+    spec.names_directory = true;
+  } else {
+    std::string_view directory_part, name_part;
+    Drives::SplitLast(typed, directory_part, name_part);
+    const auto directory = drives.Resolve(directory_part, failure);
+    if (!directory) return std::nullopt;
+    if (!directory->exists || !fs::is_directory(drives.HostPath(directory->path), error)) {
+      failure = Msg::kPathNotFound;
+      return std::nullopt;
+    }
+    spec.directory = directory->path;
+    spec.pattern = std::string(name_part);
+  }
+  spec.entries = drives.ReadEntries(drives.HostPath(spec.directory), error);
+  return spec;
+}
+
+bool EntryMatches(std::string_view pattern, const DirEntry& entry) {
+  if (!HasWildcards(pattern)) {
+    return entry.host_name == Cp437ToHostText(pattern) || SameText(entry.name, pattern) ||
+           SameText(entry.alias, pattern);
+  }
+  return WildcardMatch(pattern, entry.is_short ? entry.alias : entry.name, entry.is_short);
+}
+
+std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidden) {
+  std::vector<DirEntry*> found;
+  for (DirEntry& entry : spec.entries) {
+    if (entry.IsDirectory() && !directories) continue;
+    if ((entry.attributes & (attr::kHidden | attr::kSystem)) != 0 && !hidden) continue;
+    if (EntryMatches(spec.pattern, entry)) found.push_back(&entry);
+  }
+  return found;
+}
+
+std::unique_ptr<HostFile> OpenPlainFile(DosHost& host, const fs::path& path, FileOpen mode) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  const bool may_create = mode == FileOpen::kWrite && status.type() == fs::file_type::not_found;
+  if (!fs::is_regular_file(status) && !may_create) return nullptr;
+  return host.Open(path, mode, error);
+}
+
+bool IsValidNewName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace vk::dos

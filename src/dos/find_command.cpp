@@ -1,0 +1,123 @@
+// FIND: the lines of files that hold a string, with DOS's heading per file.
+
+#include <array>
+#include <filesystem>
+
+#include "console/console.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/session.hpp"
+#include "dos/text_decoder.hpp"
+#include "dos/utility_commands.hpp"
+#include "dos/utility_kit.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+// Lines longer than this are searched in pieces of this length, so memory
+// stays bounded on a file without line ends.
+constexpr std::size_t kLongestLine = 4096;
+
+struct FindOptions {
+  std::string text;  // the string searched for
+  bool invert = false, count = false, numbers = false, any_case = false;
+};
+
+bool Holds(std::string_view line, const FindOptions& options) {
+  if (!options.any_case) return line.find(options.text) != std::string_view::npos;
+  return Upper(line).find(Upper(options.text)) != std::string::npos;
+}
+
+// Searches one file; false when it could not be read (the message is shown).
+bool Search(Invocation& invocation, const FindOptions& options, const fs::path& path,
+            const std::string& heading) {
+  std::error_code error;
+  const auto file = invocation.host.Open(path, FileOpen::kRead, error);
+  if (!file) {
+    invocation.Say(Msg::kAccessDenied);
+    return false;
+  }
+  if (!options.count) {
+    invocation.out.Line();
+    Say(invocation, UtilMsg::kFindHeading, {heading});
+  }
+  std::uint64_t number = 0, matches = 0;
+  TextDecoder decoder(kLongestLine, [&](std::string_view line) {
+    ++number;
+    if (Holds(line, options) == options.invert) return;
+    ++matches;
+    if (options.count) return;
+    if (options.numbers) {
+      invocation.out.Line("[" + std::to_string(number) + "]" + std::string(line));
+    } else {
+      invocation.out.Line(line);
+    }
+  });
+  std::array<char, kReadChunk> buffer;
+  while (true) {
+    invocation.out.CheckBreak();
+    const std::ptrdiff_t got = file->Read(buffer);
+    if (got < 0) {
+      invocation.Say(Msg::kReadFault, {heading});
+      return false;
+    }
+    if (got == 0 || !decoder.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+      break;
+  }
+  decoder.Finish();
+  if (options.count) {
+    invocation.out.Line();
+    Say(invocation, UtilMsg::kFindCount, {heading, std::to_string(matches)});
+  }
+  return true;
+}
+
+}  // namespace
+
+void RunFind(Invocation& invocation) {
+  if (!invocation.OnlySwitches({"V", "C", "N", "I"})) return;
+  const std::vector<Word>& words = invocation.args.words;
+  if (words.empty() || !words.front().quoted) {
+    Say(invocation, UtilMsg::kParameterFormat);
+    return;
+  }
+  FindOptions options;
+  options.text = words.front().text;
+  options.invert = invocation.HasSwitch("V");
+  options.count = invocation.HasSwitch("C");
+  options.numbers = invocation.HasSwitch("N");
+  options.any_case = invocation.HasSwitch("I");
+  if (words.size() < 2) {
+    invocation.Say(Msg::kRequiredParameterMissing);
+    return;
+  }
+  const Drives& drives = invocation.session.drives;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& typed = words[i].text;
+    Msg failure{};
+    auto spec = ReadFileSpec(drives, typed, failure);
+    const std::vector<DirEntry*> found = spec && !spec->names_directory
+                                             ? MatchingFiles(*spec, false, false)
+                                             : std::vector<DirEntry*>{};
+    if (found.empty()) {
+      if (failure == Msg::kInvalidDrive) {
+        invocation.Say(failure);
+      } else {
+        invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
+      }
+      continue;
+    }
+    std::string_view directory_part, name_part;
+    Drives::SplitLast(typed, directory_part, name_part);
+    for (const DirEntry* entry : found) {
+      Search(invocation, options, drives.HostPath(spec->directory) / entry->host_name,
+             Upper(std::string(directory_part) + entry->name));
+    }
+  }
+}
+
+}  // namespace vk::dos

@@ -1,0 +1,116 @@
+#include "dos/output.hpp"
+
+#include <algorithm>
+
+#include "console/console.hpp"
+#include "console/keys.hpp"
+#include "dos/messages.hpp"
+
+namespace vk::dos {
+
+namespace {
+
+// Rows 1-24 scroll: a page is 23 rows of output and the row of its prompt.
+constexpr int kPageRows = kScrollRows - 1;
+
+bool IsConsoleControl(unsigned char code) {
+  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
+}
+
+}  // namespace
+
+bool IsBreakKey(std::string_view key) {
+  return key == "\x03" || (key.size() == 2 && key[0] == '\0' && key[1] == '\0');
+}
+
+Output::Output(Console& console, Paging paging) : console_(console), paging_(Paging::kNone) {
+  Page(paging);
+}
+
+void Output::Page(Paging paging) {
+  if (paging == Paging::kNone || paging_ == Paging::kMore) return;
+  if (paging_ == Paging::kNone) StartPage();
+  paging_ = paging;
+}
+
+// Wherever the output starts, 23 rows and the prompt fill the scrolling rows
+// exactly: the page's first row is on row 1 when the pager stops, and only
+// what stood above the output has scrolled away.
+void Output::StartPage() {
+  rows_left_ = kPageRows;
+}
+
+void Output::CheckBreak() {
+  if (!IsBreakKey(console_.PeekKey())) return;
+  console_.PollKey();
+  console_.PrintLine(Message(Msg::kBreak));
+  throw Interrupted{};
+}
+
+std::string Output::WaitKey() {
+  std::string key;
+  const char first = console_.WaitKey();
+  key += first;
+  if (first == '\0') key += console_.WaitKey();  // the scan code waits already
+  if (IsBreakKey(key)) {
+    console_.PrintLine(Message(Msg::kBreak));
+    throw Interrupted{};
+  }
+  return key;
+}
+
+void Output::PageBreak() {
+  console_.PrintText(Message(paging_ == Paging::kMore ? Msg::kMore : Msg::kPressAnyKey));
+  WaitKey();
+  console_.PrintLine();
+  rows_left_ = kPageRows;
+  if (!continuation_.empty()) {
+    Put(continuation_);
+    console_.PrintLine();
+    --rows_left_;
+  }
+}
+
+// Prints from the cursor character by character, as DOS does: a text that
+// does not fit the rest of the row goes on in the next one.
+void Output::Put(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (IsConsoleControl(static_cast<unsigned char>(c))) c = '?';
+  }
+  std::string_view rest = shown;
+  const auto width = static_cast<std::size_t>(console_.TextWidth());
+  while (!rest.empty()) {
+    const auto left = width - static_cast<std::size_t>(console_.CursorColumn()) + 1;
+    const std::size_t piece = std::min(rest.size(), left);
+    console_.PrintText(rest.substr(0, piece));
+    rest.remove_prefix(piece);
+  }
+}
+
+void Output::Text(std::string_view text) {
+  CheckBreak();
+  Put(text);
+}
+
+void Output::Line(std::string_view text) {
+  CheckBreak();
+  if (paging_ == Paging::kNone) {
+    Put(text);
+    console_.PrintLine();
+    return;
+  }
+  // Paged: a line longer than the row is paged row by row.
+  const auto width = static_cast<std::size_t>(console_.TextWidth());
+  do {
+    const std::size_t left = width - static_cast<std::size_t>(console_.CursorColumn()) + 1;
+    const std::string_view row = text.substr(0, left);
+    text.remove_prefix(row.size());
+    if (rows_left_ <= 0) PageBreak();
+    Put(row);
+    console_.PrintLine();  // after a full row the pending wrap makes this one row
+    --rows_left_;
+  } while (!text.empty());
+}
+
+}  // namespace vk::dos

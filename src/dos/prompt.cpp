@@ -1,0 +1,99 @@
+// The interactive prompt and the PROMPT text.
+
+#include "console/console.hpp"
+#include "dos/clock_text.hpp"
+#include "dos/line_parser.hpp"
+#include "dos/messages.hpp"
+#include "dos/output.hpp"
+#include "dos/shell.hpp"
+
+namespace vk::dos {
+
+namespace {
+
+constexpr std::string_view kDefaultPrompt = "$N$G";
+
+}  // namespace
+
+std::string Shell::PromptText() const {
+  const std::string format =
+      session_.environment.Get("PROMPT").value_or(std::string(kDefaultPrompt));
+  const Drives& drives = session_.drives;
+  std::string text;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '$' || i + 1 == format.size()) {
+      text += format[i];
+      continue;
+    }
+    switch (std::toupper(static_cast<unsigned char>(format[++i]))) {
+      case 'Q':
+        text += '=';
+        break;
+      case '$':
+        text += '$';
+        break;
+      case 'T':
+        text += PromptTime(console_.Now());
+        break;
+      case 'D':
+        text += DosDate(console_.Now());
+        break;
+      case 'P':
+        text += drives.DosForm(drives.CurrentDirectory(drives.Current()));
+        break;
+      case 'V':
+        text += Message(Msg::kVersion);
+        break;
+      case 'N':
+        text += drives.Current();
+        break;
+      case 'G':
+        text += '>';
+        break;
+      case 'L':
+        text += '<';
+        break;
+      case 'B':
+        text += '|';
+        break;
+      case 'H':
+        if (!text.empty()) text.pop_back();
+        break;
+      case 'E':
+        text += '\x1b';
+        break;
+      case '_':
+        text += '\r';
+        break;
+      default:
+        break;  // DOS shows nothing for an unknown code
+    }
+  }
+  return text;
+}
+
+void Shell::Interactive() {
+  if (session_.depth >= Session::kMaxDepth) {
+    Output(console_).Line(Message(Msg::kNestedTooDeep));
+    return;
+  }
+  ++session_.depth;
+  bool ran_command = true;
+  while (true) {
+    // As COMMAND.COM, a blank line after a command and before the prompt.
+    if (ran_command) console_.PrintLine();
+    const std::string prompt = session_.echo ? PromptText() : std::string();
+    const std::string line =
+        session_.doskey ? console_.ReadLine(prompt, session_.history) : console_.ReadLine(prompt);
+    if (session_.doskey) session_.Remember(line);
+    ran_command = !TrimBlanks(line).empty();
+    Execute(line);
+    if (session_.exit_requested) {
+      session_.exit_requested = false;
+      break;
+    }
+  }
+  --session_.depth;
+}
+
+}  // namespace vk::dos

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the command layer keeps for the whole run, as COMMAND.COM keeps it
+// while it stays loaded: drives and current directories, the environment,
+// the switches and the command history.
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dos/dos_host.hpp"
+#include "dos/drives.hpp"
+#include "dos/environment.hpp"
+#include "dos/utility_state.hpp"
+
+namespace vk {
+class Machine;
+}
+
+namespace vk::dos {
+
+struct Session {
+  // The drives of `host` with the drive and directory of
+  // `working_directory` current; PATH is `host_search_path` (the host's
+  // colon-separated PATH) in DOS form.
+  Session(const std::vector<DosDrive>& host_drives, const std::filesystem::path& working_directory,
+          std::string_view host_search_path);
+
+  static constexpr std::size_t kHistoryLines = 50;
+  static constexpr int kMaxDepth = 8;  // interactive prompts one inside another
+
+  Drives drives;
+  Environment environment;
+  bool verify = false;
+  bool break_checking = false;
+  bool echo = true;
+  bool doskey = false;
+  std::vector<std::string> history;  // oldest first, at most kHistoryLines
+  int depth = 0;                     // interactive prompts running
+  bool exit_requested = false;       // EXIT typed at the innermost prompt
+  Machine* machine = nullptr;        // the PC MEM and CHKDSK report on; none: not told
+  UtilityState utilities;            // MODE's and SETVER's settings
+
+  void Remember(const std::string& line);
+};
+
+}  // namespace vk::dos

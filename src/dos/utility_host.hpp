@@ -1,0 +1,116 @@
+#pragma once
+
+// What the DOS utilities (ATTRIB, CHKDSK, PKZIP and PKUNZIP) need of the host
+// beyond the C++ standard library: extended attributes, a drive's figures,
+// which file system a path lies on, files made only beneath a directory, and
+// ZIP archives. Declared here, implemented in src/platform/dos.
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "dos/dos_host.hpp"
+
+namespace vk {
+
+enum class XattrStatus {
+  kDone,
+  kAbsent,       // the file has no such attribute
+  kUnsupported,  // the file system keeps no extended attributes
+  kFailed,       // refused (permissions) or the file is gone
+};
+
+// A drive's size as its file system reports it.
+struct DriveFigures {
+  std::uint64_t total_bytes = 0;
+  std::uint64_t free_bytes = 0;
+  std::uint64_t unit_bytes = 4096;  // the allocation unit
+};
+
+// One entry of a ZIP archive as its directory records it.
+struct ZipEntry {
+  std::string name;  // as stored, in UTF-8 ("SUB/FILE.TXT")
+  std::uint64_t size = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint32_t crc = 0;
+  std::uint16_t method = 0;  // 0 stored, 8 deflated, ...
+  std::time_t modified = 0;
+  bool encrypted = false;
+  bool symbolic_link = false;  // made on a Unix host as a link
+  std::uint8_t dos_attributes = 0;
+};
+
+// Asked now and then during a long library call; true stops it.
+using StopCheck = std::function<bool()>;
+
+// An archive opened for reading.
+class ZipReader {
+ public:
+  virtual ~ZipReader() = default;
+  virtual const std::vector<ZipEntry>& Entries() const = 0;
+  // Reads entry `index` from its start, in pieces handed to `sink`, which
+  // returns false to stop; `error` says why reading failed (a bad CRC, a
+  // damaged entry, a password needed). True when the whole entry was read.
+  virtual bool Read(std::size_t index, const std::function<bool(std::string_view bytes)>& sink,
+                    std::string& error) = 0;
+};
+
+// An archive being made or updated: nothing is written before Commit.
+class ZipWriter {
+ public:
+  virtual ~ZipWriter() = default;
+  virtual bool Existed() const = 0;  // an archive was there to update
+  // Adds the plain file `source` as `name` (UTF-8, '/' between parts),
+  // replacing an entry of that name. The file is read during Commit.
+  virtual bool Add(const std::string& name, const std::filesystem::path& source,
+                   std::time_t modified, std::uint8_t dos_attributes, std::string& error) = 0;
+  // Writes the archive; `stop` may end it early, and then nothing changes.
+  virtual bool Commit(const StopCheck& stop, std::string& error) = 0;
+};
+
+class DosUtilityHost {
+ public:
+  virtual ~DosUtilityHost() = default;
+
+  // The extended attribute `name` of the file or directory `path` (links
+  // followed), its value in `value`.
+  virtual XattrStatus ReadXattr(const std::filesystem::path& path, const std::string& name,
+                                std::string& value) = 0;
+  virtual XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
+                                 std::string_view value) = 0;
+
+  // The figures of the file system holding `root`; nullopt when it cannot tell.
+  virtual std::optional<DriveFigures> Figures(const std::filesystem::path& root) = 0;
+  // The file system `path` itself lies on (a link is not followed), so a walk
+  // can keep to one; nullopt when the path cannot be looked at.
+  virtual std::optional<std::uint64_t> FileSystemOf(const std::filesystem::path& path) = 0;
+
+  // Makes the directories `parts` beneath `root`, going only through real
+  // directories (never a symbolic link), and creates or cuts to nothing the
+  // plain file `name` in the last one, not following a link there either.
+  // nullptr when any step is refused, `error` saying why.
+  virtual std::unique_ptr<HostFile> CreateBeneath(const std::filesystem::path& root,
+                                                  const std::vector<std::string>& parts,
+                                                  const std::string& name,
+                                                  std::error_code& error) = 0;
+  // The same walk as CreateBeneath, making the directories only.
+  virtual bool MakeDirectoriesBeneath(const std::filesystem::path& root,
+                                      const std::vector<std::string>& parts,
+                                      std::error_code& error) = 0;
+
+  // The ZIP archive at `path` (a plain file only), or nullptr with `error`.
+  virtual std::unique_ptr<ZipReader> OpenZip(const std::filesystem::path& path,
+                                             std::string& error) = 0;
+  // An archive to make at `path`, or to update when one is there.
+  virtual std::unique_ptr<ZipWriter> WriteZip(const std::filesystem::path& path,
+                                              std::string& error) = 0;
+};
+
+}  // namespace vk

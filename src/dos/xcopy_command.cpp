@@ -1,0 +1,217 @@
+// XCOPY: files and, with /S or /E, the directories below them, into a
+// directory (made when it is missing) or one file.
+
+#include <filesystem>
+
+#include "actions/host_text.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/session.hpp"
+#include "dos/text_format.hpp"
+#include "dos/utility_commands.hpp"
+#include "dos/utility_kit.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxDepth = 128;
+
+// One file to copy, or with /E one directory to make: where it lies below
+// the source directory.
+struct CopyItem {
+  std::vector<std::string> parts;  // host names of the directories below the source
+  DirEntry kept;                   // no host name: the directory `parts` itself
+};
+
+bool Shown(const DirEntry& entry) {
+  return (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
+}
+
+class Xcopy {
+ public:
+  Xcopy(Invocation& invocation, bool subdirectories, bool empties)
+      : invocation_(invocation),
+        drives_(invocation.session.drives),
+        subdirectories_(subdirectories),
+        empties_(empties),
+        ask_(!invocation.HasSwitch("Y") || invocation.HasSwitch("-Y")) {}
+
+  void Run(const std::string& source_text, const std::string& destination_text);
+
+ private:
+  void Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
+              const std::string& pattern, const std::vector<std::string>& parts, std::size_t depth);
+  bool ChooseTarget(const std::string& typed);
+  bool MayWrite(const fs::path& target);
+  void CopyOne(const fs::path& from, const DirEntry& entry, const fs::path& to);
+
+  Invocation& invocation_;
+  const Drives& drives_;
+  bool subdirectories_, empties_, ask_;
+  bool all_ = false;
+  std::vector<CopyItem> items_;
+  fs::path target_;
+  bool into_file_ = false;
+  int copied_ = 0;
+};
+
+void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
+                   const std::string& pattern, const std::vector<std::string>& parts,
+                   std::size_t depth) {
+  invocation_.out.CheckBreak();
+  if (empties_ && !parts.empty()) items_.push_back({parts, {}});
+  for (const DirEntry& entry : entries) {
+    if (!entry.IsDirectory() && Shown(entry) && EntryMatches(pattern, entry)) {
+      items_.push_back({parts, entry});
+      LoadDetails(items_.back().kept);  // its time, kept by the copy
+    }
+  }
+  if (!subdirectories_ || depth >= kMaxDepth) return;
+  for (const DirEntry& entry : entries) {
+    if (!entry.IsDirectory() || !Shown(entry)) continue;
+    const fs::path below = directory / entry.host_name;
+    if (IsLink(below)) continue;
+    std::error_code error;
+    std::vector<std::string> deeper = parts;
+    deeper.push_back(entry.host_name);
+    Gather(below, drives_.ReadEntries(below, error), pattern, deeper, depth + 1);
+  }
+}
+
+// Where the copies go; false when nothing is to be copied.
+bool Xcopy::ChooseTarget(const std::string& typed) {
+  Msg failure{};
+  const auto resolved = drives_.Resolve(typed, failure);
+  if (!resolved) {
+    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    return false;
+  }
+  target_ = drives_.HostPath(resolved->path);
+  std::error_code error;
+  if (resolved->exists) {
+    into_file_ = !fs::is_directory(target_, error);
+    return true;
+  }
+  if (typed.ends_with('\\')) return true;
+  // DOS asks what a new name stands for.
+  std::string_view directory_part, name_part;
+  Drives::SplitLast(typed, directory_part, name_part);
+  Say(invocation_, UtilMsg::kFileOrDirectory, {Upper(name_part)});
+  Say(invocation_, UtilMsg::kFileOrDirectoryChoice);
+  into_file_ = AskLetter(invocation_, "(F = file, D = directory)?", "FD") == 'F';
+  return true;
+}
+
+bool Xcopy::MayWrite(const fs::path& target) {
+  std::error_code error;
+  if (!ask_ || all_ || !fs::exists(fs::symlink_status(target, error))) return true;
+  const std::string shown = drives_.DosFormOfHost(target).value_or(target.string());
+  const char answer = AskLetter(invocation_, Message(Msg::kOverwrite, {shown}) + " ", "YNA");
+  if (answer == 'A') all_ = true;
+  return answer != 'N';
+}
+
+void Xcopy::CopyOne(const fs::path& from, const DirEntry& entry, const fs::path& to) {
+  std::error_code error;
+  if (fs::equivalent(from, to, error)) {
+    invocation_.Say(Msg::kCopiedOntoItself);
+    return;
+  }
+  if (!MayWrite(to)) return;
+  if (fs::exists(to, error) &&
+      (fs::status(to, error).permissions() & fs::perms::owner_write) == fs::perms::none) {
+    invocation_.Say(Msg::kAccessDenied);
+    return;
+  }
+  const auto input = invocation_.host.Open(from, FileOpen::kRead, error);
+  auto output = input ? invocation_.host.Open(to, FileOpen::kWrite, error) : nullptr;
+  if (!output) {
+    invocation_.Say(Msg::kAccessDenied);
+    return;
+  }
+  CopyResult result = CopyResult::kDone;
+  try {
+    result = CopyBytes(invocation_, *input, *output);
+  } catch (const Interrupted&) {
+    output.reset();
+    fs::remove(to, error);  // no half-written copy is left behind
+    throw;
+  }
+  output.reset();
+  if (result != CopyResult::kDone) {
+    fs::remove(to, error);
+    invocation_.Say(result == CopyResult::kReadFailed ? Msg::kReadFault : Msg::kWriteFault,
+                    {entry.name});
+    return;
+  }
+  fs::last_write_time(to, entry.modified, error);  // a copy keeps its date
+  ++copied_;
+}
+
+void Xcopy::Run(const std::string& source_text, const std::string& destination_text) {
+  Msg failure{};
+  const auto spec = ReadFileSpec(drives_, source_text, failure);
+  if (!spec) {
+    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    return;
+  }
+  const fs::path source = drives_.HostPath(spec->directory);
+  Gather(source, spec->entries, spec->pattern, {}, 0);
+  if (items_.empty()) {
+    invocation_.Say(Msg::kFileNotFoundNamed, {spec->pattern});
+    Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
+    return;
+  }
+  if (!ChooseTarget(destination_text)) return;
+  std::error_code error;
+  const fs::path target = fs::weakly_canonical(target_, error);
+  const fs::path from = fs::weakly_canonical(source, error);
+  const auto [end, rest] = std::mismatch(from.begin(), from.end(), target.begin(), target.end());
+  if (subdirectories_ && end == from.end() && !into_file_ && target != from) {
+    Say(invocation_, UtilMsg::kCyclicCopy);
+    return;
+  }
+  Say(invocation_, UtilMsg::kReadingSource);
+  // Each file is shown as the source was typed, with its place below it.
+  std::string prefix = spec->names_directory ? JoinDos(source_text, "") : std::string();
+  if (!spec->names_directory) {
+    std::string_view directory_part, name_part;
+    Drives::SplitLast(source_text, directory_part, name_part);
+    prefix = std::string(directory_part);
+  }
+  for (const CopyItem& item : items_) {
+    fs::path directory = target_;
+    std::string shown = prefix;
+    for (const std::string& part : item.parts) {
+      directory /= part;
+      shown += Utf8ToCp437(part) + "\\";
+    }
+    if (!into_file_) fs::create_directories(directory, error);
+    if (item.kept.host_name.empty()) continue;  // a directory made for /E
+    fs::path from_path = source;
+    for (const std::string& part : item.parts) from_path /= part;
+    from_path /= item.kept.host_name;
+    invocation_.out.Line(shown + item.kept.name);
+    CopyOne(from_path, item.kept, into_file_ ? target_ : directory / item.kept.host_name);
+  }
+  Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
+}
+
+}  // namespace
+
+void RunXcopy(Invocation& invocation) {
+  if (!invocation.OnlySwitches({"S", "E", "V", "Y", "-Y"})) return;
+  const std::vector<Word>& words = invocation.args.words;
+  if (words.empty() || words.size() > 2) {
+    Say(invocation, UtilMsg::kInvalidParameterCount);
+    return;
+  }
+  const bool empties = invocation.HasSwitch("E");
+  Xcopy xcopy(invocation, empties || invocation.HasSwitch("S"), empties);
+  xcopy.Run(words[0].text, words.size() > 1 ? words[1].text : std::string());
+}
+
+}  // namespace vk::dos

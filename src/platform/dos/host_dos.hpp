@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dos/dos_host.hpp"
+#include "platform/dos/host_utilities.hpp"
+#include "platform/machine/drive_map.hpp"
+
+namespace vk {
+
+// The DOS layer's view of this host: the drive letters of the drive map the
+// information screens use, volume labels and serials from the udev disk
+// links (or the file system's id), plain files opened without blocking, and
+// programs run in a pseudo-terminal.
+class HostDos : public DosHost {
+ public:
+  HostDos();
+  explicit HostDos(DriveMap drives) : drives_(std::move(drives)) {}
+
+  std::vector<DosDrive> Drives() override;
+  VolumeId Volume(char letter) override;
+  std::optional<std::uint64_t> FreeBytes(char letter) override;
+  std::string SystemName() override;
+  std::unique_ptr<HostFile> Open(const std::filesystem::path& path, FileOpen mode,
+                                 std::error_code& error) override;
+  void RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
+                  Console& console) override;
+
+  DosUtilityHost& Utilities() override { return utilities_; }
+
+ private:
+  DriveMap drives_;
+  HostUtilities utilities_;
+};
+
+}  // namespace vk

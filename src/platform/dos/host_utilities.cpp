@@ -1,0 +1,209 @@
+#include "platform/dos/host_utilities.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
+
+XattrStatus StatusOf(int error) {
+  if (error == ENODATA) return XattrStatus::kAbsent;
+  if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
+  return XattrStatus::kFailed;
+}
+
+std::error_code LastError() {
+  return {errno, std::generic_category()};
+}
+
+// A part of a path to be made beneath a directory: one name, never a way up.
+bool IsPlainPart(const std::string& part) {
+  return !part.empty() && part != "." && part != ".." &&
+         part.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+class FdFile : public HostFile {
+ public:
+  explicit FdFile(int fd) : fd_(fd) {}
+  ~FdFile() override { close(fd_); }
+  FdFile(const FdFile&) = delete;
+  FdFile& operator=(const FdFile&) = delete;
+
+  std::ptrdiff_t Read(std::span<char> buffer) override {
+    while (true) {
+      const ssize_t got = read(fd_, buffer.data(), buffer.size());
+      if (got >= 0 || errno != EINTR) return got;
+    }
+  }
+  bool Write(std::span<const char> bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t put = write(fd_, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      bytes = bytes.subspan(static_cast<std::size_t>(put));
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+// Holds a descriptor until it is handed on.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  void Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Walks from `root` down through `parts`, making what is missing; each step
+// opens a real directory only (O_NOFOLLOW), so no link can lead elsewhere.
+bool WalkBeneath(const fs::path& root, const std::vector<std::string>& parts, Descriptor& at,
+                 std::error_code& error) {
+  at.Reset(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (at.Get() < 0) {
+    error = LastError();
+    return false;
+  }
+  for (const std::string& part : parts) {
+    if (!IsPlainPart(part)) {
+      error = std::make_error_code(std::errc::invalid_argument);
+      return false;
+    }
+    if (mkdirat(at.Get(), part.c_str(), 0777) != 0 && errno != EEXIST) {
+      error = LastError();
+      return false;
+    }
+    const int next =
+        openat(at.Get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) {
+      error = LastError();
+      return false;
+    }
+    at.Reset(next);
+  }
+  return true;
+}
+
+}  // namespace
+
+int OpenPlainFileForReading(const fs::path& path) {
+  struct stat before {};
+  if (stat(path.c_str(), &before) != 0) return -1;
+  if (!S_ISREG(before.st_mode)) {
+    errno = EPERM;
+    return -1;
+  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat after {};
+  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
+      after.st_ino != before.st_ino) {
+    close(fd);
+    errno = EPERM;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+XattrStatus HostUtilities::ReadXattr(const fs::path& path, const std::string& name,
+                                     std::string& value) {
+  const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
+  if (size < 0) return StatusOf(errno);
+  if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
+  value.assign(static_cast<std::size_t>(size), '\0');
+  const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+  if (got < 0) return StatusOf(errno);
+  value.resize(static_cast<std::size_t>(got));
+  return XattrStatus::kDone;
+}
+
+XattrStatus HostUtilities::WriteXattr(const fs::path& path, const std::string& name,
+                                      std::string_view value) {
+  if (setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+    return StatusOf(errno);
+  return XattrStatus::kDone;
+}
+
+std::optional<DriveFigures> HostUtilities::Figures(const fs::path& root) {
+  struct statvfs figures {};
+  if (statvfs(root.c_str(), &figures) != 0) return std::nullopt;
+  const std::uint64_t unit = figures.f_frsize != 0 ? figures.f_frsize : figures.f_bsize;
+  if (unit == 0) return std::nullopt;
+  return DriveFigures{figures.f_blocks * unit, figures.f_bavail * unit, unit};
+}
+
+std::optional<std::uint64_t> HostUtilities::FileSystemOf(const fs::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_dev);
+}
+
+bool HostUtilities::MakeDirectoriesBeneath(const fs::path& root,
+                                           const std::vector<std::string>& parts,
+                                           std::error_code& error) {
+  Descriptor at;
+  return WalkBeneath(root, parts, at, error);
+}
+
+std::unique_ptr<HostFile> HostUtilities::CreateBeneath(const fs::path& root,
+                                                       const std::vector<std::string>& parts,
+                                                       const std::string& name,
+                                                       std::error_code& error) {
+  Descriptor at;
+  if (!WalkBeneath(root, parts, at, error)) return nullptr;
+  if (!IsPlainPart(name)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
+  }
+  // What is there already is looked at first: only a plain file is opened.
+  struct stat before {};
+  const bool exists = fstatat(at.Get(), name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(before.st_mode)) {
+    error = std::make_error_code(std::errc::operation_not_permitted);
+    return nullptr;
+  }
+  Descriptor file(openat(at.Get(), name.c_str(),
+                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                         0666));
+  struct stat after {};
+  if (file.Get() < 0 || fstat(file.Get(), &after) != 0 || !S_ISREG(after.st_mode) ||
+      (exists && (after.st_dev != before.st_dev || after.st_ino != before.st_ino))) {
+    error = file.Get() < 0 ? LastError() : std::make_error_code(std::errc::operation_not_permitted);
+    return nullptr;
+  }
+  fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+  if (ftruncate(file.Get(), 0) != 0) {
+    error = LastError();
+    return nullptr;
+  }
+  error.clear();
+  return std::make_unique<FdFile>(file.Release());
+}
+
+}  // namespace vk

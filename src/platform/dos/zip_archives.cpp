@@ -1,0 +1,346 @@
+// ZIP archives through libzip, loaded with dlopen when an archiver first runs:
+// linked in, the library and the crypto library it pulls in would cost every
+// start of the program more than a millisecond.
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "platform/dos/host_utilities.hpp"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLibrary = "libzip.so.4";
+constexpr const char* kMissing = "the ZIP library (libzip.so.4) is not installed on this host";
+constexpr zip_int64_t kMaxEntries = 100000;
+constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+
+// The functions used, resolved by name.
+struct LibZip {
+// clang-format off
+#define VK_ZIP_FUNCTIONS(X) \
+  X(zip_close) \
+  X(zip_discard) \
+  X(zip_error_fini) \
+  X(zip_error_init) \
+  X(zip_error_init_with_code) \
+  X(zip_error_set) \
+  X(zip_error_strerror) \
+  X(zip_error_to_data) \
+  X(zip_fclose) \
+  X(zip_fdopen) \
+  X(zip_file_add) \
+  X(zip_file_get_error) \
+  X(zip_file_get_external_attributes) \
+  X(zip_file_set_external_attributes) \
+  X(zip_file_set_mtime) \
+  X(zip_fopen_index) \
+  X(zip_fread) \
+  X(zip_get_num_entries) \
+  X(zip_open) \
+  X(zip_register_cancel_callback_with_state) \
+  X(zip_source_free) \
+  X(zip_source_function) \
+  X(zip_source_make_command_bitmap) \
+  X(zip_stat_index) \
+  X(zip_stat_init) \
+  X(zip_strerror)
+// clang-format on
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument is a declarator name
+#define VK_ZIP_POINTER(name) decltype(&::name) name = nullptr;
+  VK_ZIP_FUNCTIONS(VK_ZIP_POINTER)
+#undef VK_ZIP_POINTER
+};
+
+// The library, or nullptr when this host has none (or an unusable one).
+const LibZip* Library() {
+  static LibZip library;
+  static bool loaded = false;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return;
+    bool all = true;
+#define VK_ZIP_RESOLVE(name)                                                \
+  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  all = all && library.name != nullptr;
+    VK_ZIP_FUNCTIONS(VK_ZIP_RESOLVE)
+#undef VK_ZIP_RESOLVE
+    loaded = all;
+  });
+  return loaded ? &library : nullptr;
+}
+
+std::string CodeText(const LibZip& zip, int code) {
+  zip_error_t error;
+  zip.zip_error_init_with_code(&error, code);
+  std::string text = zip.zip_error_strerror(&error);
+  zip.zip_error_fini(&error);
+  return text;
+}
+
+class LibZipReader : public ZipReader {
+ public:
+  LibZipReader(const LibZip& zip, zip_t* archive) : zip_(zip), archive_(archive) {}
+  ~LibZipReader() override { zip_.zip_discard(archive_); }
+  LibZipReader(const LibZipReader&) = delete;
+  LibZipReader& operator=(const LibZipReader&) = delete;
+
+  bool Load(std::string& error) {
+    const zip_int64_t count = zip_.zip_get_num_entries(archive_, 0);
+    if (count < 0 || count > kMaxEntries) {
+      error = "too many entries";
+      return false;
+    }
+    for (zip_int64_t i = 0; i < count; ++i) {
+      const auto index = static_cast<zip_uint64_t>(i);
+      zip_stat_t stat;
+      zip_.zip_stat_init(&stat);
+      if (zip_.zip_stat_index(archive_, index, 0, &stat) != 0) {
+        error = zip_.zip_strerror(archive_);
+        return false;
+      }
+      ZipEntry entry;
+      if (stat.valid & ZIP_STAT_NAME) entry.name = stat.name;
+      if (stat.valid & ZIP_STAT_SIZE) entry.size = stat.size;
+      if (stat.valid & ZIP_STAT_COMP_SIZE) entry.compressed_size = stat.comp_size;
+      if (stat.valid & ZIP_STAT_CRC) entry.crc = stat.crc;
+      if (stat.valid & ZIP_STAT_COMP_METHOD) entry.method = stat.comp_method;
+      if (stat.valid & ZIP_STAT_MTIME) entry.modified = stat.mtime;
+      if (stat.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        entry.encrypted = stat.encryption_method != ZIP_EM_NONE;
+      zip_uint8_t system = 0;
+      zip_uint32_t attributes = 0;
+      if (zip_.zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0) {
+        entry.dos_attributes = static_cast<std::uint8_t>(attributes & 0xFF);
+        if (system == ZIP_OPSYS_UNIX) entry.symbolic_link = S_ISLNK(attributes >> 16);
+      }
+      entries_.push_back(std::move(entry));
+    }
+    return true;
+  }
+
+  const std::vector<ZipEntry>& Entries() const override { return entries_; }
+
+  bool Read(std::size_t index, const std::function<bool(std::string_view)>& sink,
+            std::string& error) override {
+    zip_file_t* file = zip_.zip_fopen_index(archive_, index, 0);
+    if (file == nullptr) {
+      error = zip_.zip_strerror(archive_);
+      return false;
+    }
+    std::vector<char> buffer(kReadChunk);
+    bool whole = false;
+    while (true) {
+      const zip_int64_t got = zip_.zip_fread(file, buffer.data(), buffer.size());
+      if (got < 0) {
+        error = zip_.zip_error_strerror(zip_.zip_file_get_error(file));
+        break;
+      }
+      if (got == 0) {
+        whole = true;
+        break;
+      }
+      if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
+    }
+    const int closed = zip_.zip_fclose(file);
+    if (whole && closed != 0) {
+      error = CodeText(zip_, closed);
+      return false;
+    }
+    return whole;
+  }
+
+ private:
+  const LibZip& zip_;
+  zip_t* archive_;
+  std::vector<ZipEntry> entries_;
+};
+
+// A file added to an archive, opened only when libzip reads it.
+struct FileSource {
+  const LibZip* zip;
+  fs::path path;
+  std::time_t modified;
+  int fd = -1;
+  zip_error_t error;
+};
+
+zip_int64_t ReadSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* source = static_cast<FileSource*>(state);
+  const LibZip& zip = *source->zip;
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      source->fd = OpenPlainFileForReading(source->path);
+      if (source->fd < 0) {
+        zip.zip_error_set(&source->error, ZIP_ER_OPEN, errno);
+        return -1;
+      }
+      return 0;
+    case ZIP_SOURCE_READ:
+      while (true) {
+        const ssize_t got = read(source->fd, data, length);
+        if (got >= 0) return got;
+        if (errno != EINTR) {
+          zip.zip_error_set(&source->error, ZIP_ER_READ, errno);
+          return -1;
+        }
+      }
+    case ZIP_SOURCE_CLOSE:
+      if (source->fd >= 0) close(source->fd);
+      source->fd = -1;
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat_out = static_cast<zip_stat_t*>(data);
+      zip.zip_stat_init(stat_out);
+      stat_out->mtime = source->modified;
+      stat_out->valid |= ZIP_STAT_MTIME;
+      struct stat status {};
+      if (stat(source->path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        stat_out->size = static_cast<zip_uint64_t>(status.st_size);
+        stat_out->valid |= ZIP_STAT_SIZE;
+      }
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip.zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_FREE:
+      if (source->fd >= 0) close(source->fd);
+      zip.zip_error_fini(&source->error);
+      delete source;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip.zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                -1);
+    default:
+      zip.zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+int CancelWhenAsked(zip_t*, void* state) {
+  const auto* stop = static_cast<const StopCheck*>(state);
+  return *stop && (*stop)() ? 1 : 0;
+}
+
+class LibZipWriter : public ZipWriter {
+ public:
+  LibZipWriter(const LibZip& zip, zip_t* archive, bool existed)
+      : zip_(zip), archive_(archive), existed_(existed) {}
+  ~LibZipWriter() override {
+    if (archive_ != nullptr) zip_.zip_discard(archive_);
+  }
+  LibZipWriter(const LibZipWriter&) = delete;
+  LibZipWriter& operator=(const LibZipWriter&) = delete;
+
+  bool Existed() const override { return existed_; }
+
+  bool Add(const std::string& name, const fs::path& path, std::time_t modified,
+           std::uint8_t dos_attributes, std::string& error) override {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      error = "not a plain file";
+      return false;
+    }
+    auto* state = new FileSource{&zip_, path, modified, -1, {}};
+    zip_.zip_error_init(&state->error);
+    zip_source_t* source = zip_.zip_source_function(archive_, ReadSource, state);
+    if (source == nullptr) {
+      zip_.zip_error_fini(&state->error);
+      delete state;
+      error = zip_.zip_strerror(archive_);
+      return false;
+    }
+    const zip_int64_t index =
+        zip_.zip_file_add(archive_, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+      error = zip_.zip_strerror(archive_);
+      zip_.zip_source_free(source);
+      return false;
+    }
+    const auto at = static_cast<zip_uint64_t>(index);
+    // The Unix mode above, DOS's attributes in the low byte, as unzip reads them.
+    const auto mode = static_cast<zip_uint32_t>(S_IFREG | (status.st_mode & 07777));
+    zip_.zip_file_set_external_attributes(archive_, at, 0, ZIP_OPSYS_UNIX,
+                                          (mode << 16) | dos_attributes);
+    zip_.zip_file_set_mtime(archive_, at, modified, 0);
+    return true;
+  }
+
+  bool Commit(const StopCheck& stop, std::string& error) override {
+    zip_.zip_register_cancel_callback_with_state(archive_, CancelWhenAsked, nullptr,
+                                                 const_cast<StopCheck*>(&stop));
+    if (zip_.zip_close(archive_) == 0) {
+      archive_ = nullptr;
+      return true;
+    }
+    error = zip_.zip_strerror(archive_);
+    zip_.zip_discard(archive_);
+    archive_ = nullptr;
+    return false;
+  }
+
+ private:
+  const LibZip& zip_;
+  zip_t* archive_;
+  bool existed_;
+};
+
+}  // namespace
+
+std::unique_ptr<ZipReader> HostUtilities::OpenZip(const fs::path& path, std::string& error) {
+  const LibZip* zip = Library();
+  if (zip == nullptr) {
+    error = kMissing;
+    return nullptr;
+  }
+  const int fd = OpenPlainFileForReading(path);
+  if (fd < 0) {
+    error = std::generic_category().message(errno);
+    return nullptr;
+  }
+  int code = 0;
+  zip_t* archive = zip->zip_fdopen(fd, 0, &code);
+  if (archive == nullptr) {
+    close(fd);
+    error = CodeText(*zip, code);
+    return nullptr;
+  }
+  auto reader = std::make_unique<LibZipReader>(*zip, archive);
+  if (!reader->Load(error)) return nullptr;
+  return reader;
+}
+
+std::unique_ptr<ZipWriter> HostUtilities::WriteZip(const fs::path& path, std::string& error) {
+  const LibZip* zip = Library();
+  if (zip == nullptr) {
+    error = kMissing;
+    return nullptr;
+  }
+  // An archive there is read only when it is a plain file: a pipe or a
+  // device is never opened.
+  struct stat status {};
+  const bool existed = stat(path.c_str(), &status) == 0;
+  if (existed && !S_ISREG(status.st_mode)) {
+    error = "not a plain file";
+    return nullptr;
+  }
+  int code = 0;
+  zip_t* archive = zip->zip_open(path.c_str(), ZIP_CREATE, &code);
+  if (archive == nullptr) {
+    error = CodeText(*zip, code);
+    return nullptr;
+  }
+  return std::make_unique<LibZipWriter>(*zip, archive, existed);
+}
+
+}  // namespace vk

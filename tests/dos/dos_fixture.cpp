@@ -1,0 +1,139 @@
+#include "dos_fixture.hpp"
+
+#include <atomic>
+
+namespace vk::test {
+
+namespace {
+
+class PlainFile : public HostFile {
+ public:
+  explicit PlainFile(std::fstream stream) : stream_(std::move(stream)) {}
+  std::ptrdiff_t Read(std::span<char> buffer) override {
+    stream_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    if (stream_.bad()) return -1;
+    return static_cast<std::ptrdiff_t>(stream_.gcount());
+  }
+  bool Write(std::span<const char> bytes) override {
+    stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(stream_);
+  }
+
+ private:
+  std::fstream stream_;
+};
+
+std::time_t LocalSeconds(int year, int month, int day, int hour, int minute) {
+  std::tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_isdst = -1;
+  return std::mktime(&parts);
+}
+
+}  // namespace
+
+std::unique_ptr<HostFile> FakeDosHost::Open(const fs::path& path, FileOpen mode,
+                                            std::error_code& error) {
+  const fs::file_type type = fs::status(path, error).type();
+  opened.push_back({path, type, mode});
+  if (type != fs::file_type::regular &&
+      (type != fs::file_type::not_found || mode != FileOpen::kWrite)) {
+    error = std::make_error_code(std::errc::operation_not_permitted);
+    return nullptr;
+  }
+  std::ios::openmode how = std::ios::binary;
+  if (mode == FileOpen::kRead) how |= std::ios::in;
+  if (mode == FileOpen::kWrite) how |= std::ios::out | std::ios::trunc;
+  if (mode == FileOpen::kAppend) how |= std::ios::out | std::ios::app;
+  std::fstream stream(path, how);
+  if (!stream.is_open()) {
+    error = std::make_error_code(std::errc::permission_denied);
+    return nullptr;
+  }
+  error.clear();
+  return std::make_unique<PlainFile>(std::move(stream));
+}
+
+DosFixture::DosFixture() {
+  static std::atomic<int> counter{0};
+  root_ = fs::temp_directory_path() /
+          ("vk-dos-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  fs::create_directories(c());
+  fs::create_directories(d());
+  saved_directory_ = fs::current_path();
+  fs::current_path(c());
+  host_.drives = {{'C', c()}, {'D', d()}};
+  host_.volumes['C'] = {"VELKARION", 0x1A2B3C4D};
+  host_.free_bytes['C'] = 1234567890;
+  observed_.console = &console_;
+}
+
+DosFixture::~DosFixture() {
+  std::error_code error;
+  fs::current_path(saved_directory_, error);
+  fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, error);
+  for (auto it = fs::recursive_directory_iterator(root_, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+  }
+  fs::remove_all(root_, error);
+}
+
+DosCommandLayer& DosFixture::Layer() {
+  if (!layer_) layer_ = std::make_unique<DosCommandLayer>(host_);
+  return *layer_;
+}
+
+void DosFixture::StartIn(const fs::path& host_directory) {
+  fs::current_path(host_directory);
+}
+
+std::vector<std::string> DosFixture::Rows(int last) {
+  return RowsOf(screen(), last);
+}
+
+std::vector<std::string> DosFixture::RowsOf(const Screen& shown, int last) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= last; ++row) {
+    std::string text = RowText(shown, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+std::vector<std::string> DosFixture::Written() {
+  std::vector<std::string> rows = Rows();
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+void DosFixture::SetTime(const fs::path& path, int year, int month, int day, int hour, int minute) {
+  using namespace std::chrono;
+  const auto system = system_clock::from_time_t(LocalSeconds(year, month, day, hour, minute));
+  fs::last_write_time(path, file_clock::from_sys(system));
+}
+
+void DosFixture::File(const fs::path& path, const std::string& content, int year, int month,
+                      int day, int hour, int minute) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  SetTime(path, year, month, day, hour, minute);
+}
+
+void DosFixture::Directory(const fs::path& path, int year, int month, int day, int hour,
+                           int minute) {
+  fs::create_directories(path);
+  SetTime(path, year, month, day, hour, minute);
+}
+
+std::string DosFixture::Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace vk::test

@@ -1,0 +1,134 @@
+#pragma once
+
+// The DOS layer on a fake host: drives C: and D: are temporary directories
+// the fixture makes (and removes), files the host opens are noted with what
+// they were, and host programs are only noted. The console runs on fakes, so
+// whole screens can be compared.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actions/action_harness.hpp"
+#include "actions/actions.hpp"
+#include "console/console.hpp"
+#include "dos/dos_host.hpp"
+#include "dos/dos_layer.hpp"
+#include "support/fakes.hpp"
+#include "utility_fakes.hpp"
+
+namespace vk::test {
+
+namespace fs = std::filesystem;
+
+struct OpenedFile {
+  fs::path path;
+  fs::file_type type;  // what the path was when it was asked for
+  FileOpen mode;
+};
+
+class FakeDosHost : public DosHost {
+ public:
+  std::vector<DosDrive> drives;
+  std::map<char, VolumeId> volumes;
+  std::map<char, std::uint64_t> free_bytes;
+  std::vector<OpenedFile> opened;
+  struct ProgramRun {
+    fs::path path;
+    std::vector<std::string> arguments;
+    fs::path directory;
+  };
+  std::vector<ProgramRun> programs;
+  FakeUtilities utilities;
+
+  std::vector<DosDrive> Drives() override { return drives; }
+  VolumeId Volume(char letter) override { return volumes[letter]; }
+  std::optional<std::uint64_t> FreeBytes(char letter) override {
+    const auto found = free_bytes.find(letter);
+    if (found == free_bytes.end()) return std::nullopt;
+    return found->second;
+  }
+  std::string SystemName() override { return "Testix 1.0"; }
+  std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
+                                 std::error_code& error) override;
+  void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                  Console& console) override {
+    programs.push_back({path, arguments, fs::current_path()});
+    console.PrintLine("(program ran)");
+  }
+  DosUtilityHost& Utilities() override { return utilities; }
+};
+
+// Drives C: (label VELKARION, serial 1A2B-3C4D, 1,234,567,890 bytes free)
+// and D: (no label, no serial, free space unknown) under a new temporary
+// directory; the process works in C:\ when the layer starts, unless a test
+// moves it first with StartIn.
+class DosFixture : public ::testing::Test {
+ protected:
+  DosFixture();
+  ~DosFixture() override;
+
+  // The layer, made on first use from the process's directory then.
+  DosCommandLayer& Layer();
+  // The layer starts in `host_directory`.
+  void StartIn(const fs::path& host_directory);
+  void Run(const std::string& line) { Layer().Run(line, GetConsole()); }
+  // Runs menu item `code` (from whichever action table holds it) through
+  // `interpreter`; false when no table has it.
+  bool RunItem(int code, CommandInterpreter& interpreter) {
+    const ActionTable* table = TableWith(code);
+    return table != nullptr && RunCommandAction(*table, code, GetConsole(), interpreter);
+  }
+
+  Console& GetConsole() { return console_; }
+  // Keys for the layer. A key meant for a wait is best typed After() a
+  // moment, so that the checks for Ctrl-C on the way do not see it first.
+  ScriptedKeys& keys() { return keys_; }
+  const Screen& screen() { return console_.GetScreen(); }
+  // The screens as they stood when each key was taken.
+  const std::vector<Screen>& SeenAtKeys() const { return observed_.seen; }
+  // Rows of a screen, trailing blanks dropped.
+  static std::vector<std::string> RowsOf(const Screen& screen, int last = kRows);
+
+  // Runs one line on a cleared screen and gives the rows it wrote.
+  std::vector<std::string> Shown(const std::string& line) {
+    GetConsole().ClearScreen();
+    Run(line);
+    return Written();
+  }
+  // Rows 1 to `last` of the screen, trailing blanks dropped.
+  std::vector<std::string> Rows(int last = kRows);
+  // The rows from 1 to the last one that is not blank.
+  std::vector<std::string> Written();
+
+  fs::path c() const { return root_ / "c"; }
+  fs::path d() const { return root_ / "d"; }
+  // Writes `content` to a file (directories made as needed), last changed at
+  // the given local time.
+  void File(const fs::path& path, const std::string& content, int year = 1996, int month = 3,
+            int day = 7, int hour = 10, int minute = 0);
+  void Directory(const fs::path& path, int year = 1996, int month = 3, int day = 7, int hour = 10,
+                 int minute = 0);
+  static void SetTime(const fs::path& path, int year, int month, int day, int hour, int minute);
+  static std::string Read(const fs::path& path);
+
+  FakeDosHost host_;
+  FakeClock clock_;
+  ScriptedKeys keys_{clock_};
+  ObservedKeys observed_{keys_};
+  RecordingDisplay display_;
+  Console console_{observed_, display_, clock_};
+
+ private:
+  fs::path root_;
+  fs::path saved_directory_;
+  std::unique_ptr<DosCommandLayer> layer_;
+};
+
+}  // namespace vk::test

@@ -1,0 +1,230 @@
+// MD, RD, CD, COPY, DEL and REN on directories the tests make: what each
+// does to the files and what it shows, its DOS messages included.
+
+#include <gtest/gtest.h>
+
+#include "dos_fixture.hpp"
+
+namespace vk::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class FileCommandsTest : public DosFixture {};
+
+TEST_F(FileCommandsTest, MakeAndRemoveDirectoriesWithTheirMessages) {
+  File(c() / "full" / "inside.txt", "x");
+  File(c() / "plain.txt", "x");
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"MD newdir", {}},
+      {"MD newdir", {"Unable to create directory"}},
+      {"MD NEWDIR", {"Unable to create directory"}},  // the same name in another case
+      {"MD ", {"Required parameter missing"}},
+      {"MD nothere\\below", {"Unable to create directory"}},
+      {"MD a*b", {"Unable to create directory"}},
+      {"MD Q:\\x", {"Invalid drive specification"}},
+      {"MD newdir\\inner", {}},
+      {"RD newdir", {"Invalid path, not directory, or directory not empty"}},
+      {"RD newdir\\inner", {}},
+      {"RD NewDir", {}},
+      {"RD newdir", {"Invalid path, not directory, or directory not empty"}},
+      {"RD plain.txt", {"Invalid path, not directory, or directory not empty"}},
+      {"RD full", {"Invalid path, not directory, or directory not empty"}},
+      {"RD ", {"Required parameter missing"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_FALSE(fs::exists(c() / "newdir"));
+  EXPECT_TRUE(fs::exists(c() / "full" / "inside.txt"));
+}
+
+TEST_F(FileCommandsTest, TheCurrentDirectoryCannotBeRemoved) {
+  Directory(c() / "here");
+  Run("cd here");
+  EXPECT_EQ(Shown("rd \\here"), Lines{"Attempt to remove current directory - C:\\here"});
+  EXPECT_TRUE(fs::exists(c() / "here"));
+}
+
+TEST_F(FileCommandsTest, ChangeDirectoryFromTheRootUpAndBack) {
+  Directory(c() / "DOS" / "Sub");
+  Directory(c() / "Program Files");
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"Cd\\DOS", {}},
+      {"cd", {"C:\\DOS"}},
+      {"cd sub", {}},  // any case: the host spells it Sub
+      {"Cd", {"C:\\DOS\\Sub"}},
+      {"cd..", {}},
+      {"cd", {"C:\\DOS"}},
+      {"Cd\\", {}},  // the drive's root
+      {"cd", {"C:\\"}},
+      {"cd progra~1", {}},  // by the alias
+      {"cd", {"C:\\Program Files"}},
+      {"cd \\", {}},
+      {"cd program files", {}},  // a long name with its blank, no quotes
+      {"cd", {"C:\\Program Files"}},
+      {"cd \\nothere", {"Invalid directory"}},
+      {"cd ..\\..\\..", {"Invalid directory"}},
+      {"cd Q:\\", {"Invalid drive specification"}},
+      {"cd", {"C:\\Program Files"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_EQ(fs::current_path(), c() / "Program Files");
+}
+
+TEST_F(FileCommandsTest, DriveChangeOutlastsTheLineAndEachDriveKeepsItsDirectory) {
+  Directory(d() / "work");
+  Directory(c() / "tools");
+  Run("cd tools");
+  Run("cd d:\\work");  // D:'s own directory; C: stays current
+  EXPECT_EQ(Shown("cd"), Lines{"C:\\tools"});
+  EXPECT_EQ(fs::current_path(), c() / "tools");
+  EXPECT_EQ(Shown("d:"), Lines{});
+  EXPECT_EQ(fs::current_path(), d() / "work");
+  // A later line, and a later run of the layer, are still on D:.
+  EXPECT_EQ(Shown("cd"), Lines{"D:\\work"});
+  EXPECT_EQ(Shown("cd c:"), Lines{"C:\\tools"});
+  EXPECT_EQ(Shown("Q:"), Lines{"Invalid drive specification"});
+  EXPECT_EQ(Shown("cd"), Lines{"D:\\work"});
+  EXPECT_EQ(Shown("C:"), Lines{});
+  EXPECT_EQ(fs::current_path(), c() / "tools");
+}
+
+TEST_F(FileCommandsTest, CopyOneFileKeepingItsDate) {
+  File(c() / "a.txt", "alpha\n", 1995, 5, 6, 7, 8);
+  EXPECT_EQ(Shown("Copy a.txt b.txt"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(Read(c() / "b.txt"), "alpha\n");
+  EXPECT_EQ(fs::last_write_time(c() / "b.txt"), fs::last_write_time(c() / "a.txt"));
+}
+
+TEST_F(FileCommandsTest, CopyAnswersItsFailuresAndCountsNothingCopied) {
+  File(c() / "a.txt", "alpha\n");
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"Copy a.txt", {"File cannot be copied onto itself", "        0 file(s) copied"}},
+      {"Copy a.txt A.TXT", {"File cannot be copied onto itself", "        0 file(s) copied"}},
+      {"Copy nothere.txt x.txt", {"File not found - nothere.txt", "        0 file(s) copied"}},
+      {"Copy a.txt nodir\\x.txt", {"Path not found", "        0 file(s) copied"}},
+      {"Copy a.txt q:", {"Invalid drive specification", "        0 file(s) copied"}},
+      {"Copy  ", {"Required parameter missing"}},
+      {"Copy a.txt b.txt c.txt", {"Too many parameters"}},
+      {"Copy /Z a.txt b.txt", {"Invalid switch - /Z"}},
+  };
+  for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_FALSE(fs::exists(c() / "x.txt"));
+  EXPECT_FALSE(fs::exists(c() / "b.txt"));
+}
+
+TEST_F(FileCommandsTest, CopyAsksBeforeReplacingAFile) {
+  File(c() / "a.txt", "new");
+  File(c() / "b.txt", "old");
+  keys().After(1).Type("n");
+  EXPECT_EQ(Shown("copy a.txt b.txt"),
+            (Lines{"Overwrite C:\\b.txt (Yes/No/All)? N", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "b.txt"), "old");
+  keys().After(1).Type("x").After(1).Type("y");  // a key that is not an answer is passed over
+  EXPECT_EQ(Shown("copy a.txt b.txt"),
+            (Lines{"Overwrite C:\\b.txt (Yes/No/All)? Y", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "b.txt"), "new");
+  File(c() / "b.txt", "old");
+  EXPECT_EQ(Shown("copy /y a.txt b.txt"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(Read(c() / "b.txt"), "new");
+}
+
+TEST_F(FileCommandsTest, CopyWildcardsIntoADirectoryAndJoinSourcesIntoOneFile) {
+  File(c() / "one.txt", "1\n");
+  File(c() / "two.txt", "2\n");
+  File(c() / "a long name.text", "long\n");
+  File(c() / ".secret.txt", "hidden\n");
+  Directory(d() / "box");
+  EXPECT_EQ(Shown("copy *.txt d:\\box"), (Lines{"one.txt", "two.txt", "        2 file(s) copied"}));
+  EXPECT_EQ(Read(d() / "box" / "two.txt"), "2\n");
+  EXPECT_FALSE(fs::exists(d() / "box" / ".secret.txt"));  // hidden files are not copied
+  EXPECT_EQ(Shown("copy ALONGN~1.TEX d:"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(Read(d() / "a long name.text"), "long\n");  // the copy keeps the long name
+  EXPECT_EQ(Shown("copy one.txt+two.txt both.txt"),
+            (Lines{"one.txt", "two.txt", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "both.txt"), "1\n2\n");
+  EXPECT_EQ(Shown("copy both.txt + one.txt"),
+            (Lines{"both.txt", "one.txt", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "both.txt"), "1\n2\n1\n");
+  EXPECT_EQ(Shown("copy *.txt *.bak"),
+            (Lines{"both.txt", "one.txt", "two.txt", "        3 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "two.bak"), "2\n");
+}
+
+// Ctrl-C stops a copy between two blocks; no half-written copy is left.
+TEST_F(FileCommandsTest, CtrlCStopsACopyAndRemovesWhatWasWritten) {
+  File(c() / "big.bin", std::string(300 * 1024, 'b'));
+  keys().Type("\x03");
+  EXPECT_EQ(Shown("copy big.bin half.bin"), Lines{"^C"});
+  EXPECT_FALSE(fs::exists(c() / "half.bin"));
+  EXPECT_TRUE(keys().Empty());
+}
+
+TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {
+  File(c() / "a.txt", "a");
+  File(c() / "b.doc", "b");
+  File(c() / "keep.txt", "k");
+  File(c() / ".hidden", "h");
+  Directory(c() / "sub");
+  fs::permissions(c() / "keep.txt",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(Shown("Del a.txt"), Lines{});
+  EXPECT_FALSE(fs::exists(c() / "a.txt"));
+  EXPECT_EQ(Shown("Del a.txt"), Lines{"File not found"});
+  EXPECT_EQ(Shown("Del "), Lines{"Required parameter missing"});
+  EXPECT_EQ(Shown("Del keep.txt"), Lines{"Access denied"});
+  EXPECT_TRUE(fs::exists(c() / "keep.txt"));
+
+  keys().Line("n");
+  EXPECT_EQ(Shown("del *.*"),
+            (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?n"}));
+  EXPECT_TRUE(fs::exists(c() / "b.doc"));
+  keys().Line("maybe").Line("Y");  // asked again until Y or N
+  EXPECT_EQ(Shown("del *.*"),
+            (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?maybe",
+                   "Are you sure (Y/N)?Y", "Access denied"}));
+  EXPECT_FALSE(fs::exists(c() / "b.doc"));
+  EXPECT_TRUE(fs::exists(c() / "keep.txt"));  // read-only
+  EXPECT_TRUE(fs::exists(c() / ".hidden"));   // hidden files are not matched
+  EXPECT_TRUE(fs::exists(c() / "sub"));
+}
+
+TEST_F(FileCommandsTest, DeleteADirectorysFilesByNamingTheDirectory) {
+  File(c() / "sub" / "x.txt", "x");
+  File(c() / "sub" / "y.txt", "y");
+  keys().Line("y");
+  EXPECT_EQ(Shown("del sub"),
+            (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?y"}));
+  EXPECT_TRUE(fs::is_empty(c() / "sub"));
+}
+
+TEST_F(FileCommandsTest, RenameFilesAndDirectoriesWithTheirMessages) {
+  File(c() / "a.txt", "a");
+  File(c() / "taken.txt", "t");
+  File(c() / "my long name.doc", "l");
+  File(c() / "n1.txt", "1");
+  File(c() / "n2.txt", "2");
+  Directory(c() / "olddir");
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"Rename a.txt b.txt", {}},
+      {"Rename a.txt c.txt", {"Duplicate file name or file not found"}},
+      {"Rename b.txt taken.txt", {"Duplicate file name or file not found"}},
+      {"Rename b.txt TAKEN.TXT", {"Duplicate file name or file not found"}},
+      {"Rename b.txt ", {"Required parameter missing"}},
+      {"Rename b.txt sub\\c.txt", {"Invalid parameter"}},
+      {"ren b.txt B.TXT", {}},  // only the case changes
+      {"ren MYLONG~1.DOC short.doc", {}},
+      {"ren n?.txt n?.bak", {}},
+      {"ren olddir newdir", {}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_EQ(Read(c() / "B.TXT"), "a");
+  EXPECT_EQ(Read(c() / "taken.txt"), "t");
+  EXPECT_EQ(Read(c() / "short.doc"), "l");
+  EXPECT_EQ(Read(c() / "n1.bak"), "1");
+  EXPECT_EQ(Read(c() / "n2.bak"), "2");
+  EXPECT_TRUE(fs::is_directory(c() / "newdir"));
+}
+
+}  // namespace
+}  // namespace vk::test

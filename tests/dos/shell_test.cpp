@@ -1,0 +1,266 @@
+// The interactive prompt, the environment that lasts the run, the switches,
+// DOSKEY, nested interpreters, host programs and the commands this host
+// answers in one line.
+
+#include <gtest/gtest.h>
+
+#include "actions/actions.hpp"
+#include "console/keys.hpp"
+#include "dos/shell.hpp"
+#include "dos_fixture.hpp"
+
+namespace vk::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ShellTest : public DosFixture {
+ protected:
+  std::string PromptNow() {
+    dos::Shell shell(Layer().GetSession(), host_, GetConsole());
+    return shell.PromptText();
+  }
+  // An executable file in C:\bin, put on the layer's PATH.
+  void Program(const std::string& name) {
+    File(c() / "bin" / name, "#!/bin/false\n");
+    fs::permissions(c() / "bin" / name, fs::perms::owner_exec, fs::perm_options::add);
+  }
+};
+
+TEST_F(ShellTest, ThePromptRunsLinesUntilExit) {
+  keys().Line("ver").Line("").Line("exit");
+  Run("");
+  EXPECT_EQ(Written(), (Lines{"", "C:\\>ver", "", "Velkarion DOS Version 7.10",
+                              "Running on Testix 1.0", "", "C:\\>", "C:\\>exit"}));
+  EXPECT_EQ(GetConsole().CursorRow(), 9);
+  EXPECT_TRUE(keys().Empty());
+}
+
+TEST_F(ShellTest, SetThenShellToDosShowsTheVariable) {
+  keys().Line("Sound=c:\\SBPRO");
+  ASSERT_TRUE(RunItem(88, Layer()));  // "Set " + the answer
+  keys().Line("set").Line("EXIT");
+  ASSERT_TRUE(RunItem(22, Layer()));  // Shell To Dos
+  EXPECT_EQ(Written(),
+            (Lines{"Enter EXIT To Return To Velkarion...", "", "C:\\>set",
+                   "COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "SOUND=c:\\SBPRO", "", "C:\\>EXIT"}));
+}
+
+TEST_F(ShellTest, APromptChangedByOneActionHoldsAtTheNextShell) {
+  Directory(c() / "work");
+  Run("prompt $t$g");
+  Run("cd work");
+  keys().Line("exit");
+  ASSERT_TRUE(RunItem(22, Layer()));
+  EXPECT_EQ(Rows(3)[2], "10:00:00.00>exit");
+  keys().After(1).Type("k");
+  ASSERT_TRUE(RunItem(28, Layer()));  // "prompt $p$g", then a key
+  keys().Line("exit");
+  ASSERT_TRUE(RunItem(22, Layer()));
+  EXPECT_EQ(Rows(3)[2], "C:\\work>exit");
+}
+
+TEST_F(ShellTest, PromptCodes) {
+  Directory(c() / "DOS");
+  Run("cd dos");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"$P$G", "C:\\DOS>"},
+      {"$p$g", "C:\\DOS>"},
+      {"$N$G", "C>"},
+      {"$T$G", "10:00:00.00>"},
+      {"$D$G", "Thu 03-07-1996>"},
+      {"$Q$$$L$B$G", "=$<|>"},
+      {"[$V]", "[Velkarion DOS Version 7.10]"},
+      {"ab$Hc", "ac"},
+      {"a$_b", "a\rb"},
+      {"$E[1m", "\x1b[1m"},
+      {"x$Wy", "xy"},
+      {"odd$", "odd$"},
+  };
+  for (const auto& [format, shown] : cases) {
+    Run("PROMPT " + format);
+    EXPECT_EQ(PromptNow(), shown) << format;
+  }
+  Run("PROMPT");  // no text: DOS's default
+  EXPECT_EQ(PromptNow(), "C>");
+}
+
+TEST_F(ShellTest, EnvironmentSetChangedAndCleared) {
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"SET sound=c:\\SBPRO", {}},
+      {"set blaster=A220 I5", {}},
+      {"set", {"COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "SOUND=c:\\SBPRO", "BLASTER=A220 I5"}},
+      {"set SOUND=", {}},
+      {"set", {"COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "BLASTER=A220 I5"}},
+      {"set nothing", {"Syntax error"}},
+      {"Set ", {"COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "BLASTER=A220 I5"}},
+      {"path", {"No Path"}},
+      {"Path c:\\dos;c:\\windows", {}},
+      {"path", {"PATH=C:\\DOS;C:\\WINDOWS"}},
+      {"path ;", {}},
+      {"path", {"No Path"}},
+      {"set big=" + std::string(100, 'x'), {}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  // The environment is bounded, as DOS's is.
+  for (int i = 0; i < 400; ++i) Run("set v" + std::to_string(i) + "=" + std::string(100, 'v'));
+  EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{"Out of environment space"});
+  EXPECT_EQ(Shown("set v0="), Lines{});  // removing always works
+  EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{});
+}
+
+TEST_F(ShellTest, SwitchesOfTheInterpreter) {
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"Verify", {"VERIFY is off"}},
+      {"Verify ON", {}},
+      {"verify", {"VERIFY is on"}},
+      {"Verify OFF", {}},
+      {"Verify", {"VERIFY is off"}},
+      {"Verify maybe", {"Must specify ON or OFF"}},
+      {"Break", {"BREAK is off"}},
+      {"Break On", {}},
+      {"Break", {"BREAK is on"}},
+      {"Break Off", {}},
+      {"Break", {"BREAK is off"}},
+      {"echo", {"ECHO is on"}},
+      {"echo hello there", {"hello there"}},
+      {"rem anything", {}},
+      {"chcp", {"Active code page: 437"}},
+      {"chcp 850", {"Invalid code page"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_EQ(Shown("echo."), Lines{});
+  EXPECT_EQ(GetConsole().CursorRow(), 2);  // one empty line
+}
+
+TEST_F(ShellTest, TimeAndDateShowTheHostsAndRefuseToSetIt) {
+  keys().Enter();
+  EXPECT_EQ(Shown("time"), (Lines{"Current time is 10:00:00.00a", "Enter new time:"}));
+  keys().Line("25:00").Line("12:30p");
+  EXPECT_EQ(Shown("time"), (Lines{"Current time is 10:00:00.00a", "Enter new time: 25:00",
+                                  "Invalid time", "Enter new time: 12:30p",
+                                  "The host's clock is not set from here; it stays as it is"}));
+  keys().Line("13-45-96").Line("");
+  EXPECT_EQ(Shown("date"),
+            (Lines{"Current date is Thu 03-07-1996", "Enter new date (mm-dd-yy): 13-45-96",
+                   "Invalid date", "Enter new date (mm-dd-yy):"}));
+  EXPECT_EQ(Shown("date 02-29-1996"),
+            (Lines{"The host's clock is not set from here; it stays as it is"}));
+  keys().Enter();
+  EXPECT_EQ(Shown("date 02-30-1996"), (Lines{"Invalid date", "Enter new date (mm-dd-yy):"}));
+}
+
+TEST_F(ShellTest, VersionAndVolume) {
+  EXPECT_EQ(Shown("ver"), (Lines{"", "Velkarion DOS Version 7.10", "Running on Testix 1.0"}));
+  EXPECT_EQ(Shown("Vol"),
+            (Lines{" Volume in drive C is VELKARION", " Volume Serial Number is 1A2B-3C4D"}));
+  EXPECT_EQ(Shown("vol d:"), (Lines{" Volume in drive D has no label"}));
+  EXPECT_EQ(Shown("vol q:"), (Lines{"Invalid drive specification"}));
+}
+
+TEST_F(ShellTest, DoskeyRecallsEarlierLinesOnceInstalled) {
+  // Before DOSKEY, Up does nothing.
+  keys().Line("echo one").Extended(scan::kUp).Enter().Line("exit");
+  Run("");
+  EXPECT_EQ(Rows(6), (Lines{"", "C:\\>echo one", "one", "", "C:\\>", "C:\\>exit"}));
+  EXPECT_EQ(Shown("Doskey"), Lines{"DOSKey installed."});
+  EXPECT_EQ(Shown("doskey"), Lines{});  // already there
+  GetConsole().ClearScreen();
+  keys().Line("echo one").Line("echo two").Extended(scan::kUp).Extended(scan::kUp).Enter();
+  keys().Extended(scan::kUp).Extended(scan::kDown).Type("exit").Enter();
+  Run("");
+  EXPECT_EQ(Written(), (Lines{"", "C:\\>echo one", "one", "", "C:\\>echo two", "two", "",
+                              "C:\\>echo one", "one", "", "C:\\>exit"}));
+  EXPECT_EQ(Shown("doskey /history"), (Lines{"echo one", "echo two", "echo one", "exit"}));
+}
+
+TEST_F(ShellTest, CommandNestsAPromptAndRunsALine) {
+  keys().Line("command").Line("exit").Line("exit");
+  Run("");
+  EXPECT_EQ(Written(), (Lines{"", "C:\\>command", "", "C:\\>exit", "", "C:\\>exit"}));
+  EXPECT_TRUE(keys().Empty());
+  EXPECT_EQ(Shown("command /c echo inside"), Lines{"inside"});
+  keys().Line("exit");
+  EXPECT_EQ(Shown("Command /E:"), (Lines{"Invalid environment size specified", "", "C:\\>exit"}));
+  EXPECT_EQ(Shown("exit"), Lines{});  // a line on its own has no prompt to leave
+}
+
+TEST_F(ShellTest, HostProgramsRunFromThePathWithDosArgumentsAndNoShell) {
+  Program("hello");
+  File(c() / "bin" / "plain", "not a program");
+  Run("path c:\\bin");
+  EXPECT_EQ(Shown("HELLO a \"b c\" d;e"), Lines{"(program ran)"});
+  ASSERT_EQ(host_.programs.size(), 1u);
+  EXPECT_EQ(host_.programs[0].path, c() / "bin" / "hello");
+  EXPECT_EQ(host_.programs[0].arguments, (std::vector<std::string>{"a", "b c", "d;e"}));
+  EXPECT_EQ(host_.programs[0].directory, c());
+  EXPECT_EQ(Shown("c:\\bin\\hello"), Lines{"(program ran)"});
+  EXPECT_EQ(Shown("plain"), Lines{"Bad command or file name"});
+  EXPECT_EQ(Shown("nosuch"), Lines{"Bad command or file name"});
+  // What follows the program's name is only its arguments: no shell reads it.
+  EXPECT_EQ(Shown("hello; rm -rf x"), Lines{"(program ran)"});
+  ASSERT_EQ(host_.programs.size(), 3u);
+  EXPECT_EQ(host_.programs[2].arguments, (std::vector<std::string>{";", "rm", "-rf", "x"}));
+}
+
+TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
+  for (const char* name : {"format", "fdisk", "tree", "find", "sort", "mem", "more", "label"})
+    Program(name);
+  Run("path c:\\bin");
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"Format A:", {"FORMAT is not provided on this host"}},
+      {"Format /S A:", {"FORMAT is not provided on this host"}},
+      {"FDISK", {"FDISK is not provided on this host"}},
+      {"Unformat /PARTN /L", {"UNFORMAT is not provided on this host"}},
+      {"SYS A:", {"SYS is not provided on this host"}},
+      {"Recover C:", {"RECOVER is not provided on this host"}},
+      {"DISKCOPY A: B:", {"DISKCOPY is not provided on this host"}},
+      {"DISKCOMP A: B:", {"DISKCOMP is not provided on this host"}},
+      {"Label A:DOS", {"LABEL is not provided on this host"}},
+      {"BACKUP C:*.Doc A:", {"BACKUP is not provided on this host"}},
+      {"RESTORE A: C:", {"RESTORE is not provided on this host"}},
+      {"Undelete C:\\ /Dos", {"UNDELETE is not provided on this host"}},
+      {"ASSIGN A=B", {"ASSIGN is not provided on this host"}},
+      {"Join", {"JOIN is not provided on this host"}},
+      {"Fastopen C:", {"FASTOPEN is not provided on this host"}},
+      {"share", {"SHARE is not provided on this host"}},
+      {"GRAFTABL", {"GRAFTABL is not provided on this host"}},
+      {"Exe2bin Box.exe Box.com", {"EXE2BIN is not provided on this host"}},
+      {"debug", {"DEBUG is not provided on this host"}},
+      {"Dosshell", {"DOSSHELL is not provided on this host"}},
+      {"zip2exe test.zip", {"ZIP2EXE is not provided on this host"}},
+      {"msd.exe", {"MSD.EXE is not provided on this host"}},
+      {"msav.exe", {"MSAV.EXE is not provided on this host"}},
+      {"mid", {"MID is not provided on this host"}},
+      {"C:\\DOS\\FORMAT.COM A:", {"C:\\DOS\\FORMAT.COM is not provided on this host"}},
+      {"sort", {"SORT is not provided on this host"}},
+      {"tree | more",
+       {"Directory PATH listing for Volume VELKARION", "Volume Serial Number is 1A2B-3C4D", "C:.",
+        "└───bin"}},
+      {"Device ansi.sys", {"Bad command or file name"}},
+      {"Files 40", {"Bad command or file name"}},
+      {"Buffers", {"Bad command or file name"}},
+      {"dir | sort", {"Only a pipe into MORE is supported on this host"}},
+      {"dir > list.txt", {"Redirection is not supported on this host"}},
+  };
+  for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_TRUE(host_.programs.empty());
+}
+
+TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
+  keys().After(1).Type(" ");
+  GetConsole().ClearScreen();
+  Run("Dir /?");
+  ASSERT_EQ(SeenAtKeys().size(), 1u);  // longer than a page: it waited once
+  const Lines first = RowsOf(SeenAtKeys()[0]);
+  EXPECT_EQ(first[0], "Lists the files and subdirectories of a directory.");
+  EXPECT_EQ(first[23], "Press any key to continue . . .");
+  EXPECT_EQ(Written().back(),
+            "last change, and the name as the host spells it. Either name may be typed.");
+  GetConsole().ClearScreen();
+  Run("Undelete /?");
+  EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
+}
+
+}  // namespace
+}  // namespace vk::test

@@ -1,0 +1,260 @@
+// PKZIP and PKUNZIP: an archive made with -rp, listed with -v, tested with
+// -vt, extracted with -d and by Debian's unzip; and archives made elsewhere
+// whose entries try to land outside the target directory.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "utility_fixture.hpp"
+
+namespace vk::test {
+namespace {
+
+// CRC-32 as ZIP keeps it, bit by bit.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string Hex8(std::uint32_t value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%08x", value);
+  return text;
+}
+
+// A stored ZIP archive written byte by byte, as another host's archiver
+// might have made it.
+class HandMadeZip {
+ public:
+  void Add(const std::string& name, const std::string& data, std::uint32_t unix_mode = 0100644) {
+    const std::uint32_t crc = Crc32(data);
+    const auto offset = static_cast<std::uint32_t>(body_.size());
+    Put(body_, 0x04034b50, 4);
+    Put(body_, 20, 2);
+    Put(body_, 0, 2);  // flags
+    Put(body_, 0, 2);  // stored
+    Put(body_, 0, 2);
+    Put(body_, 0x21, 2);  // 1 January 1980
+    Put(body_, crc, 4);
+    Put(body_, data.size(), 4);
+    Put(body_, data.size(), 4);
+    Put(body_, name.size(), 2);
+    Put(body_, 0, 2);
+    body_ += name + data;
+    Put(directory_, 0x02014b50, 4);
+    Put(directory_, (3 << 8) | 20, 2);  // made on Unix
+    Put(directory_, 20, 2);
+    Put(directory_, 0, 2);
+    Put(directory_, 0, 2);
+    Put(directory_, 0, 2);
+    Put(directory_, 0x21, 2);
+    Put(directory_, crc, 4);
+    Put(directory_, data.size(), 4);
+    Put(directory_, data.size(), 4);
+    Put(directory_, name.size(), 2);
+    Put(directory_, 0, 2);
+    Put(directory_, 0, 2);
+    Put(directory_, 0, 2);
+    Put(directory_, 0, 2);
+    Put(directory_, static_cast<std::uint64_t>(unix_mode) << 16, 4);
+    Put(directory_, offset, 4);
+    directory_ += name;
+    ++count_;
+  }
+  std::string Bytes() const {
+    std::string bytes = body_ + directory_;
+    Put(bytes, 0x06054b50, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, count_, 2);
+    Put(bytes, count_, 2);
+    Put(bytes, directory_.size(), 4);
+    Put(bytes, body_.size(), 4);
+    Put(bytes, 0, 2);
+    return bytes;
+  }
+
+ private:
+  static void Put(std::string& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  std::string body_, directory_;
+  int count_ = 0;
+};
+
+class ZipTest : public UtilityFixture {
+ protected:
+  void SetUp() override {
+    File(c() / "work" / "readme.txt", "read me");
+    File(c() / "work" / "docs" / "guide.txt", "guide", 1995, 12, 24, 8, 30);
+    File(c() / "work" / "docs" / "deep" / "x.bin", std::string("\x01\x02\x03", 3));
+    File(c() / "work" / ".hidden", "not archived");
+    Directory(c() / "work" / "empty");
+    Run("Cd\\work");
+  }
+  static bool HaveUnzip() { return fs::exists("/usr/bin/unzip"); }
+  // What a host command printed.
+  static std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+    pclose(pipe);
+    return out;
+  }
+  std::string ListRow(const std::string& name, const std::string& data, const std::string& when) {
+    const std::string size = std::to_string(data.size());
+    return std::string(9 - size.size(), ' ') + size + "  Stored  " +
+           std::string(9 - size.size(), ' ') + size + "     0%  " + when + "  " +
+           Hex8(Crc32(data)) + "  " + name;
+  }
+};
+
+TEST_F(ZipTest, MadeWithPathsListedTestedAndExtractedWithDirectories) {
+  EXPECT_EQ(Shown("pkzip -rp TEST *.*"),
+            (Lines{" Creating ZIP: TEST.ZIP", "  Adding: readme.txt", "  Adding: docs/guide.txt",
+                   "  Adding: docs/deep/x.bin"}));
+  ASSERT_TRUE(fs::is_regular_file(c() / "work" / "TEST.ZIP"));
+
+  const std::string gap(29, ' ');  // the date and CRC columns, empty
+  EXPECT_EQ(Shown("pkzip -v TEST.ZIP"),
+            (Lines{" Searching ZIP: TEST.ZIP", "",
+                   "   Length  Method       Size  Ratio  Date    Time     CRC-32    Name",
+                   "   ------  ------       ----  -----  ----    ----     ------    ----",
+                   ListRow("readme.txt", "read me", "03-07-96  10:00"),
+                   ListRow("docs/guide.txt", "guide", "12-24-95  08:30"),
+                   ListRow("docs/deep/x.bin", std::string("\x01\x02\x03", 3), "03-07-96  10:00"),
+                   "   ------             ------    ---" + gap + "-------",
+                   "       15                 15     0%" + gap + "3"}));
+
+  Run("pkzip -p ONE readme.txt");
+  EXPECT_EQ(
+      Shown("pkzip -vt ONE"),
+      (Lines{" Searching ZIP: ONE.ZIP", "", "           File Name: readme.txt",
+             "           Date/Time: 03-07-96  10:00:00", "  Compression Method: Stored",
+             "     Compressed Size: 7", "   Uncompressed Size: 7",
+             "    32 bit CRC value: " + Hex8(Crc32("read me")), "    Testing: readme.txt   OK", "",
+             "No errors detected in compressed data of ONE.ZIP."}));
+
+  Run("md \\out");
+  Run("cd \\out");
+  EXPECT_EQ(Shown("Pkunzip -d \\work\\TEST.ZIP"),
+            (Lines{" Searching ZIP: \\WORK\\TEST.ZIP", " Extracting: readme.txt",
+                   " Extracting: docs/guide.txt", " Extracting: docs/deep/x.bin"}));
+  EXPECT_EQ(Read(c() / "out" / "readme.txt"), "read me");
+  EXPECT_EQ(Read(c() / "out" / "docs" / "guide.txt"), "guide");
+  EXPECT_EQ(Read(c() / "out" / "docs" / "deep" / "x.bin"), std::string("\x01\x02\x03", 3));
+  EXPECT_EQ(fs::last_write_time(c() / "out" / "docs" / "guide.txt"),
+            fs::last_write_time(c() / "work" / "docs" / "guide.txt"));
+
+  // Without -d every file lands in the target itself; one there is asked about.
+  Run("md \\flat");
+  File(c() / "flat" / "guide.txt", "old");
+  keys().After(1).Type("n");
+  EXPECT_EQ(Shown("pkunzip \\work\\test \\flat\\"),
+            (Lines{" Searching ZIP: \\WORK\\TEST.ZIP", " Extracting: readme.txt",
+                   "docs/guide.txt already exists. Overwrite (y/n/a)? N",
+                   " Extracting: docs/deep/x.bin"}));
+  EXPECT_EQ(Read(c() / "flat" / "guide.txt"), "old");
+  EXPECT_EQ(Read(c() / "flat" / "x.bin"), std::string("\x01\x02\x03", 3));
+}
+
+TEST_F(ZipTest, DebiansUnzipReadsWhatPkzipMakes) {
+  if (!HaveUnzip()) GTEST_SKIP() << "unzip is not installed";
+  File(c() / "work" / "docs" / "big.txt", std::string(20000, 'z') + "end");
+  Run("pkzip -rp TEST.ZIP *.*");
+  const std::string archive = (c() / "work" / "TEST.ZIP").string();
+  const std::string listing = Output("unzip -Z1 '" + archive + "'");
+  EXPECT_EQ(listing, "readme.txt\ndocs/big.txt\ndocs/guide.txt\ndocs/deep/x.bin\n");
+  const fs::path out = c() / "unzipped";
+  EXPECT_EQ(std::system(("unzip -qq -o '" + archive + "' -d '" + out.string() + "'").c_str()), 0);
+  EXPECT_EQ(Read(out / "docs" / "big.txt"), std::string(20000, 'z') + "end");
+  EXPECT_EQ(Read(out / "docs" / "deep" / "x.bin"), std::string("\x01\x02\x03", 3));
+  EXPECT_EQ(std::system(("unzip -tqq '" + archive + "'").c_str()), 0);
+  // The big file was deflated, and pkzip -v says so.
+  const Lines listed = Shown("pkzip -v TEST");
+  EXPECT_NE(listed.at(5).find("Deflate"), std::string::npos) << listed.at(5);
+}
+
+TEST_F(ZipTest, UpdatingAnArchiveReplacesEntriesOfTheSameName) {
+  Run("pkzip -rp TEST *.*");
+  File(c() / "work" / "readme.txt", "new text");
+  EXPECT_EQ(Shown("pkzip -p TEST readme.txt"),
+            (Lines{" Updating ZIP: TEST.ZIP", "  Adding: readme.txt"}));
+  Run("md \\out");
+  Run("cd \\out");
+  Run("pkunzip -d -o \\work\\TEST.ZIP");
+  EXPECT_EQ(Read(c() / "out" / "readme.txt"), "new text");
+  EXPECT_TRUE(fs::exists(c() / "out" / "docs" / "guide.txt"));
+}
+
+TEST_F(ZipTest, NoEntryLandsOutsideTheTarget) {
+  HandMadeZip zip;
+  zip.Add("../evil.txt", "up");
+  zip.Add("/abs.txt", "root");
+  zip.Add("..\\evil2.txt", "up");
+  zip.Add("ok/../../up.txt", "up");
+  zip.Add("C:\\dos.txt", "drive");
+  zip.Add("link", "/etc/passwd", 0120777);
+  zip.Add("trap/x.txt", "through a link");
+  zip.Add("fine/./ok.txt", "fine");
+  File(c() / "bad.zip", zip.Bytes());
+  Run("md \\target");
+  Run("md \\elsewhere");
+  fs::create_directory_symlink(c() / "elsewhere", c() / "target" / "trap");
+  Run("cd \\target");
+  const Lines shown = Shown("Pkunzip -d \\bad.zip");
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(
+      Lines(shown.begin(), shown.begin() + 8),
+      (Lines{" Searching ZIP: \\BAD.ZIP", "   Skipping: ../evil.txt (outside the target directory)",
+             "   Skipping: /abs.txt (outside the target directory)",
+             "   Skipping: ..\\evil2.txt (outside the target directory)",
+             "   Skipping: ok/../../up.txt (outside the target directory)",
+             "   Skipping: C:\\dos.txt (outside the target directory)",
+             "   Skipping: link (a symbolic link)", " Extracting: trap/x.txt"}));
+  EXPECT_EQ(shown[8].rfind("   Skipping: trap/x.txt (", 0), 0u) << shown[8];
+  EXPECT_EQ(shown[9], " Extracting: fine/./ok.txt");
+  EXPECT_EQ(Read(c() / "target" / "fine" / "ok.txt"), "fine");
+  EXPECT_TRUE(fs::is_empty(c() / "elsewhere"));
+  EXPECT_FALSE(fs::exists(c() / "evil.txt"));
+  EXPECT_FALSE(fs::exists(c() / "up.txt"));
+  EXPECT_FALSE(fs::exists(c() / "target" / "link"));
+}
+
+TEST_F(ZipTest, ADamagedEntryFailsItsTest) {
+  HandMadeZip zip;
+  zip.Add("a.txt", "all good");
+  zip.Add("b.txt", "will be damaged");
+  std::string bytes = zip.Bytes();
+  bytes[bytes.find("damaged")] = 'D';
+  File(c() / "hurt.zip", bytes);
+  const Lines shown = Shown("pkzip -vt \\hurt");
+  EXPECT_EQ(shown.back(), "Errors were found in \\HURT.ZIP.");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "    Testing: a.txt   OK"), shown.end());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "    Testing: b.txt   OK"), shown.end());
+}
+
+TEST_F(ZipTest, Answers) {
+  File(c() / "work" / "plain.zip", "this is no archive");
+  ExpectScreens({
+      {"pkzip", {"Usage: PKZIP [-r] [-p] [-v[t]] zipfile [file...]"}},
+      {"Pkunzip -d ", {"Usage: PKUNZIP [-d] [-o] [-t] [-v] zipfile [directory\\] [file...]"}},
+      {"pkzip -v NOTHERE", {"ZIP file not found - NOTHERE.ZIP"}},
+      {"Pkunzip -d NOTHERE.ZIP", {"ZIP file not found - NOTHERE.ZIP"}},
+      {"pkzip -vt empty", {"ZIP file not found - EMPTY.ZIP"}},
+      {"pkzip -x TEST", {"Invalid switch - -x"}},
+      {"pkzip -rp TEST *.none", {"Nothing to do!"}},
+      {"pkunzip -d plain.zip", {"PLAIN.ZIP: Not a zip archive"}},
+  });
+  EXPECT_FALSE(fs::exists(c() / "work" / "TEST.ZIP"));
+}
+
+}  // namespace
+}  // namespace vk::test
