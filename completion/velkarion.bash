@@ -5,7 +5,7 @@ _velkarion() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD-1]}
     local options="--help --version --mute --png-dump --machine --list-machines --report
-                   --colours --mono"
+                   --colours --mono --window"
     COMPREPLY=()
     case $prev in
         --machine)

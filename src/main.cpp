@@ -1,5 +1,5 @@
 // The host launcher: answers the host options, then runs the program on the
-// terminal it was started from.
+// terminal it was started from, or in a window of its own.
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +33,7 @@
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_session.hpp"
 #include "platform/terminal/terminfo.hpp"
+#include "platform/window/console_window.hpp"
 #include "sysinfo/probes/machine.hpp"
 
 #ifndef VK_VERSION
@@ -55,6 +56,7 @@ struct Options {
   std::string report_file;  // empty or "-": standard output
   std::string colours;      // a --colours value, checked after parsing
   bool mono = false;
+  bool window = false;
 };
 
 // The host options. `argument` names the value an option takes (empty: none;
@@ -85,6 +87,8 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view value) { o.colours = value; }},
     {"--mono", "", "monochrome: normal, bright, underlined and reverse only",
      [](Options& o, std::string_view) { o.mono = true; }},
+    {"--window", "", "show the console in a window of its own instead of the terminal",
+     [](Options& o, std::string_view) { o.window = true; }},
 };
 
 bool OptionalArgument(const OptionSpec& option) {
@@ -101,6 +105,7 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"COLORTERM", "truecolor or 24bit: exact 24-bit colours"},
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the interpreter of the command items; unset or empty: the built-in one"},
+    {"DISPLAY", "the display of --window; with no terminal, the window opens there"},
 };
 
 void PrintUsage() {
@@ -182,16 +187,11 @@ std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
   return vk::ParseColourDepth(options.colours);
 }
 
-int RunOnTerminal(const Options& options, vk::Machine& machine) {
-  vk::TerminalSession session;
-  const char* term = std::getenv("TERM");
-  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
-  vk::TerminalDisplay display(
-      [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
-      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
-  vk::TerminalKeys keys(session, display);
+// The application on the given keys and screen, with the host's clock, sound
+// and command interpreter.
+int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk::Display& display) {
   vk::SystemClock clock;
-  // The dump display wraps the terminal, so it must outlive the console.
+  // The dump display wraps the real one, so it must outlive the console.
   std::optional<vk::PngDumpDisplay> dump;
   if (!options.png_dump.empty()) dump.emplace(display, options.png_dump);
   vk::Display& shown = dump ? static_cast<vk::Display&>(*dump) : display;
@@ -201,6 +201,27 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   CommandInterpreters interpreters(machine);
   vk::AppServices services{console, sound, interpreters.Chosen(), machine};
   return vk::RunApplication(services);
+}
+
+// Closing the window ends the program as Esc at the menu does.
+int RunInWindow(const Options& options, vk::Machine& machine) {
+  std::unique_ptr<vk::ConsoleWindow> window = vk::OpenConsoleWindow();
+  try {
+    return RunOn(options, machine, *window, *window);
+  } catch (const vk::WindowClosed&) {
+    return 0;
+  }
+}
+
+int RunOnTerminal(const Options& options, vk::Machine& machine) {
+  vk::TerminalSession session;
+  const char* term = std::getenv("TERM");
+  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  vk::TerminalDisplay display(
+      [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
+  vk::TerminalKeys keys(session, display);
+  return RunOn(options, machine, keys, display);
 }
 
 int ListMachines() {
@@ -268,7 +289,20 @@ int main(int argc, char** argv) {
   if (!machine) return UsageError(error);
   try {
     if (options.report) return WriteReport(options, *machine);
-    return RunOnTerminal(options, *machine);
+    switch (vk::ChooseFrontEnd(options.window)) {
+      case vk::FrontEnd::kWindow:
+        return RunInWindow(options, *machine);
+      case vk::FrontEnd::kTerminal:
+        return RunOnTerminal(options, *machine);
+      case vk::FrontEnd::kNeither:
+        break;
+    }
+    std::fprintf(stderr,
+                 "%s: no terminal (standard input is none and there is no controlling "
+                 "terminal) and no display for a window (DISPLAY and WAYLAND_DISPLAY are not "
+                 "set)\n",
+                 kProgram.data());
+    return 1;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), failure.what());
     return 1;

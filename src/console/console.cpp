@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kMaxLineLength = 255;
 constexpr Duration kFlushInterval = std::chrono::milliseconds(16);
+// At most this many keys typed ahead are kept from a command's child; the
+// rest go to it (a paste, not keys meant for the program).
+constexpr std::size_t kMaxKeysSetAside = 4096;
 
 Duration SecondsToDuration(double seconds) {
   return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds));
@@ -308,7 +311,7 @@ char Console::WaitKey() {
     pending_scan_.reset();
     return scan;
   }
-  Flush();
+  FlushBeforeWait();
   while (!FillKeyBuffer(kForever)) {
   }
   std::string key = TakeKey();
@@ -321,14 +324,14 @@ char Console::WaitKey() {
 
 void Console::WaitKeyDiscard() {
   pending_scan_.reset();
-  Flush();
+  FlushBeforeWait();
   while (!FillKeyBuffer(kForever)) {
   }
   TakeKey();
 }
 
 bool Console::WaitForKey(Duration timeout) {
-  Flush();
+  FlushBeforeWait();
   if (!key_buffer_.empty()) return true;
   if (timeout < Duration::zero()) {
     while (!FillKeyBuffer(kForever)) {
@@ -341,6 +344,30 @@ bool Console::WaitForKey(Duration timeout) {
     if (left <= Duration::zero()) return FillKeyBuffer(Duration::zero());
     if (FillKeyBuffer(left)) return true;
   }
+}
+
+bool Console::WaitForKeyOr(const WaitSource& source) {
+  FlushBeforeWait();
+  if (!key_buffer_.empty()) return true;
+  std::string key = keys_.ReadKeyOr(source);
+  if (key.empty()) return false;
+  key_buffer_.push_back(std::move(key));
+  return true;
+}
+
+void Console::SetWaitingKeysAside() {
+  while (key_buffer_.size() < kMaxKeysSetAside) {
+    std::string key = keys_.ReadKey(Duration::zero());
+    if (key.empty()) break;
+    key_buffer_.push_back(std::move(key));
+  }
+  keys_set_aside_.insert(keys_set_aside_.end(), key_buffer_.begin(), key_buffer_.end());
+  key_buffer_.clear();
+}
+
+void Console::PutBackKeysSetAside() {
+  key_buffer_.insert(key_buffer_.begin(), keys_set_aside_.begin(), keys_set_aside_.end());
+  keys_set_aside_.clear();
 }
 
 void Console::PauseSeconds(double seconds) {
@@ -399,7 +426,7 @@ std::string Console::EditLine(std::span<const std::string> history) {
                                        : kMaxLineLength;
   while (!edit.entered) {
     PlaceEditCursor(start_row, start_column, edit.cursor);
-    Flush();
+    FlushBeforeWait();
     while (!FillKeyBuffer(kForever)) {
     }
     if (const auto damage = EditKey(edit, TakeKey()))
@@ -486,6 +513,16 @@ void Console::LeaveBelowPicture() {
 
 void Console::FlushIfDue() {
   if (clock_.Monotonic() - last_flush_ >= kFlushInterval) Flush();
+}
+
+// While keys are still waiting (typed ahead, a paste) the screen is shown at
+// most every kFlushInterval; the wait that finds none shows it at once, so
+// the screen is never stale once the input stops.
+void Console::FlushBeforeWait() {
+  if (!key_buffer_.empty() || keys_.KeyPending())
+    FlushIfDue();
+  else
+    Flush();
 }
 
 }  // namespace vk

@@ -62,6 +62,14 @@ class Console {
   bool KeyWaiting();
   // The key that waits, without consuming it; empty when none waits.
   std::string PeekKey();
+  // Waits without limit for a key or for `source` (a running command's
+  // output or end) to be ready; true when a key waits.
+  bool WaitForKeyOr(const WaitSource& source);
+  // While a command's child takes the keys: every key typed before it
+  // started is put aside for the program, so the child gets only the keys
+  // typed after; PutBackKeysSetAside makes them the next keys again.
+  void SetWaitingKeysAside();
+  void PutBackKeysSetAside();
 
   // Host clock and pause.
   std::string DateText();  // "mm-dd-yyyy"
@@ -102,6 +110,7 @@ class Console {
   bool FillKeyBuffer(Duration timeout);
   std::string TakeKey();
   void FlushIfDue();
+  void FlushBeforeWait();
   struct CellPlace {
     int row;
     int column;
@@ -129,6 +138,7 @@ class Console {
   bool bell_pending_ = false;
   std::optional<char> pending_scan_;
   std::deque<std::string> key_buffer_;
+  std::deque<std::string> keys_set_aside_;
   std::uint32_t random_state_ = 0x50000;
   Duration last_flush_{0};
 };

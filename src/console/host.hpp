@@ -4,6 +4,7 @@
 // platform layer implements them and tests use fakes (tests/support).
 
 #include <chrono>
+#include <span>
 #include <string>
 
 #include "console/screen.hpp"
@@ -14,6 +15,17 @@ using Duration = std::chrono::nanoseconds;
 // A negative timeout waits without limit.
 inline constexpr Duration kForever{-1};
 
+// Something a key wait watches beside the keyboard: while a command runs,
+// its child's output and its end. The platform makes it; the console only
+// hands it to its KeySource, which waits on the keyboard and on it at once.
+class WaitSource {
+ public:
+  virtual ~WaitSource() = default;
+  // The host's handles (descriptors) of the source: it is ready when one of
+  // them has something to read.
+  virtual std::span<const int> Handles() const = 0;
+};
+
 // Keys as the console hands them on: one character for an ordinary key, or
 // NUL followed by the PC scan code for an extended key.
 class KeySource {
@@ -21,6 +33,15 @@ class KeySource {
   virtual ~KeySource() = default;
   // The next key text, or empty when none arrives within `timeout` (zero polls).
   virtual std::string ReadKey(Duration timeout) = 0;
+  // The next key text, waiting without limit for it or for `also` to be
+  // ready (then empty). A source that cannot watch `also` waits for a key.
+  virtual std::string ReadKeyOr(const WaitSource& also) {
+    (void)also;
+    return ReadKey(kForever);
+  }
+  // A key can be read without waiting (typed ahead, the rest of a paste).
+  // Does not consume it; a source that cannot tell says no.
+  virtual bool KeyPending() { return false; }
 };
 
 class Display {

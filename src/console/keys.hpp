@@ -10,9 +10,8 @@ inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, 
 inline constexpr int kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 inline constexpr int kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
 inline constexpr int kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117;
-inline constexpr int kAltQ = 16;  // Alt+letters follow the keyboard rows: Q..P 16-25,
-                                  // A..L 30-38, Z..M 44-50
 }  // namespace scan
+// Every other key text of the PC keyboard stands in console/key_table.hpp.
 
 inline constexpr char kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9;
 

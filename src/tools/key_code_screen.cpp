@@ -3,48 +3,34 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
+#include "console/key_table.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
 
 namespace vk {
 namespace {
 
+// The names the inspector shows, by the key of the key table, for the key
+// pressed alone; any other press has no name.
 struct KeyName {
-  std::string key;
+  std::string_view key;
   const char* name;
 };
 
-const std::array<KeyName, 27> kKeyNames = {{
-    {std::string{kEsc}, " ESC"},
-    {ExtendedKey(scan::kUp), " UP"},
-    {ExtendedKey(scan::kRight), " RIGHT"},
-    {ExtendedKey(scan::kDown), " DOWN"},
-    {ExtendedKey(scan::kLeft), " LEFT"},
-    {ExtendedKey(scan::kPgUp), " PAGE UP"},
-    {ExtendedKey(scan::kPgDn), " PAGE DOWN"},
-    {ExtendedKey(scan::kHome), " HOME"},
-    {ExtendedKey(scan::kEnd), " END"},
-    {ExtendedKey(scan::kIns), " INSERT"},
-    {ExtendedKey(scan::kDel), " DELETE"},
-    {ExtendedKey(scan::kF1), "F-1"},
-    {ExtendedKey(scan::kF1 + 1), "F-2"},
-    {ExtendedKey(scan::kF1 + 2), "F-3"},
-    {ExtendedKey(scan::kF1 + 3), "F-4"},
-    {ExtendedKey(scan::kF1 + 4), "F-5"},
-    {ExtendedKey(scan::kF1 + 5), "F-6"},
-    {ExtendedKey(scan::kF1 + 6), "F-7"},
-    {ExtendedKey(scan::kF1 + 7), "F-8"},
-    {ExtendedKey(scan::kF1 + 8), "F-9"},
-    {ExtendedKey(scan::kF10), "F-10"},
-    {ExtendedKey(scan::kF11), "F-11"},
-    {ExtendedKey(scan::kF12), "F-12"},
-    {std::string{kTab}, "TAB"},
-    {std::string{kEnter}, "ENTER"},
-    {" ", "SPACE BAR"},
-    {std::string{kBackspace}, "BACKSPACE"},
-}};
+constexpr KeyName kKeyNames[] = {
+    {"Esc", " ESC"},        {"Up", " UP"},          {"Right", " RIGHT"},
+    {"Down", " DOWN"},      {"Left", " LEFT"},      {"PgUp", " PAGE UP"},
+    {"PgDn", " PAGE DOWN"}, {"Home", " HOME"},      {"End", " END"},
+    {"Ins", " INSERT"},     {"Del", " DELETE"},     {"F1", "F-1"},
+    {"F2", "F-2"},          {"F3", "F-3"},          {"F4", "F-4"},
+    {"F5", "F-5"},          {"F6", "F-6"},          {"F7", "F-7"},
+    {"F8", "F-8"},          {"F9", "F-9"},          {"F10", "F-10"},
+    {"F11", "F-11"},        {"F12", "F-12"},        {"Tab", "TAB"},
+    {"Enter", "ENTER"},     {"Space", "SPACE BAR"}, {"Backspace", "BACKSPACE"},
+};
 
 // Printed from row 18, column 5; each line ends, so the rest start in column 1.
 constexpr std::array<const char*, 5> kRemarks = {
@@ -58,8 +44,10 @@ constexpr std::array<const char*, 5> kRemarks = {
 constexpr std::size_t kValueWidth = 5;  // " 255 ": a shorter value wipes a longer one
 
 std::string NameOf(const std::string& key) {
-  for (const auto& entry : kKeyNames) {
-    if (entry.key == key) return entry.name;
+  const KeyPress press = FindKeyPress(key);
+  if (!press || press.modifier != KeyModifier::kNone) return {};
+  for (const KeyName& entry : kKeyNames) {
+    if (entry.key == press.key->name) return entry.name;
   }
   return {};
 }

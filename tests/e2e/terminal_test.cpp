@@ -76,7 +76,7 @@ TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
 }
 
 TEST(TerminalTest, SignalsGiveTheTerminalBack) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
     Program program;
     ASSERT_NO_FATAL_FAILURE(Start(program));
@@ -92,11 +92,12 @@ TEST(TerminalTest, SignalsGiveTheTerminalBack) {
   }
 }
 
-TEST(TerminalTest, CtrlZGivesTheTerminalBackAndResumingRepaints) {
+// Ctrl+Z is a key; SIGTSTP sent from outside still stops the program.
+TEST(TerminalTest, StopFromOutsideGivesTheTerminalBackAndResumingRepaints) {
   Program program(LaunchOptions().WithJobControl());
   ASSERT_NO_FATAL_FAILURE(Start(program));
   std::vector<std::string> picture = StillRows(program.Screen());
-  program.Type("\x1a");
+  program.Signal(SIGTSTP);
   ASSERT_TRUE(program.WaitForText("[job stopped; terminal cooked]"))
       << program.Screen().ScreenText();
   EXPECT_TRUE(program.Screen().CursorVisible());

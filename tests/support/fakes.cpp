@@ -1,8 +1,12 @@
 #include "support/fakes.hpp"
 
+#include <poll.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
@@ -118,6 +122,29 @@ std::string ScriptedKeys::ReadKey(Duration timeout) {
   script_.pop_front();
   taken_at_ = clock_.Monotonic();
   return key;
+}
+
+namespace {
+
+// True when one of the source's handles is ready within `wait` of real time.
+bool SourceReady(const WaitSource& source, Duration wait) {
+  std::vector<pollfd> fds;
+  for (int handle : source.Handles()) fds.push_back({handle, POLLIN, 0});
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
+  const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(ms));
+  return ready > 0 || (ready < 0 && errno == EINTR);  // a signal: look again
+}
+
+}  // namespace
+
+std::string ScriptedKeys::ReadKeyOr(const WaitSource& also) {
+  if (SourceReady(also, Duration::zero())) return {};
+  if (!script_.empty()) return ReadKey(kForever);
+  if (!SourceReady(also, source_limit)) {
+    ADD_FAILURE() << "the program waits for a key and its source, and neither comes";
+    throw std::runtime_error("key script exhausted");
+  }
+  return {};
 }
 
 void RecordingInterpreter::Run(const std::string& line, Console& console) {

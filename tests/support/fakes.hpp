@@ -50,7 +50,12 @@ class ScriptedKeys : public KeySource {
   bool Empty() const { return script_.empty(); }
   std::size_t Remaining() const { return script_.size(); }
   std::string ReadKey(Duration timeout) override;
+  // The source first, as soon as it is ready; else the next scripted key
+  // when it is due. With the script empty only the source ends the wait, in
+  // real time (a child's output or end), up to `source_limit`.
+  std::string ReadKeyOr(const WaitSource& also) override;
   Duration idle_limit = std::chrono::hours(48);
+  Duration source_limit = std::chrono::seconds(20);
 
  private:
   struct Entry {
@@ -72,6 +77,12 @@ class ObservedKeys : public KeySource {
   std::string ReadKey(Duration timeout) override {
     ++reads;
     std::string key = script_.ReadKey(timeout);
+    if (!key.empty() && console != nullptr) seen.push_back(console->GetScreen());
+    return key;
+  }
+  std::string ReadKeyOr(const WaitSource& also) override {
+    ++reads;
+    std::string key = script_.ReadKeyOr(also);
     if (!key.empty() && console != nullptr) seen.push_back(console->GetScreen());
     return key;
   }

@@ -106,6 +106,52 @@ TEST(KeyCode, AControlCodeKeyLeavesThePageWhole) {
   }
 }
 
+// Every name of the inspector's table, by its key text, and none for the
+// same keys pressed with Shift, Ctrl or Alt.
+TEST(KeyCode, EachNamedKeyIsNamedAndItsCombinationsAreNot) {
+  const std::pair<std::string, const char*> named[] = {
+      {"\x1b", " ESC"},
+      {ExtendedKey(72), " UP"},
+      {ExtendedKey(77), " RIGHT"},
+      {ExtendedKey(80), " DOWN"},
+      {ExtendedKey(75), " LEFT"},
+      {ExtendedKey(73), " PAGE UP"},
+      {ExtendedKey(81), " PAGE DOWN"},
+      {ExtendedKey(71), " HOME"},
+      {ExtendedKey(79), " END"},
+      {ExtendedKey(82), " INSERT"},
+      {ExtendedKey(83), " DELETE"},
+      {ExtendedKey(59), "F-1"},
+      {ExtendedKey(63), "F-5"},
+      {ExtendedKey(67), "F-9"},
+      {ExtendedKey(68), "F-10"},
+      {ExtendedKey(133), "F-11"},
+      {ExtendedKey(134), "F-12"},
+      {"\t", "TAB"},
+      {"\r", "ENTER"},
+      {" ", "SPACE BAR"},
+      {"\b", "BACKSPACE"},
+      // Shift+Tab, Ctrl+Up, Alt+Up, Shift+F1, Alt+Enter, Ctrl+Backspace, Ctrl+Z, Ctrl+\.
+      {ExtendedKey(15), ""},
+      {ExtendedKey(141), ""},
+      {ExtendedKey(152), ""},
+      {ExtendedKey(84), ""},
+      {ExtendedKey(28), ""},
+      {"\x7f", ""},
+      {"\x1a", ""},
+      {"\x1c", ""},
+  };
+  for (const auto& [key, name] : named) {
+    SCOPED_TRACE(testing::PrintToString(key));
+    ToolFixture f;
+    f.script.Type("x").Press(key);
+    if (key != "\x1b") f.script.Esc();
+    KeyCodeScreen(f.console);
+    const Screen& s = key == "\x1b" ? f.Now() : f.BeforeKey(2);
+    EXPECT_EQ(RowText(s, 10, 52, 63), Padded(name, 12));
+  }
+}
+
 TEST(KeyCode, AShortValueAndNameWipeTheLongerOnesBefore) {
   ToolFixture f;
   f.script.Type("x").Extended(scan::kPgDn).Type("z").Extended(scan::kUp).Esc();

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <limits>
+#include <span>
 
 #include "console/console.hpp"
 #include "platform/interpreter/pty_child.hpp"
@@ -15,11 +15,6 @@
 namespace vk {
 
 namespace {
-
-// While the child is quiet the loop waits this long for its output, then
-// this long for a key.
-constexpr int kOutputWaitMilliseconds = 1;
-constexpr Duration kKeyWait = std::chrono::milliseconds(10);
 
 // At most this many reads of output per pass, so that a child writing without
 // pause still gets its screen shown and the keys typed meanwhile.
@@ -60,35 +55,58 @@ void WriteAll(int master, std::string_view bytes) {
   }
 }
 
+// What the wait for a key also watches while the child runs: its output
+// (until nobody holds its terminal open) and its end.
+class ChildEvents : public WaitSource {
+ public:
+  ChildEvents(const PtyChild& child, const bool& output_open)
+      : child_(child), output_open_(output_open) {}
+  std::span<const int> Handles() const override {
+    handles_ = {child_.EventFd(), child_.Master()};
+    return std::span<const int>(handles_.data(), output_open_ ? 2 : 1);
+  }
+
+ private:
+  const PtyChild& child_;
+  const bool& output_open_;
+  mutable std::array<int, 2> handles_{};
+};
+
+// The keys typed before the child started stay the program's.
+class KeysSetAside {
+ public:
+  explicit KeysSetAside(Console& console) : console_(console) { console_.SetWaitingKeysAside(); }
+  ~KeysSetAside() { console_.PutBackKeysSetAside(); }
+  KeysSetAside(const KeysSetAside&) = delete;
+  KeysSetAside& operator=(const KeysSetAside&) = delete;
+
+ private:
+  Console& console_;
+};
+
 }  // namespace
 
 void RunOnConsole(const std::string& path, const std::vector<std::string>& arguments,
                   Console& console) {
+  const KeysSetAside typed_before(console);
   PtyChild child(path, arguments, kRows, console.TextWidth());
   TerminalScreen terminal(console,
                           [&child](std::string_view bytes) { WriteAll(child.Master(), bytes); });
   terminal.Present();
   bool open = true;
-  bool busy = false;  // output came on the last pass
-  while (true) {
-    const bool ended = child.Ended();
-    if (!ended && !busy && open) {
-      pollfd readable{child.Master(), POLLIN, 0};
-      poll(&readable, 1, kOutputWaitMilliseconds);
-    }
-    // Once it has ended, all it left is read before the loop ends.
-    busy = ReadOutput(child.Master(), terminal, open,
-                      ended ? std::numeric_limits<int>::max() : kReadsPerPass);
-    if (ended) break;
+  const ChildEvents events(child, open);
+  while (!child.Ended()) {
+    const bool busy = ReadOutput(child.Master(), terminal, open, kReadsPerPass);
     if (busy) terminal.Present();
-    // The console's wait is the loop's sleep: it shows the screen, and a fake
-    // clock in the tests moves on with it.
-    if (console.WaitForKey(busy ? Duration::zero() : kKeyWait)) {
-      for (std::string key = console.PollKey(); !key.empty(); key = console.PollKey()) {
-        terminal.SendKey(key);
-      }
+    for (std::string key = console.PollKey(); !key.empty(); key = console.PollKey()) {
+      terminal.SendKey(key);
     }
+    // One wait for everything, without a timeout: a key, output, the end. A
+    // fake clock in the tests moves on with it.
+    if (!busy) console.WaitForKeyOr(events);
   }
+  // Once it has ended, all it left is read before the run ends.
+  ReadOutput(child.Master(), terminal, open, std::numeric_limits<int>::max());
   terminal.Finish();
 }
 

@@ -29,6 +29,18 @@ constexpr const char* kTermEntry = "TERM=xterm-256color";
   throw ActionFailure(what + ": " + std::strerror(error));
 }
 
+// The write end of the running child's event pipe, for the SIGCHLD handler.
+volatile sig_atomic_t g_event_write = -1;
+
+void OnChildEvent(int) {
+  const int saved_errno = errno;
+  const char byte = 1;
+  if (g_event_write >= 0) {
+    [[maybe_unused]] const ssize_t written = write(g_event_write, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
 // Everything the child needs, prepared before the clone: between clone and
 // exec only async-signal-safe calls are made.
 struct ChildSetup {
@@ -106,6 +118,26 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) Fail("Cannot start " + path, errno);
   Fd error_read{pipe_fds[0]};
   Fd error_write{pipe_fds[1]};
+  // The event pipe and its handler come before the child, so that an end
+  // however early is seen.
+  if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) Fail("Cannot start " + path, errno);
+  Fd event_read{pipe_fds[0]};
+  Fd event_write{pipe_fds[1]};
+  g_event_write = event_write.fd;
+  struct sigaction on_child {};
+  on_child.sa_handler = OnChildEvent;
+  sigemptyset(&on_child.sa_mask);
+  on_child.sa_flags = SA_RESTART;
+  sigaction(SIGCHLD, &on_child, &previous_child_action_);
+  struct RestoreOnFailure {
+    PtyChild* child;
+    bool armed = true;
+    ~RestoreOnFailure() {
+      if (!armed) return;
+      g_event_write = -1;
+      sigaction(SIGCHLD, &child->previous_child_action_, nullptr);
+    }
+  } restore_on_failure{this};
 
   const ChildSetup setup{path.c_str(), argv.data(), envp.data(), slave.fd, error_write.fd};
   constexpr std::size_t kStackSize = std::size_t{256} * 1024;
@@ -129,6 +161,9 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   }
   pid_ = pid;
   master_ = master.Release();
+  events_[0] = event_read.Release();
+  events_[1] = event_write.Release();
+  restore_on_failure.armed = false;
 }
 
 PtyChild::~PtyChild() {
@@ -139,10 +174,16 @@ PtyChild::~PtyChild() {
     }
   }
   if (master_ >= 0) close(master_);
+  g_event_write = -1;
+  sigaction(SIGCHLD, &previous_child_action_, nullptr);
+  for (int fd : events_) close(fd);
 }
 
 bool PtyChild::Ended() {
   if (ended_) return true;
+  char drained[64];
+  while (read(events_[0], drained, sizeof drained) > 0) {
+  }
   int status = 0;
   const pid_t got = waitpid(pid_, &status, WNOHANG | WUNTRACED);
   if (got == pid_ && WIFSTOPPED(status)) {

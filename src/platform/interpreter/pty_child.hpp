@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
@@ -12,6 +13,9 @@ namespace vk {
 // program's current directory and umask (clone with CLONE_FS): a directory
 // change it makes is the program's own afterwards, as the interpreter of a
 // single-tasking system changes the system's current directory.
+//
+// While it lives, SIGCHLD writes to a pipe (EventFd), so a wait can watch
+// the child's end (or stop) beside its output. One child at a time.
 class PtyChild {
  public:
   // Starts `path` with `arguments` (argv[1] on) on a rows x columns terminal.
@@ -24,6 +28,8 @@ class PtyChild {
   PtyChild& operator=(const PtyChild&) = delete;
 
   int Master() const { return master_; }  // non-blocking
+  // Readable when the child may have ended or stopped: look with Ended().
+  int EventFd() const { return events_[0]; }
   // True once the program has ended (it is then reaped). A program found
   // stopped is continued.
   bool Ended();
@@ -32,6 +38,8 @@ class PtyChild {
   int master_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
+  int events_[2] = {-1, -1};
+  struct sigaction previous_child_action_ {};
 };
 
 }  // namespace vk

@@ -3,13 +3,18 @@
 #include <vterm.h>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/key_table.hpp"
 #include "console/keys.hpp"
 #include "console/vga_palette.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 namespace vk {
 
@@ -95,34 +100,57 @@ std::string CursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-struct KeyName {
-  int scan_code;
+// The keys libvterm knows by name; the rest are characters, with Alt.
+struct VtermKeyName {
+  std::string_view name;
   VTermKey key;
-  VTermModifier modifier;
+};
+constexpr VtermKeyName kVtermKeys[] = {
+    {"Up", VTERM_KEY_UP},
+    {"Down", VTERM_KEY_DOWN},
+    {"Left", VTERM_KEY_LEFT},
+    {"Right", VTERM_KEY_RIGHT},
+    {"Home", VTERM_KEY_HOME},
+    {"End", VTERM_KEY_END},
+    {"PgUp", VTERM_KEY_PAGEUP},
+    {"PgDn", VTERM_KEY_PAGEDOWN},
+    {"Ins", VTERM_KEY_INS},
+    {"Del", VTERM_KEY_DEL},
+    {"Tab", VTERM_KEY_TAB},
+    {"Enter", VTERM_KEY_ENTER},
+    {"Backspace", VTERM_KEY_BACKSPACE},
+    {"Esc", VTERM_KEY_ESCAPE},
 };
 
-constexpr std::array<KeyName, 13> kEditingKeys = {{
-    {scan::kUp, VTERM_KEY_UP, VTERM_MOD_NONE},
-    {scan::kDown, VTERM_KEY_DOWN, VTERM_MOD_NONE},
-    {scan::kLeft, VTERM_KEY_LEFT, VTERM_MOD_NONE},
-    {scan::kRight, VTERM_KEY_RIGHT, VTERM_MOD_NONE},
-    {scan::kHome, VTERM_KEY_HOME, VTERM_MOD_NONE},
-    {scan::kEnd, VTERM_KEY_END, VTERM_MOD_NONE},
-    {scan::kPgUp, VTERM_KEY_PAGEUP, VTERM_MOD_NONE},
-    {scan::kPgDn, VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE},
-    {scan::kIns, VTERM_KEY_INS, VTERM_MOD_NONE},
-    {scan::kDel, VTERM_KEY_DEL, VTERM_MOD_NONE},
-    {scan::kCtrlLeft, VTERM_KEY_LEFT, VTERM_MOD_CTRL},
-    {scan::kCtrlRight, VTERM_KEY_RIGHT, VTERM_MOD_CTRL},
-    {scan::kCtrlEnd, VTERM_KEY_END, VTERM_MOD_CTRL},
-}};
+std::optional<VTermKey> VtermKey(std::string_view name) {
+  for (const VtermKeyName& key : kVtermKeys)
+    if (key.name == name) return key.key;
+  int number = 0;
+  if (name.size() >= 2 && name[0] == 'F' &&
+      std::from_chars(name.data() + 1, name.data() + name.size(), number).ec == std::errc{})
+    return static_cast<VTermKey>(VTERM_KEY_FUNCTION(number));
+  return std::nullopt;
+}
 
-// Alt+letter scan codes follow the keyboard's rows of letters.
-constexpr std::array<std::pair<int, const char*>, 3> kLetterRows = {{
-    {16, "qwertyuiop"},
-    {30, "asdfghjkl"},
-    {44, "zxcvbnm"},
-}};
+VTermModifier VtermModifier(KeyModifier modifier) {
+  switch (modifier) {
+    case KeyModifier::kShift:
+      return VTERM_MOD_SHIFT;
+    case KeyModifier::kCtrl:
+      return VTERM_MOD_CTRL;
+    case KeyModifier::kAlt:
+      return VTERM_MOD_ALT;
+    case KeyModifier::kNone:
+      break;
+  }
+  return VTERM_MOD_NONE;
+}
+
+// xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
+int XtermModifier(KeyModifier modifier) {
+  constexpr int kParameters[] = {1, 2, 5, 3};
+  return kParameters[static_cast<std::size_t>(modifier)];
+}
 
 }  // namespace
 
@@ -274,59 +302,59 @@ void TerminalScreen::Present() {
   console_.Flush();
 }
 
+// Keys go as xterm sends them; keys that xterm would send as another key's
+// bytes (Ctrl+Backspace, Ctrl and Alt on the keypad's own keys) go in the
+// CSI u form that tells them apart, so every key text reaches the child as
+// itself. Ctrl+Break is the interrupt character, Ctrl+C, as the PC treats it.
 void TerminalScreen::SendKey(const std::string& key) {
-  if (IsExtendedKey(key)) {
-    const int scan_code = static_cast<unsigned char>(key[1]);
-    if (scan_code >= scan::kF1 && scan_code <= scan::kF10) {
-      vterm_keyboard_key(vterm_,
-                         static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan_code - scan::kF1 + 1)),
-                         VTERM_MOD_NONE);
-      return;
-    }
-    if (scan_code == scan::kF11 || scan_code == scan::kF12) {
-      vterm_keyboard_key(vterm_,
-                         static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan_code - scan::kF11 + 11)),
-                         VTERM_MOD_NONE);
-      return;
-    }
-    for (const KeyName& name : kEditingKeys) {
-      if (name.scan_code == scan_code) {
-        vterm_keyboard_key(vterm_, name.key, name.modifier);
-        return;
-      }
-    }
-    for (const auto& [first_scan, letters] : kLetterRows) {
-      const int index = scan_code - first_scan;
-      if (index >= 0 && index < static_cast<int>(std::char_traits<char>::length(letters))) {
-        vterm_keyboard_unichar(vterm_, static_cast<std::uint32_t>(letters[index]), VTERM_MOD_ALT);
-        return;
-      }
-    }
-    return;  // a key the terminal has no sequence for
+  if (!IsExtendedKey(key)) {
+    for (char ch : key) SendCharacter(static_cast<unsigned char>(ch));
+    return;
   }
-  for (char ch : key) {
-    const auto code = static_cast<unsigned char>(ch);
-    switch (code) {
-      case kEnter:
-        vterm_keyboard_key(vterm_, VTERM_KEY_ENTER, VTERM_MOD_NONE);
-        break;
-      case kBackspace:
-        vterm_keyboard_key(vterm_, VTERM_KEY_BACKSPACE, VTERM_MOD_NONE);
-        break;
-      case kTab:
-        vterm_keyboard_key(vterm_, VTERM_KEY_TAB, VTERM_MOD_NONE);
-        break;
-      case kEsc:
-        vterm_keyboard_key(vterm_, VTERM_KEY_ESCAPE, VTERM_MOD_NONE);
-        break;
-      default:
-        if (code < 32 || code == 127) {
-          to_child_(std::string_view(&ch, 1));  // Ctrl+letter and the like, as they are
-        } else {
-          vterm_keyboard_unichar(vterm_, static_cast<std::uint32_t>(Cp437ToUnicode(code)),
-                                 VTERM_MOD_NONE);
-        }
-    }
+  const KeyPress press = FindKeyPress(key);
+  if (!press) return;  // no key of the PC keyboard: nothing to send
+  const std::string_view name = press.key->name;
+  if (name == "Break" || (name == "2" && press.modifier == KeyModifier::kCtrl)) {
+    // Ctrl+Break, Ctrl+@: one control byte
+    const char byte = name == "Break" ? '\x03' : '\0';
+    to_child_(std::string_view(&byte, 1));
+  } else if (const std::optional<VTermKey> named = VtermKey(name)) {
+    vterm_keyboard_key(vterm_, *named, VtermModifier(press.modifier));
+  } else if (press.key->keypad) {
+    const int parameter = XtermModifier(press.modifier);
+    const std::string sequence =
+        name == "Keypad 5"
+            ? (parameter == 1 ? "\x1b[E" : "\x1b[1;" + std::to_string(parameter) + "E")
+            : "\x1b[" + std::to_string(KeypadCsiUCode(name)) + ";" + std::to_string(parameter) +
+                  "u";
+    to_child_(sequence);
+  } else {  // Alt with a typewriter key
+    const auto plain = press.key->Code(KeyModifier::kNone).character;
+    vterm_keyboard_unichar(vterm_, plain, VtermModifier(press.modifier));
+  }
+}
+
+void TerminalScreen::SendCharacter(unsigned char code) {
+  switch (code) {
+    case kEnter:
+      return vterm_keyboard_key(vterm_, VTERM_KEY_ENTER, VTERM_MOD_NONE);
+    case kBackspace:
+      return vterm_keyboard_key(vterm_, VTERM_KEY_BACKSPACE, VTERM_MOD_NONE);
+    case kTab:
+      return vterm_keyboard_key(vterm_, VTERM_KEY_TAB, VTERM_MOD_NONE);
+    case kEsc:
+      return vterm_keyboard_key(vterm_, VTERM_KEY_ESCAPE, VTERM_MOD_NONE);
+    case 127:  // Ctrl+Backspace
+      return vterm_keyboard_key(vterm_, VTERM_KEY_BACKSPACE, VTERM_MOD_CTRL);
+    default:
+      break;
+  }
+  if (code < 32) {  // Ctrl with a letter and the like, as the byte itself
+    const char byte = static_cast<char>(code);
+    to_child_(std::string_view(&byte, 1));
+  } else {
+    vterm_keyboard_unichar(vterm_, static_cast<std::uint32_t>(Cp437ToUnicode(code)),
+                           VTERM_MOD_NONE);
   }
 }
 

@@ -44,6 +44,7 @@ class TerminalScreen {
   void MarkDamaged(int start_row, int end_row, int start_column, int end_column);
   void Preload();
   void DrawRow(int row, int first_column, int end_column);
+  void SendCharacter(unsigned char code);
 
   Console& console_;
   Writer to_child_;

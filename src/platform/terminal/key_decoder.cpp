@@ -1,276 +1,595 @@
 #include "platform/terminal/key_decoder.hpp"
 
-#include <termkey.h>
-
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <cstdlib>
-#include <stdexcept>
+#include <optional>
 
 #include "console/cp437.hpp"
+#include "console/key_table.hpp"
 #include "console/keys.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace vk {
 namespace {
 
-// Navigation keys: the PC scan code alone, with Ctrl and with Alt (0: none).
-// Shift leaves them as they are, as on the PC.
-struct NavigationKey {
-  TermKeySym sym;
-  int plain, ctrl, alt;
-};
-constexpr std::array kNavigationKeys{
-    NavigationKey{TERMKEY_SYM_UP, scan::kUp, 141, 152},
-    NavigationKey{TERMKEY_SYM_DOWN, scan::kDown, 145, 160},
-    NavigationKey{TERMKEY_SYM_LEFT, scan::kLeft, scan::kCtrlLeft, 155},
-    NavigationKey{TERMKEY_SYM_RIGHT, scan::kRight, scan::kCtrlRight, 157},
-    NavigationKey{TERMKEY_SYM_HOME, scan::kHome, 119, 151},
-    NavigationKey{TERMKEY_SYM_FIND, scan::kHome, 119, 151},
-    NavigationKey{TERMKEY_SYM_END, scan::kEnd, scan::kCtrlEnd, 159},
-    NavigationKey{TERMKEY_SYM_SELECT, scan::kEnd, scan::kCtrlEnd, 159},
-    NavigationKey{TERMKEY_SYM_PAGEUP, scan::kPgUp, 132, 153},
-    NavigationKey{TERMKEY_SYM_PAGEDOWN, scan::kPgDn, 118, 161},
-    NavigationKey{TERMKEY_SYM_INSERT, scan::kIns, 146, 162},
-    NavigationKey{TERMKEY_SYM_DELETE, scan::kDel, 147, 163},
-};
+constexpr char kEscape = '\x1b';
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-// Alt+letter scan codes, 'a' to 'z' (the keyboard rows QWERTYUIOP, ASDFGHJKL, ZXCVBNM).
-constexpr std::array<int, 26> kAltLetters{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+// Bounds on what is held while it is still arriving, and on the numbers read.
+constexpr std::size_t kMaxSequence = 64;  // bytes of one control sequence
+constexpr std::size_t kMaxString = 512;   // bytes of one control string
+constexpr std::size_t kMaxParameters = 8;
+constexpr std::size_t kMaxSubparameters = 4;
+constexpr int kTooBig = 0x110000;  // any number from here up is no key's
 
-// Function keys: F1-F10 and F11-F12 alone, with Shift, Ctrl and Alt.
-struct FunctionBase {
-  int f1, f11;
-};
-constexpr FunctionBase kPlainF{59, 133}, kShiftF{84, 135}, kCtrlF{94, 137}, kAltF{104, 139};
-
-std::string FunctionKey(int number, int modifiers) {
-  // The xterm terminfo entries name F1-F12 with modifiers as F13 and up, in
-  // groups of twelve: Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
-  constexpr int kGroupModifiers[] = {0,
-                                     TERMKEY_KEYMOD_SHIFT,
-                                     TERMKEY_KEYMOD_CTRL,
-                                     TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT,
-                                     TERMKEY_KEYMOD_ALT,
-                                     TERMKEY_KEYMOD_ALT | TERMKEY_KEYMOD_SHIFT};
-  if (number > 12 && number <= 72) {
-    modifiers |= kGroupModifiers[(number - 1) / 12];
-    number = (number - 1) % 12 + 1;
-  }
-  if (number < 1 || number > 12) return {};
-  const FunctionBase& base = (modifiers & TERMKEY_KEYMOD_ALT)     ? kAltF
-                             : (modifiers & TERMKEY_KEYMOD_CTRL)  ? kCtrlF
-                             : (modifiers & TERMKEY_KEYMOD_SHIFT) ? kShiftF
-                                                                  : kPlainF;
-  return ExtendedKey(number <= 10 ? base.f1 + number - 1 : base.f11 + number - 11);
+DecodeStep Wait(DecodeMode mode) {
+  return {0, {}, mode};
+}
+DecodeStep Key(std::size_t length, std::string key, DecodeMode mode = DecodeMode::kKeys) {
+  return {length, std::move(key), mode};
+}
+DecodeStep Drop(std::size_t length, DecodeMode mode = DecodeMode::kKeys) {
+  return {length, {}, mode};
 }
 
-std::string AltCharacter(long codepoint) {
-  if (codepoint >= 'A' && codepoint <= 'Z') codepoint += 'a' - 'A';
-  if (codepoint >= 'a' && codepoint <= 'z') return ExtendedKey(kAltLetters[codepoint - 'a']);
-  if (codepoint >= '1' && codepoint <= '9')
-    return ExtendedKey(120 + static_cast<int>(codepoint - '1'));
-  if (codepoint == '0') return ExtendedKey(129);
-  if (codepoint == '-') return ExtendedKey(130);
-  if (codepoint == '=') return ExtendedKey(131);
-  return {};
+// ---- Modifiers ----
+
+// The modifier of xterm's parameter (1 + Shift 1, Alt 2, Ctrl 4, Meta 8), as
+// the PC combines them. Meta, and CSI u's Meta 32, count as Alt; its Hyper 16
+// and lock bits 64 and 128 count for nothing.
+std::optional<KeyModifier> ModifierOf(int parameter) {
+  if (parameter < 1 || parameter > 256) return std::nullopt;
+  const int bits = parameter - 1;
+  if ((bits & (2 | 8 | 32)) != 0) return KeyModifier::kAlt;
+  if ((bits & 4) != 0) return KeyModifier::kCtrl;
+  if ((bits & 1) != 0) return KeyModifier::kShift;
+  return KeyModifier::kNone;
 }
 
-std::string CharacterKey(long codepoint, int modifiers) {
-  if (modifiers & TERMKEY_KEYMOD_CTRL) {
-    // libtermkey reports C0 codes as Ctrl+character; give the code back.
-    if (codepoint == 'j' || codepoint == 'J') return std::string(1, kEnter);  // LF
-    if (codepoint == 'h' || codepoint == 'H') return std::string(1, kBackspace);
-    // Ctrl+@ (the NUL byte) is an extended key on the PC, scan code 3.
-    if (codepoint == '@' || codepoint == ' ' || codepoint == '2') return ExtendedKey(3);
-    if (codepoint > '@' && codepoint <= '_')
-      return std::string(1, static_cast<char>(codepoint - '@'));
-    if (codepoint >= 'a' && codepoint <= 'z')
-      return std::string(1, static_cast<char>(codepoint - 'a' + 1));
-    return {};  // no PC character
-  }
-  if (modifiers & TERMKEY_KEYMOD_ALT) return AltCharacter(codepoint);
-  int code = UnicodeToCp437(static_cast<char32_t>(codepoint));
-  if (code <= 0) code = '?';
+std::string NamedKey(std::string_view name, std::optional<KeyModifier> modifier) {
+  return modifier ? KeyText(name, *modifier) : std::string();
+}
+
+// ---- Single characters ----
+
+// The key text of one byte below 0x80 as typed: NUL is Ctrl+@, DEL the erase
+// key; the other controls are the codes the PC gives for Ctrl with a key.
+std::string ByteKey(unsigned char byte) {
+  if (byte == 0) return ExtendedKey(3);
+  if (byte == 0x7F) return std::string(1, kBackspace);
+  return std::string(1, static_cast<char>(byte));
+}
+
+// The key text of a typed Unicode character: its code page 437 code, when it
+// has one that is not a control.
+std::string CharacterKey(char32_t codepoint) {
+  if (codepoint < 0x80) return ByteKey(static_cast<unsigned char>(codepoint));
+  const int code = UnicodeToCp437(codepoint);
+  if (code < 32 || code == 127) return {};
   return std::string(1, static_cast<char>(code));
 }
 
-std::string SymbolKey(TermKeySym sym, int modifiers) {
-  bool alt = (modifiers & TERMKEY_KEYMOD_ALT) != 0;
-  bool ctrl = (modifiers & TERMKEY_KEYMOD_CTRL) != 0;
-  for (const NavigationKey& key : kNavigationKeys) {
-    if (key.sym != sym) continue;
-    int code = alt ? key.alt : ctrl ? key.ctrl : key.plain;
-    return code != 0 ? ExtendedKey(code) : std::string{};
-  }
-  switch (sym) {
-    case TERMKEY_SYM_ENTER:
-    case TERMKEY_SYM_KPENTER:
-      return alt ? ExtendedKey(28) : std::string(1, kEnter);
-    case TERMKEY_SYM_BACKSPACE:
-    case TERMKEY_SYM_DEL:  // the erase key sending DEL (127)
-      return alt ? ExtendedKey(14) : std::string(1, kBackspace);
-    case TERMKEY_SYM_TAB:
-      if (modifiers & TERMKEY_KEYMOD_SHIFT) return ExtendedKey(15);
-      return alt ? ExtendedKey(165) : std::string(1, kTab);
-    case TERMKEY_SYM_ESCAPE:
-      return alt ? ExtendedKey(1) : std::string(1, kEsc);
-    case TERMKEY_SYM_SPACE:
-      return " ";
-    default:
-      return {};
-  }
-}
-
-// The key text of one decoded key; empty for keys the PC keyboard lacks and
-// for mouse and report events.
-std::string KeyText(const TermKeyKey& key) {
-  switch (key.type) {
-    case TERMKEY_TYPE_UNICODE:
-      return CharacterKey(key.code.codepoint, key.modifiers);
-    case TERMKEY_TYPE_FUNCTION:
-      return FunctionKey(key.code.number, key.modifiers);
-    case TERMKEY_TYPE_KEYSYM:
-      return SymbolKey(key.code.sym, key.modifiers);
-    default:
-      return {};
-  }
-}
-
-// libtermkey 0.22 crashes on a control sequence with an intermediate byte
-// before some final bytes ("\x1b[ R", "\x1b[1\"A", and the same after an
-// 8-bit CSI 0x9B), and reads an unset number for "\x1b[~" or "\x1b[?u". The
-// guard passes on only what cannot reach that: valid UTF-8 (so a byte
-// 0x80-0xBF never starts a key; a character split across reads is held until
-// complete), and control sequences without intermediate bytes, and "~" or "u"
-// sequences only when they start with a number; a sequence that breaks these
-// rules ends with 'y' instead, which libtermkey decodes as no key. No key a
-// terminal sends breaks them.
-class SequenceGuard {
- public:
-  std::string Filter(std::string_view bytes) {
-    std::string out;
-    for (char byte : bytes) Take(static_cast<unsigned char>(byte), out);
-    return out;
-  }
-
- private:
-  enum class State { kGround, kEscape, kSequence };
-
-  void Take(unsigned char byte, std::string& out) {
-    if (state_ == State::kSequence) return TakeInSequence(byte, out);
-    if (!utf8_.empty()) {
-      if ((byte & 0xC0) == 0x80) {
-        utf8_ += static_cast<char>(byte);
-        if (utf8_.size() == utf8_length_) {
-          out += utf8_;
-          utf8_.clear();
-          state_ = State::kGround;
-        }
-        return;
-      }
-      utf8_.clear();  // cut short: dropped
-    }
-    // Dropped bytes leave the state as it was: libtermkey never sees them.
-    if (byte >= 0x80) return StartCharacter(byte);
-    bool after_escape = state_ == State::kEscape;
-    state_ = State::kGround;
-    if (after_escape && byte == '[') {
-      state_ = State::kSequence;
-      intermediate_ = false;
-      first_parameter_ = 0;
-    } else if (byte == 0x1B) {
-      state_ = State::kEscape;
-    }
-    out += static_cast<char>(byte);
-  }
-
-  // As libtermkey reads it, a sequence runs to the first byte 0x40-0x7E.
-  void TakeInSequence(unsigned char byte, std::string& out) {
-    if (byte >= 0x20 && byte <= 0x2F) {
-      intermediate_ = true;
-      return;
-    }
-    bool final = byte >= 0x40 && byte <= 0x7E;
-    if (!final) {
-      if (first_parameter_ == 0) first_parameter_ = byte;
-      out += static_cast<char>(byte);
-      return;
-    }
-    state_ = State::kGround;
-    // "~" and "u" read a first number that must be there.
-    bool needs_number = byte == '~' || byte == 'u';
-    bool unreadable = intermediate_ || (needs_number && !std::isdigit(first_parameter_));
-    out += static_cast<char>(unreadable ? 'y' : byte);
-  }
-
-  // A UTF-8 lead byte starts a character; any other byte 0x80-0xFF is dropped.
-  void StartCharacter(unsigned char byte) {
-    utf8_length_ = byte >= 0xC2 && byte <= 0xDF   ? 2
-                   : byte >= 0xE0 && byte <= 0xEF ? 3
-                   : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                                  : 0;
-    if (utf8_length_ != 0) utf8_ = std::string(1, static_cast<char>(byte));
-  }
-
-  State state_ = State::kGround;
-  bool intermediate_ = false;
-  unsigned char first_parameter_ = 0;  // the sequence's first byte, 0 if none yet
-  std::string utf8_;                   // a character begun, not yet complete
-  std::size_t utf8_length_ = 0;
+// Length of the UTF-8 character a lead byte starts, and the range its second
+// byte must fall in (which rules out overlong forms and surrogates); 0 when
+// the byte starts none.
+struct Utf8Lead {
+  std::size_t length;
+  unsigned char second_min, second_max;
 };
+Utf8Lead LeadOf(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+  if (byte == 0xE0) return {3, 0xA0, 0xBF};
+  if (byte == 0xED) return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+  if (byte == 0xF0) return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+  if (byte == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// One UTF-8 character; a malformed one is dropped up to the first byte that
+// cannot continue it.
+DecodeStep DecodeUtf8(std::string_view bytes, bool at_end) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const Utf8Lead form = LeadOf(lead);
+  if (form.length == 0) return Drop(1);
+  char32_t codepoint = lead & (0x7F >> form.length);
+  for (std::size_t i = 1; i < form.length; ++i) {
+    if (i == bytes.size()) return at_end ? Drop(i) : Wait(DecodeMode::kKeys);
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    const bool fits =
+        i == 1 ? byte >= form.second_min && byte <= form.second_max : (byte & 0xC0) == 0x80;
+    if (!fits) return Drop(i);
+    codepoint = (codepoint << 6) | (byte & 0x3F);
+  }
+  return Key(form.length, CharacterKey(codepoint));
+}
+
+// A typed character or control byte, as it stands at the start of `bytes`.
+DecodeStep DecodeCharacter(std::string_view bytes, bool at_end) {
+  const auto byte = static_cast<unsigned char>(bytes[0]);
+  if (byte < 0x80) return Key(1, ByteKey(byte));
+  return DecodeUtf8(bytes, at_end);
+}
+
+// ---- Control sequences ----
+
+// The numbers of a control sequence: parameters split by ';', each into
+// sub-parameters split by ':'. A missing number is -1; numbers saturate at
+// kTooBig, and more parameters than the bounds allow make it unreadable.
+struct Parameters {
+  std::array<std::array<int, kMaxSubparameters>, kMaxParameters> values{};
+  std::size_t count = 0;
+  bool readable = true;
+
+  int Get(std::size_t index, std::size_t sub = 0) const {
+    return index < count ? values[index][sub] : -1;
+  }
+};
+
+Parameters ParseParameters(std::string_view text) {
+  Parameters parameters;
+  if (text.empty()) return parameters;
+  for (auto& parameter : parameters.values) parameter.fill(-1);
+  std::size_t index = 0, sub = 0;
+  parameters.count = 1;
+  for (char c : text) {
+    if (c == ';' || c == ':') {
+      if (c == ';') {
+        ++index, sub = 0;
+        parameters.count = index + 1;
+      } else {
+        ++sub;
+      }
+      if (index >= kMaxParameters || sub >= kMaxSubparameters) {
+        parameters.readable = false;
+        return parameters;
+      }
+      continue;
+    }
+    if (c < '0' || c > '9') {  // < = > ? anywhere: a private form, no key
+      parameters.readable = false;
+      return parameters;
+    }
+    int& value = parameters.values[index][sub];
+    value = std::min(kTooBig, std::max(value, 0) * 10 + (c - '0'));
+  }
+  return parameters;
+}
+
+// The modifier of a key whose first parameter is 1 (or missing) and whose
+// second, if any, is xterm's modifier: "A", "1;5A".
+std::optional<KeyModifier> CursorModifier(const Parameters& p) {
+  if (p.count == 0) return KeyModifier::kNone;
+  if (p.count > 2 || p.Get(0) > 1) return std::nullopt;
+  return p.count == 2 ? ModifierOf(p.Get(1)) : KeyModifier::kNone;
+}
+
+// Keys named by the final byte of CSI or SS3: cursor keys, Home and End,
+// the keypad's middle key and F1-F4.
+std::string_view FinalKeyName(char final) {
+  switch (final) {
+    case 'A':
+      return "Up";
+    case 'B':
+      return "Down";
+    case 'C':
+      return "Right";
+    case 'D':
+      return "Left";
+    case 'E':
+    case 'G':  // the Linux console's form
+      return "Keypad 5";
+    case 'F':
+      return "End";
+    case 'H':
+      return "Home";
+    case 'P':
+      return "F1";
+    case 'Q':
+      return "F2";
+    case 'R':
+      return "F3";
+    case 'S':
+      return "F4";
+    default:
+      return {};
+  }
+}
+
+// The keys of "CSI n ~" by n (vt220 and xterm).
+std::string_view TildeKeyName(int number) {
+  constexpr std::pair<int, std::string_view> kKeys[] = {
+      {1, "Home"}, {2, "Ins"}, {3, "Del"}, {4, "End"},  {5, "PgUp"}, {6, "PgDn"}, {7, "Home"},
+      {8, "End"},  {11, "F1"}, {12, "F2"}, {13, "F3"},  {14, "F4"},  {15, "F5"},  {17, "F6"},
+      {18, "F7"},  {19, "F8"}, {20, "F9"}, {21, "F10"}, {23, "F11"}, {24, "F12"},
+  };
+  for (const auto& [key_number, name] : kKeys)
+    if (key_number == number) return name;
+  return {};
+}
+
+// The keypad and Pause keys by their CSI u numbers (the private-use codes of
+// the kitty keyboard protocol), with what each types alone.
+struct KeypadCode {
+  int code;
+  std::string_view name;
+  char typed;  // 0: the key's own key text
+};
+constexpr KeypadCode kKeypadCodes[] = {
+    {57399, "Keypad 0", '0'},   {57400, "Keypad 1", '1'}, {57401, "Keypad 2", '2'},
+    {57402, "Keypad 3", '3'},   {57403, "Keypad 4", '4'}, {57404, "Keypad 5", '5'},
+    {57405, "Keypad 6", '6'},   {57406, "Keypad 7", '7'}, {57407, "Keypad 8", '8'},
+    {57408, "Keypad 9", '9'},   {57409, "Keypad .", '.'}, {57410, "Keypad /", 0},
+    {57411, "Keypad *", 0},     {57412, "Keypad -", 0},   {57413, "Keypad +", 0},
+    {57414, "Keypad Enter", 0}, {57362, "Break", 0},
+};
+
+// A character with modifiers, as CSI u and xterm's modifyOtherKeys send it.
+std::string ModifiedCharacter(int code, std::optional<KeyModifier> modifier) {
+  if (!modifier || code < 0 || code >= kTooBig) return {};
+  for (const KeypadCode& keypad : kKeypadCodes) {
+    if (keypad.code != code) continue;
+    if (*modifier == KeyModifier::kNone && keypad.typed != 0) return std::string(1, keypad.typed);
+    return KeyText(keypad.name, *modifier);
+  }
+  if (code >= 0xD800 && code <= 0xDFFF) return {};
+  const std::string text = CharacterKey(static_cast<char32_t>(code));
+  if (text.empty()) return {};
+  if (FindKeyPress(text)) return WithModifier(text, *modifier);
+  // A character of no PC key: Shift is part of it, Ctrl and Alt make nothing.
+  return *modifier <= KeyModifier::kShift ? text : std::string();
+}
+
+// The key a complete control sequence "ESC [ parameters final" stands for.
+std::string CsiKey(std::string_view parameter_text, char final) {
+  const Parameters p = ParseParameters(parameter_text);
+  if (!p.readable) return {};
+  switch (final) {
+    case '~': {
+      if (p.count > 3) return {};
+      if (p.Get(0) == 27) return ModifiedCharacter(p.Get(2), ModifierOf(p.Get(1)));
+      if (p.count > 2) return {};
+      const std::string_view name = TildeKeyName(p.Get(0));
+      if (name.empty()) return {};
+      return NamedKey(name, p.count == 2 ? ModifierOf(p.Get(1)) : KeyModifier::kNone);
+    }
+    case 'u': {
+      if (p.count > 3) return {};
+      // Sub-parameter 1 of the modifiers is the event: 3 is a release.
+      if (p.Get(1, 1) > 2) return {};
+      return ModifiedCharacter(p.Get(0), p.count >= 2 ? ModifierOf(p.Get(1)) : KeyModifier::kNone);
+    }
+    case 'Z': {  // back tab: Shift+Tab, whatever else is held
+      const std::optional<KeyModifier> modifier = CursorModifier(p);
+      return modifier ? KeyText("Tab", std::max(*modifier, KeyModifier::kShift)) : std::string();
+    }
+    default: {
+      const std::string_view name = FinalKeyName(final);
+      return name.empty() ? std::string() : NamedKey(name, CursorModifier(p));
+    }
+  }
+}
+
+// What the keypad types in application mode, "ESC O final".
+struct KeypadFinal {
+  char final;
+  std::string_view name;  // empty: no PC keypad key
+  char typed;
+};
+constexpr KeypadFinal kKeypadFinals[] = {
+    {'j', "Keypad *", '*'}, {'k', "Keypad +", '+'},        {'l', "", ','},
+    {'m', "Keypad -", '-'}, {'n', "Keypad .", '.'},        {'o', "Keypad /", '/'},
+    {'p', "Keypad 0", '0'}, {'q', "Keypad 1", '1'},        {'r', "Keypad 2", '2'},
+    {'s', "Keypad 3", '3'}, {'t', "Keypad 4", '4'},        {'u', "Keypad 5", '5'},
+    {'v', "Keypad 6", '6'}, {'w', "Keypad 7", '7'},        {'x', "Keypad 8", '8'},
+    {'y', "Keypad 9", '9'}, {'M', "Keypad Enter", kEnter}, {'X', "", '='},
+};
+
+// The key of "ESC O parameters final": cursor keys in application mode,
+// F1-F4, the keypad in application mode.
+std::string Ss3Key(std::string_view parameter_text, char final) {
+  const Parameters p = ParseParameters(parameter_text);
+  if (!p.readable || p.count > 2) return {};
+  // Modified forms put the modifier alone ("ESC O 5 P") or after a 1.
+  const std::optional<KeyModifier> modifier = p.count == 0    ? KeyModifier::kNone
+                                              : p.count == 1  ? ModifierOf(p.Get(0))
+                                              : p.Get(0) <= 1 ? ModifierOf(p.Get(1))
+                                                              : std::nullopt;
+  if (!modifier) return {};
+  for (const KeypadFinal& keypad : kKeypadFinals) {
+    if (keypad.final != final) continue;
+    if (*modifier == KeyModifier::kNone) return std::string(1, keypad.typed);
+    return keypad.name.empty() ? std::string() : KeyText(keypad.name, *modifier);
+  }
+  const std::string_view name = FinalKeyName(final);
+  return name.empty() ? std::string() : KeyText(name, *modifier);
+}
+
+// "ESC [" or "ESC O" and what follows, up to the final byte (0x40-0x7E).
+// Parameter bytes (0x30-0x3F) come first, then intermediates (0x20-0x2F);
+// any other byte breaks the sequence off, and what came before it is dropped.
+DecodeStep DecodeSequence(std::string_view bytes, bool at_end) {
+  const bool csi = bytes[1] == '[';
+  std::size_t i = 2;
+  bool intermediate = false, misplaced = false;
+  for (; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 0x40 && byte <= 0x7E) break;
+    if (byte >= 0x30 && byte <= 0x3F) {
+      misplaced = misplaced || intermediate;
+    } else if (byte >= 0x20 && byte <= 0x2F) {
+      intermediate = true;
+    } else {
+      return Drop(i);
+    }
+  }
+  if (i == bytes.size()) {  // no final byte yet
+    if (at_end) {
+      // ESC and '[' or 'O' alone were Alt with that key; a longer start is dropped.
+      return i == 2 ? Key(2, WithModifier(bytes.substr(1, 1), KeyModifier::kAlt)) : Drop(i);
+    }
+    return i > kMaxSequence ? Drop(i, DecodeMode::kSkipSequence) : Wait(DecodeMode::kKeys);
+  }
+  const std::size_t length = i + 1;
+  const std::string_view parameters = bytes.substr(2, i - 2);
+  if (intermediate || misplaced) return Drop(length);
+  if (csi && bytes.substr(0, length) == kPasteStart) return Drop(length, DecodeMode::kPaste);
+  return Key(length, csi ? CsiKey(parameters, bytes[i]) : Ss3Key(parameters, bytes[i]));
+}
+
+// ---- Control strings ----
+
+// Where a control string ends: after BEL or ST (ESC '\'), or before an ESC
+// that starts something else; npos while it goes on.
+struct StringEnd {
+  std::size_t end = std::string_view::npos;
+  bool open_escape = false;  // the bytes end on an ESC that may start ST
+};
+StringEnd FindStringEnd(std::string_view bytes, std::size_t from) {
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    if (bytes[i] == '\a') return {i + 1};
+    if (bytes[i] != kEscape) continue;
+    if (i + 1 == bytes.size()) return {std::string_view::npos, true};
+    return {bytes[i + 1] == '\\' ? i + 2 : i};
+  }
+  return {};
+}
+
+// "ESC P" (device control), "ESC ]" (operating system command), "ESC X",
+// "ESC ^" and "ESC _": strings a terminal sends only as answers, none of them
+// a key; dropped whole. Unended when the input pauses, it was Alt with the
+// character after ESC.
+DecodeStep DecodeString(std::string_view bytes, bool at_end) {
+  const StringEnd found = FindStringEnd(bytes, 2);
+  if (found.end != std::string_view::npos) return Drop(found.end);
+  if (at_end) return Key(2, WithModifier(bytes.substr(1, 1), KeyModifier::kAlt));
+  return bytes.size() > kMaxString
+             ? Drop(bytes.size() - (found.open_escape ? 1 : 0), DecodeMode::kSkipString)
+             : Wait(DecodeMode::kKeys);
+}
+
+// ---- Escape ----
+
+bool StartsString(char c) {
+  return c == 'P' || c == ']' || c == 'X' || c == '^' || c == '_';
+}
+
+// Everything that starts with ESC: the terminal's key strings first, then
+// the xterm forms, control strings, and ESC before a key as Alt with it.
+DecodeStep DecodeEscape(std::string_view bytes, const KeyStrings& strings, bool at_end) {
+  const KeyStrings::Match match = strings.Find(bytes);
+  if (match.longer && !at_end) return Wait(DecodeMode::kKeys);
+  if (match.length != 0) return Key(match.length, match.key);
+  if (bytes.size() == 1) return at_end ? Key(1, std::string(1, kEsc)) : Wait(DecodeMode::kKeys);
+  const char second = bytes[1];
+  if (second == '[' || second == 'O') return DecodeSequence(bytes, at_end);
+  if (StartsString(second)) return DecodeString(bytes, at_end);
+  if (second == kEscape) {
+    // ESC before a sequence is Alt on its key; ESC ESC alone is Alt+Esc.
+    if (bytes.size() == 2 && !at_end) return Wait(DecodeMode::kKeys);
+    if (bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
+      DecodeStep inner = DecodeSequence(bytes.substr(1), at_end);
+      if (inner.length == 0) return inner;
+      return {inner.length + 1, WithModifier(inner.key, KeyModifier::kAlt), inner.mode};
+    }
+    return Key(2, KeyText("Esc", KeyModifier::kAlt));
+  }
+  DecodeStep inner = DecodeCharacter(bytes.substr(1), at_end);
+  if (inner.length == 0) return inner;
+  return Key(inner.length + 1, WithModifier(inner.key, KeyModifier::kAlt));
+}
+
+// ---- Modes ----
+
+// Inside a paste: printable characters, Tab, and each line end (CR, LF or
+// CR LF) as Enter; other controls are dropped, so nothing pasted acts as a
+// command key. Ends at ESC [ 201 ~.
+DecodeStep DecodePaste(std::string_view bytes, bool at_end) {
+  const char first = bytes[0];
+  if (first == kEscape) {
+    if (bytes.starts_with(kPasteEnd)) return Drop(kPasteEnd.size(), DecodeMode::kKeys);
+    if (kPasteEnd.starts_with(bytes) && !at_end) return Wait(DecodeMode::kPaste);
+    return Drop(1, DecodeMode::kPaste);
+  }
+  if (first == '\r') {
+    if (bytes.size() == 1 && !at_end) return Wait(DecodeMode::kPaste);
+    return Key(bytes.size() > 1 && bytes[1] == '\n' ? 2 : 1, "\r", DecodeMode::kPaste);
+  }
+  if (first == '\n') return Key(1, "\r", DecodeMode::kPaste);
+  if (first == '\t') return Key(1, "\t", DecodeMode::kPaste);
+  const auto byte = static_cast<unsigned char>(first);
+  if (byte < 0x20 || byte == 0x7F) return Drop(1, DecodeMode::kPaste);
+  DecodeStep step = DecodeCharacter(bytes, at_end);
+  step.mode = DecodeMode::kPaste;
+  return step;
+}
+
+// The rest of a control sequence too long to hold: up to its final byte, or
+// to a byte that cannot be part of it.
+DecodeStep SkipSequence(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 0x40 && byte <= 0x7E) return Drop(i + 1);
+    if (byte < 0x20 || byte > 0x7E) return Drop(i);
+  }
+  return Drop(bytes.size(), DecodeMode::kSkipSequence);
+}
+
+// The rest of a control string too long to hold. An ESC at the end of the
+// input when it pauses is no ST after all: the string ends before it.
+DecodeStep SkipString(std::string_view bytes, bool at_end) {
+  const StringEnd found = FindStringEnd(bytes, 0);
+  if (found.end != std::string_view::npos) return Drop(found.end);
+  if (!found.open_escape) return Drop(bytes.size(), DecodeMode::kSkipString);
+  return Drop(bytes.size() - 1, at_end ? DecodeMode::kKeys : DecodeMode::kSkipString);
+}
+
+// The terminfo key capabilities the decoder reads: the key and modifier each
+// names. The function keys kf1-kf63 follow in groups of twelve.
+struct KeyCapability {
+  std::string_view name;
+  std::string_view key;
+  KeyModifier modifier;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", "Up", KeyModifier::kNone},    {"kcud1", "Down", KeyModifier::kNone},
+    {"kcub1", "Left", KeyModifier::kNone},  {"kcuf1", "Right", KeyModifier::kNone},
+    {"khome", "Home", KeyModifier::kNone},  {"kend", "End", KeyModifier::kNone},
+    {"kpp", "PgUp", KeyModifier::kNone},    {"knp", "PgDn", KeyModifier::kNone},
+    {"kich1", "Ins", KeyModifier::kNone},   {"kdch1", "Del", KeyModifier::kNone},
+    {"kfnd", "Home", KeyModifier::kNone},   {"kslt", "End", KeyModifier::kNone},
+    {"kcbt", "Tab", KeyModifier::kShift},   {"kri", "Up", KeyModifier::kShift},
+    {"kind", "Down", KeyModifier::kShift},  {"kLFT", "Left", KeyModifier::kShift},
+    {"kRIT", "Right", KeyModifier::kShift}, {"kHOM", "Home", KeyModifier::kShift},
+    {"kEND", "End", KeyModifier::kShift},   {"kPRV", "PgUp", KeyModifier::kShift},
+    {"kNXT", "PgDn", KeyModifier::kShift},  {"kIC", "Ins", KeyModifier::kShift},
+    {"kDC", "Del", KeyModifier::kShift},    {"kUP", "Up", KeyModifier::kShift},
+    {"kDN", "Down", KeyModifier::kShift},
+};
+// xterm's extended names of the modified keys, "kUP5" for Ctrl+Up: the
+// number is xterm's modifier parameter.
+constexpr std::pair<std::string_view, std::string_view> kModifiedKeyNames[] = {
+    {"kUP", "Up"},   {"kDN", "Down"},  {"kLFT", "Left"}, {"kRIT", "Right"}, {"kHOM", "Home"},
+    {"kEND", "End"}, {"kPRV", "PgUp"}, {"kNXT", "PgDn"}, {"kIC", "Ins"},    {"kDC", "Del"},
+};
+constexpr KeyModifier kFunctionGroups[] = {KeyModifier::kNone, KeyModifier::kShift,
+                                           KeyModifier::kCtrl, KeyModifier::kCtrl,
+                                           KeyModifier::kAlt,  KeyModifier::kAlt};
 
 }  // namespace
 
-struct KeyDecoder::Impl {
-  TermKey* termkey = nullptr;
-  SequenceGuard guard;
-  std::string waiting;  // guarded bytes libtermkey's buffer has no room for yet
+// ---- KeyStrings ----
 
-  // Hands libtermkey as much of `waiting` as its buffer takes.
-  void Feed() {
-    while (!waiting.empty()) {
-      std::size_t taken = termkey_push_bytes(termkey, waiting.data(), waiting.size());
-      if (taken == 0 || taken == static_cast<std::size_t>(-1)) return;  // full for now
-      waiting.erase(0, taken);
+KeyStrings::KeyStrings(const Terminfo& terminfo) {
+  auto add = [this, &terminfo](std::string_view capability, std::string key) {
+    const std::optional<std::string_view> bytes = terminfo.String(capability);
+    // Only escape sequences: a terminal's single control bytes are read as typed.
+    if (!bytes || bytes->size() < 2 || (*bytes)[0] != kEscape || key.empty()) return;
+    // Where the built-in reading gives the same key, it stays in charge.
+    const DecodeStep built_in = DecodeFirstKey(*bytes, DecodeMode::kKeys, KeyStrings(), true);
+    if (built_in.length == bytes->size() && built_in.key == key) return;
+    strings_.emplace_back(std::string(*bytes), std::move(key));
+  };
+  for (const KeyCapability& capability : kKeyCapabilities)
+    add(capability.name, KeyText(capability.key, capability.modifier));
+  for (const auto& [capability, key] : kModifiedKeyNames) {
+    for (int parameter = 2; parameter <= 8; ++parameter) {
+      const std::optional<KeyModifier> modifier = ModifierOf(parameter);
+      add(std::string(capability) + std::to_string(parameter), KeyText(key, *modifier));
     }
   }
-};
-
-KeyDecoder::KeyDecoder(std::string_view term) : impl_(std::make_unique<Impl>()) {
-  std::string name = term.empty() ? std::string("xterm") : std::string(term);
-  constexpr int kFlags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_CONVERTKP |
-                         TERMKEY_FLAG_CTRLC | TERMKEY_FLAG_NOSTART;
-  impl_->termkey = termkey_new_abstract(name.c_str(), kFlags);
-  if (impl_->termkey == nullptr) impl_->termkey = termkey_new_abstract("xterm", kFlags);
-  if (impl_->termkey == nullptr) throw std::runtime_error("cannot set up the key decoder");
-  termkey_start(impl_->termkey);
+  for (int number = 1; number <= 63; ++number) {
+    const std::string name = "F" + std::to_string((number - 1) % 12 + 1);
+    add("kf" + std::to_string(number), KeyText(name, kFunctionGroups[(number - 1) / 12]));
+  }
+  std::sort(strings_.begin(), strings_.end());
+  strings_.erase(std::unique(strings_.begin(), strings_.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }),
+                 strings_.end());
+  for (const auto& entry : strings_) longest_ = std::max(longest_, entry.first.size());
 }
 
-KeyDecoder::~KeyDecoder() {
-  termkey_destroy(impl_->termkey);
+KeyStrings::Match KeyStrings::Find(std::string_view bytes) const {
+  Match match;
+  const auto by_bytes = [](const auto& entry, std::string_view value) {
+    return std::string_view(entry.first) < value;
+  };
+  auto at = std::lower_bound(strings_.begin(), strings_.end(), bytes, by_bytes);
+  match.longer = at != strings_.end() && at->first.size() > bytes.size() &&
+                 std::string_view(at->first).starts_with(bytes);
+  for (std::size_t length = std::min(bytes.size(), longest_); length >= 2; --length) {
+    const std::string_view start = bytes.substr(0, length);
+    auto found = std::lower_bound(strings_.begin(), strings_.end(), start, by_bytes);
+    if (found != strings_.end() && found->first == start) {
+      match.length = length;
+      match.key = found->second;
+      break;
+    }
+  }
+  return match;
 }
 
-void KeyDecoder::Push(std::string_view raw) {
-  impl_->waiting += impl_->guard.Filter(raw);
-  impl_->Feed();
+// ---- Decoding ----
+
+DecodeStep DecodeFirstKey(std::string_view bytes, DecodeMode mode, const KeyStrings& strings,
+                          bool at_end) {
+  if (bytes.empty()) return Wait(at_end ? DecodeMode::kKeys : mode);
+  switch (mode) {
+    case DecodeMode::kPaste:
+      return DecodePaste(bytes, at_end);
+    case DecodeMode::kSkipSequence:
+      return SkipSequence(bytes);
+    case DecodeMode::kSkipString:
+      return SkipString(bytes, at_end);
+    case DecodeMode::kKeys:
+      break;
+  }
+  if (bytes[0] == kEscape) return DecodeEscape(bytes, strings, at_end);
+  return DecodeCharacter(bytes, at_end);
+}
+
+KeyDecoder::KeyDecoder(const Terminfo& terminfo) : strings_(terminfo) {}
+
+KeyDecoder::KeyDecoder(std::string_view term) : KeyDecoder(Terminfo::Load(term)) {}
+
+void KeyDecoder::Push(std::string_view bytes) {
+  if (start_ > 0 && start_ * 2 >= bytes_.size()) {
+    bytes_.erase(0, start_);
+    start_ = 0;
+  }
+  bytes_ += bytes;
 }
 
 std::optional<std::string> KeyDecoder::Next(bool force) {
   for (;;) {
-    impl_->Feed();  // room made by the keys taken so far
-    TermKeyKey key;
-    TermKeyResult result = termkey_getkey(impl_->termkey, &key);
-    if (result == TERMKEY_RES_AGAIN && force) result = termkey_getkey_force(impl_->termkey, &key);
-    incomplete_ = result == TERMKEY_RES_AGAIN;
-    if (result != TERMKEY_RES_KEY) return std::nullopt;
-    std::string text = KeyText(key);
-    if (!text.empty()) return text;
+    const std::string_view rest = std::string_view(bytes_).substr(start_);
+    const DecodeStep step = DecodeFirstKey(rest, mode_, strings_, force);
+    const bool waits = step.length == 0 && step.mode == mode_;
+    start_ += step.length;
+    mode_ = step.mode;
+    if (waits) {
+      // Bytes held, or a paste or skipped sequence still open.
+      incomplete_ = !rest.empty() || mode_ != DecodeMode::kKeys;
+      if (rest.empty()) bytes_.clear(), start_ = 0;
+      return std::nullopt;
+    }
+    if (!step.key.empty()) {
+      incomplete_ = false;
+      return step.key;
+    }
   }
 }
 
-std::vector<std::string> DecodeKeys(std::string_view bytes, std::string_view term) {
-  KeyDecoder decoder(term);
+int KeypadCsiUCode(std::string_view name) {
+  for (const KeypadCode& keypad : kKeypadCodes)
+    if (keypad.name == name) return keypad.code;
+  return 0;
+}
+
+std::vector<std::string> DecodeKeys(std::string_view bytes, const Terminfo& terminfo) {
+  KeyDecoder decoder(terminfo);
   decoder.Push(bytes);
   std::vector<std::string> keys;
   while (auto key = decoder.Next(/*force=*/true)) keys.push_back(*key);

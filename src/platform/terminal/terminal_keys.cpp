@@ -4,17 +4,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_session.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace vk {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// One read takes this much; a long paste or a backlog of keys comes in whole
+// reads, never split in a way that matters (the decoder holds a split sequence).
+constexpr std::size_t kReadSize = 4096;
 
 std::string_view TermName() {
   const char* term = std::getenv("TERM");
@@ -29,55 +37,95 @@ int PollMilliseconds(Duration wait) {
 
 }  // namespace
 
-TerminalKeys::TerminalKeys(int input_fd, int wake_fd, std::string_view term,
+TerminalKeys::TerminalKeys(int input_fd, int wake_fd, const Terminfo& terminfo,
                            std::function<void()> on_wake, Duration escape_delay)
     : input_fd_(input_fd),
       escape_delay_(escape_delay),
       wake_fd_(wake_fd),
       on_wake_(std::move(on_wake)),
-      decoder_(term) {}
+      decoder_(terminfo) {}
 
 TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
-    : TerminalKeys(session.InputFd(), session.WakeFd(), TermName(), [&session, &display] {
-        TerminalSession::Events events = session.TakeEvents();
-        if (events.resized) display.Resize(session.Size());
-        if (events.resized || events.resumed) display.Repaint();
-      }) {}
+    : TerminalKeys(session.InputFd(), session.WakeFd(), Terminfo::Load(TermName()),
+                   [&session, &display] {
+                     TerminalSession::Events events = session.TakeEvents();
+                     if (events.resized) display.Resize(session.Size());
+                     if (events.resized || events.resumed) display.Repaint();
+                   }) {}
 
 std::string TerminalKeys::ReadKey(Duration timeout) {
+  return Read(timeout, nullptr);
+}
+
+std::string TerminalKeys::ReadKeyOr(const WaitSource& also) {
+  return Read(kForever, &also);
+}
+
+std::string TerminalKeys::Read(Duration timeout, const WaitSource* also) {
   const bool forever = timeout < Duration::zero();
   const Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
+  if (pending_) return std::exchange(pending_, std::nullopt).value();
   // The terminal is looked at once even when polling with no timeout.
   for (bool first = true;; first = false) {
-    if (auto key = decoder_.Next(Clock::now() >= escape_deadline_)) return *key;
+    if (auto key = decoder_.Next()) return *key;
     Clock::time_point now = Clock::now();
+    if (decoder_.Incomplete() && now >= escape_deadline_) {
+      // The delay counts only while nothing more is waiting: a backlog read
+      // late is the rest of a sequence, not keys of their own.
+      if (!TakeWaitingInput()) {
+        if (auto key = decoder_.Next(/*force=*/true)) return *key;
+      }
+      continue;
+    }
     if (!forever && !first && now >= deadline) return {};
     Duration wait = forever ? kForever : Duration(deadline - now);
     if (decoder_.Incomplete()) {
-      Duration escape_left = std::max(Duration::zero(), Duration(escape_deadline_ - now));
+      const Duration escape_left = escape_deadline_ - now;
       wait = forever ? escape_left : std::min(wait, escape_left);
     }
     if (wait != kForever) wait = std::max(wait, Duration::zero());
-    WaitForInput(wait);
+    if (WaitForInput(wait, also)) {
+      // A key that came in the same wait is taken first.
+      if (auto key = decoder_.Next()) return *key;
+      return {};
+    }
   }
 }
 
-void TerminalKeys::WaitForInput(Duration wait) {
-  pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  int count = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, PollMilliseconds(wait));
+bool TerminalKeys::WaitForInput(Duration wait, const WaitSource* also) {
+  std::vector<pollfd> fds = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  if (also != nullptr)
+    for (int handle : also->Handles()) fds.push_back({handle, POLLIN, 0});
+  const int count = ::poll(fds.data(), fds.size(), PollMilliseconds(wait));
   if (count < 0) {
-    if (errno == EINTR) return;
+    if (errno == EINTR) return false;
     throw std::runtime_error("cannot wait for the terminal");
   }
   if (wake_fd_ >= 0 && (fds[1].revents & POLLIN) && on_wake_) on_wake_();
-  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-    char buffer[256];
-    ssize_t got = ::read(input_fd_, buffer, sizeof buffer);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got <= 0) throw std::runtime_error("the terminal has closed");
-    decoder_.Push(std::string_view(buffer, static_cast<std::size_t>(got)));
-    escape_deadline_ = Clock::now() + escape_delay_;
-  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadTerminal();
+  return std::any_of(fds.begin() + 2, fds.end(), [](const pollfd& fd) { return fd.revents != 0; });
+}
+
+bool TerminalKeys::KeyPending() {
+  if (!pending_) pending_ = decoder_.Next();
+  if (!pending_ && TakeWaitingInput()) pending_ = decoder_.Next();
+  return pending_.has_value();
+}
+
+bool TerminalKeys::TakeWaitingInput() {
+  pollfd fd{input_fd_, POLLIN, 0};
+  if (::poll(&fd, 1, 0) <= 0 || (fd.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+  ReadTerminal();
+  return true;
+}
+
+void TerminalKeys::ReadTerminal() {
+  std::array<char, kReadSize> buffer;
+  const ssize_t got = ::read(input_fd_, buffer.data(), buffer.size());
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (got <= 0) throw std::runtime_error("the terminal has closed");
+  decoder_.Push(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+  escape_deadline_ = Clock::now() + escape_delay_;
 }
 
 }  // namespace vk

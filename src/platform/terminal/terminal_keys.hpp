@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,34 +13,44 @@ namespace vk {
 
 class TerminalSession;
 class TerminalDisplay;
+struct Terminfo;
 
-// Keys from the terminal. ReadKey waits in poll() on the terminal and on a
-// wake descriptor; when the wake descriptor fires (resize, resume) it calls
-// `on_wake` (which repaints) and goes on waiting.
+// Keys from the terminal. A wait polls the terminal, a wake descriptor and,
+// in ReadKeyOr, a further source together; when the wake descriptor fires
+// (resize, resume) it calls `on_wake` (which repaints) and goes on waiting.
 class TerminalKeys : public KeySource {
  public:
-  // A lone Esc is taken as the Esc key once this much time passes without
-  // the rest of a sequence.
+  // Bytes that may begin a longer sequence (a lone Esc) are taken as they
+  // stand once this much time has passed with no further byte waiting.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
 
-  TerminalKeys(int input_fd, int wake_fd, std::string_view term, std::function<void()> on_wake,
+  TerminalKeys(int input_fd, int wake_fd, const Terminfo& terminfo, std::function<void()> on_wake,
                Duration escape_delay = kEscapeDelay);
   // Keys of the session's terminal ($TERM); a resize or resume repaints `display`.
   TerminalKeys(TerminalSession& session, TerminalDisplay& display);
 
   std::string ReadKey(Duration timeout) override;
+  std::string ReadKeyOr(const WaitSource& also) override;
+  bool KeyPending() override;
 
  private:
-  // Takes what the terminal sends within `wait`; throws when it has closed.
-  void WaitForInput(Duration wait);
+  std::string Read(Duration timeout, const WaitSource* also);
+  // Waits up to `wait` for the terminal, the wake descriptor and `also`, and
+  // takes what the terminal sent; true when `also` is ready. Throws when the
+  // terminal has closed.
+  bool WaitForInput(Duration wait, const WaitSource* also);
+  // Takes bytes the terminal has already sent, without waiting; true if any.
+  bool TakeWaitingInput();
+  void ReadTerminal();
 
   int input_fd_;
   Duration escape_delay_;
   int wake_fd_;
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
-  // When held bytes (a lone Esc) are taken as they stand: kEscapeDelay after
-  // the last byte arrived.
+  std::optional<std::string> pending_;  // a key KeyPending found, taken next
+  // When held bytes may be taken as they stand: kEscapeDelay after the last
+  // bytes arrived.
   std::chrono::steady_clock::time_point escape_deadline_{};
 };
 

@@ -12,27 +12,39 @@
 #include <exception>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VK_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define VK_SANITIZED 1
+#endif
+#endif
+#ifdef VK_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace vk {
 namespace {
 
-// The termios flags raw mode clears. ISIG stays, so Ctrl-\ and Ctrl-Z keep
-// their meaning; OPOST stays, so a stray message on stderr still starts its
-// lines at the left. Ctrl-C alone is taken out of the signals (VINTR off): it
-// is a key, so it stops the command a menu item runs, not the whole program.
+// The termios flags raw mode clears. ISIG too: Ctrl-C, Ctrl-\ and Ctrl-Z are
+// keys (3, 28 and 26), as on the PC, so the program and the command it runs
+// get them; the same signals sent from outside keep their handling below.
+// OPOST stays, so a stray message on stderr still starts its lines at the left.
 struct ClearedFlags {
   tcflag_t termios::*field;
   tcflag_t flags;
 };
 constexpr ClearedFlags kClearedFlags[] = {
     {&termios::c_iflag, IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON},
-    {&termios::c_lflag, ECHO | ECHONL | ICANON | IEXTEN},
+    {&termios::c_lflag, ECHO | ECHONL | ICANON | IEXTEN | ISIG},
     {&termios::c_cflag, CSIZE | PARENB},
 };
 
-// Auto-wrap off, so a character in the last cell never scrolls the picture.
-constexpr char kEnterSequence[] = "\x1b[?7l";
+// Auto-wrap off, so a character in the last cell never scrolls the picture;
+// bracketed paste on, so pasted text comes marked and is taken as typed.
+constexpr char kEnterSequence[] = "\x1b[?7l\x1b[?2004h";
 // Undoes the above and whatever a flush left set: colours, hidden cursor.
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h";
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?2004l";
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
@@ -48,6 +60,8 @@ struct SharedState {
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
   std::terminate_handler previous_terminate = nullptr;
+  // What each fatal signal did before the session: a sanitizer's report, say.
+  struct sigaction previous[NSIG] {};
 };
 SharedState g_state;
 
@@ -97,9 +111,27 @@ void RaiseDefault(int signal_number) {
   ::raise(signal_number);
 }
 
-void OnFatalSignal(int signal_number) {
+bool IsFault(int signal_number) {
+  return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
+         signal_number == SIGILL;
+}
+
+// The terminal first, then the signal's handling from before the session:
+// the default (the program ends by it), or a handler such as a sanitizer's,
+// which then writes its report. A fault the hardware raised comes again
+// when this handler returns, now into that handler, with its own address.
+void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
   RestoreOnce();
-  RaiseDefault(signal_number);
+  const struct sigaction& previous = g_state.previous[signal_number];
+  const bool handled = previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN;
+  if (!handled) return RaiseDefault(signal_number);
+  ::sigaction(signal_number, &previous, nullptr);
+  if (IsFault(signal_number) && info != nullptr && info->si_code > 0) return;
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal_number);
 }
 
 // After a stop: raw mode again, and the key loop repaints.
@@ -146,6 +178,17 @@ void Install(int signal_number, void (*handler)(int)) {
   ::sigaction(signal_number, &action, nullptr);
 }
 
+void InstallFatal(int signal_number) {
+  struct sigaction& previous = g_state.previous[signal_number];
+  ::sigaction(signal_number, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_sigaction = OnFatalSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  ::sigaction(signal_number, &action, nullptr);
+}
+
 void Uninstall(int signal_number) {
   struct sigaction current {};
   ::sigaction(signal_number, nullptr, &current);
@@ -161,6 +204,14 @@ void OnTerminate() {
 void OnExit() {
   RestoreOnce();
 }
+
+#ifdef VK_SANITIZED
+// A sanitizer that finds a fault writes its report and ends the program
+// without a signal or exit(): the terminal is given back after the report.
+void OnSanitizerDeath() {
+  RestoreOnce();
+}
+#endif
 
 // Signals held off while a flush is written, so a restore never lands inside
 // an escape sequence.
@@ -215,7 +266,10 @@ TerminalSession::TerminalSession() {
   if (!exit_hook_installed) std::atexit(OnExit);
   exit_hook_installed = true;
   g_state.previous_terminate = std::set_terminate(OnTerminate);
-  for (int signal_number : kFatalSignals) Install(signal_number, OnFatalSignal);
+  for (int signal_number : kFatalSignals) InstallFatal(signal_number);
+#ifdef VK_SANITIZED
+  __sanitizer_set_death_callback(OnSanitizerDeath);
+#endif
   Install(SIGTSTP, OnStop);
   Install(SIGCONT, OnContinue);
   Install(SIGWINCH, OnResize);
@@ -226,7 +280,11 @@ TerminalSession::TerminalSession() {
 
 TerminalSession::~TerminalSession() {
   Restore();
-  for (int signal_number : kFatalSignals) Uninstall(signal_number);
+  for (int signal_number : kFatalSignals)
+    ::sigaction(signal_number, &g_state.previous[signal_number], nullptr);
+#ifdef VK_SANITIZED
+  __sanitizer_set_death_callback(nullptr);
+#endif
   for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) Uninstall(signal_number);
   std::set_terminate(g_state.previous_terminate);
   ::close(g_state.wake_read);

@@ -10,12 +10,15 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
-// Owns the controlling terminal while the program runs: raw input, no echo,
-// no line wrap, and a self-pipe that wakes the key loop on resize and resume.
+// Owns the controlling terminal while the program runs: raw input with the
+// signal keys off (Ctrl-C, Ctrl-Z and Ctrl-\ are keys), no echo, no line
+// wrap, and a self-pipe that wakes the key loop on resize and resume.
 // The terminal is given back (modes, colours, cursor shown, late input
 // dropped) on every way out: destruction, exit(), an uncaught exception,
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT and the fatal faults (restored, then the
-// signal is raised again), and Ctrl-Z (restored, and set up again on SIGCONT).
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT and the fatal faults sent or raised
+// (restored, then the signal goes to the handling it had before the session,
+// a sanitizer's report included), a sanitizer's end, and SIGTSTP (restored,
+// and set up again on SIGCONT).
 // The main screen is kept: the last picture stays where the program left it,
 // with the cursor where the last flush put it.
 //

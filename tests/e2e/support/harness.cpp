@@ -239,7 +239,10 @@ int VirtualTerminal::CursorColumn() const {
 // ---- Program ----
 
 std::string Program::BinaryPath() {
-  return VK_E2E_BINARY;
+  // VK_E2E_BINARY in the environment names another build to drive (an older
+  // one, to see a test fail before a change).
+  const char* chosen = std::getenv("VK_E2E_BINARY");
+  return chosen != nullptr && *chosen != '\0' ? chosen : VK_E2E_BINARY;
 }
 
 Program::Program(LaunchOptions options) : screen_(options.rows, options.columns) {
@@ -388,7 +391,8 @@ void Program::CloseTerminal() {
 }
 
 void Program::Signal(int signal_number) {
-  ::kill(pid_, signal_number);
+  const pid_t group = ::tcgetpgrp(master_);
+  ::kill(group > 0 ? -group : pid_, signal_number);
 }
 
 void Program::Resize(int rows, int columns) {

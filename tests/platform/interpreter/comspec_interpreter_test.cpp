@@ -166,6 +166,14 @@ TEST_F(ComspecInterpreterTest, KeysReachTheCommandWhileItsOutputStreams) {
   EXPECT_NE(shown.find("[q] output running"), std::string::npos) << shown;
 }
 
+// The run waits for nothing but the child's output, its end and keys; a
+// child that stops is seen in that wait too, and continued.
+TEST_F(ComspecInterpreterTest, ChildThatStopsIsContinuedAndItsRunEnds) {
+  console.ClearScreen();
+  interpreter.Run("stop", console);
+  EXPECT_EQ(Row(3), "continued");
+}
+
 TEST_F(ComspecInterpreterTest, DirectoryChangeStaysCurrentForTheProgramAndTheNextRun) {
   interpreter.Run("cd sub", console);
   EXPECT_EQ(fs::current_path(), fs::canonical(dir_ / "sub"));

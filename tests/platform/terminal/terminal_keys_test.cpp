@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "console/keys.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace vk {
 namespace {
@@ -30,7 +34,7 @@ class TerminalKeysTest : public ::testing::Test {
   }
   TerminalKeys MakeKeys(Duration escape_delay = TerminalKeys::kEscapeDelay) {
     return TerminalKeys(
-        input_[0], wake_[0], "xterm",
+        input_[0], wake_[0], Terminfo{},
         [this] {
           char byte;
           while (::read(wake_[0], &byte, 1) > 0) ++wakes_;
@@ -71,6 +75,22 @@ TEST_F(TerminalKeysTest, LongBacklogOfKeysIsDeliveredWhole) {
   EXPECT_EQ(keys.ReadKey(0ms), "");
 }
 
+// Keys held down while the program was busy for longer than the Esc delay:
+// an ESC at the end of one read is the start of the next key, because more
+// was already waiting (100 Down keys once came out as Esc, '[' and 'B').
+TEST_F(TerminalKeysTest, BacklogTakenLateIsNotSplitIntoEscAndLetters) {
+  TerminalKeys keys = MakeKeys(/*escape_delay=*/1ms);
+  std::string backlog;
+  for (int i = 0; i < 3000; ++i) backlog += "\x1b[B";
+  Send(backlog);
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_EQ(keys.ReadKey(0ms), ExtendedKey(scan::kDown)) << i;
+    // Handling a key takes longer than the delay.
+    if (i % 500 == 0) std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(keys.ReadKey(0ms), "");
+}
+
 TEST_F(TerminalKeysTest, LoneEscIsTakenAsEscWithoutAnotherKey) {
   TerminalKeys keys = MakeKeys();
   Send("\x1b");
@@ -94,6 +114,36 @@ TEST_F(TerminalKeysTest, WakeUpRepaintsAndTheWaitGoesOn) {
   Send("q");
   EXPECT_EQ(keys.ReadKey(kForever), "q");
   EXPECT_EQ(wakes_, 2);
+}
+
+// A further source in the same wait: its readiness ends the wait without a
+// key; a key that comes first is taken.
+class PipeSource : public WaitSource {
+ public:
+  PipeSource() { EXPECT_EQ(::pipe2(fds_.data(), O_CLOEXEC), 0); }
+  ~PipeSource() override {
+    for (int fd : fds_) ::close(fd);
+  }
+  std::span<const int> Handles() const override { return {fds_.data(), 1}; }
+  void Ready() { ASSERT_EQ(::write(fds_[1], "x", 1), 1); }
+
+ private:
+  std::array<int, 2> fds_{-1, -1};
+};
+
+TEST_F(TerminalKeysTest, WaitWithAFurtherSourceEndsWhenEitherIsReady) {
+  TerminalKeys keys = MakeKeys();
+  PipeSource source;
+  Send("k");
+  EXPECT_EQ(keys.ReadKeyOr(source), "k");
+  source.Ready();
+  EXPECT_EQ(keys.ReadKeyOr(source), "");
+  Send("\x1b[A");
+  EXPECT_EQ(keys.ReadKeyOr(source), ExtendedKey(scan::kUp)) << "a key waiting comes first";
+  // A lone Esc still resolves while the source stays ready.
+  Send("\x1b");
+  EXPECT_EQ(keys.ReadKeyOr(source), "");
+  EXPECT_EQ(keys.ReadKey(kForever), std::string(1, kEsc));
 }
 
 TEST_F(TerminalKeysTest, ClosedTerminalIsAFailureNotAnEndlessStreamOfNothing) {

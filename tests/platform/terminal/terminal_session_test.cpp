@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -23,11 +24,18 @@
 namespace vk {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // its handler reports a fault and ends with status 1
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ExitCase {
   const char* name;
-  void (*leave)();    // runs while the session is open
-  int exit_code;      // when it ends by itself
-  int signal_number;  // when a signal ends it
+  void (*leave)();      // runs while the session is open
+  int exit_code;        // when it ends by itself
+  int signal_number;    // when a signal ends it
+  bool report = false;  // a sanitizer's report follows the picture and may scroll it away
 };
 
 const ExitCase kExitCases[] = {
@@ -36,7 +44,7 @@ const ExitCase kExitCases[] = {
     {"uncaught failure", [] { std::terminate(); }, -1, SIGABRT},
     {"SIGTERM", [] { ::raise(SIGTERM); }, -1, SIGTERM},
     {"SIGINT", [] { ::raise(SIGINT); }, -1, SIGINT},
-    {"fault", [] { ::raise(SIGSEGV); }, -1, SIGSEGV},
+    {"fault", [] { ::raise(SIGSEGV); }, kSanitized ? 1 : -1, kSanitized ? 0 : SIGSEGV, kSanitized},
 };
 
 // Reads from the pty master into `terminal` until `done` or a second passes.
@@ -58,6 +66,86 @@ bool Cooked(int master) {
   return ::tcgetattr(master, &settings) == 0 &&
          (settings.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
 }
+
+// A fault the hardware raises: a write to a page that may only be read.
+void WriteToReadOnlyPage() {
+  void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile char*>(page) = 1;
+}
+
+// Runs `body` in a child on a new pseudo-terminal with a session open; what
+// the child wrote, how it ended, and whether the terminal was cooked then.
+struct ChildEnd {
+  std::string output;
+  int status = 0;
+  bool cooked = false;
+};
+ChildEnd RunWithSession(void (*before)(), void (*body)()) {
+  int master = -1;
+  winsize size{25, 80, 0, 0};
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    before();
+    TerminalSession session;
+    session.Write("ready");
+    body();
+    ::_exit(0);
+  }
+  e2e::VirtualTerminal terminal;
+  ChildEnd end;
+  int status = 0;
+  bool ended = false;
+  ReadInto(master, terminal, end.output, [&] {
+    ended = ended || ::waitpid(pid, &status, WNOHANG) == pid;
+    return ended;
+  });
+  if (!ended) ::waitpid(pid, &status, 0);
+  ReadInto(master, terminal, end.output, [] { return false; });
+  end.status = status;
+  end.cooked = Cooked(master);
+  ::close(master);
+  return end;
+}
+
+// The handler that stood before the session, as a sanitizer's does: it
+// says whether the terminal is already given back, and ends the program.
+void PreviousHandler(int) {
+  termios settings{};
+  ::tcgetattr(STDIN_FILENO, &settings);
+  const bool cooked = (settings.c_lflag & ICANON) != 0;
+  const char* said = cooked ? "[previous handler, terminal cooked]" : "[previous handler, raw]";
+  (void)::write(STDOUT_FILENO, said, std::char_traits<char>::length(said));
+  ::_exit(42);
+}
+
+void InstallPreviousHandler() {
+  ::signal(SIGSEGV, PreviousHandler);
+}
+
+// A fault goes to the handler that was there before the session, after the
+// terminal is given back: in the sanitizer build that is the sanitizer's
+// report, which the session's own handler once replaced.
+TEST(TerminalSessionTest, FaultsGoOnToTheHandlerFromBeforeTheSession) {
+  for (void (*fault)() : {WriteToReadOnlyPage, +[] { ::raise(SIGSEGV); }}) {
+    const ChildEnd end = RunWithSession(InstallPreviousHandler, fault);
+    EXPECT_NE(end.output.find("[previous handler, terminal cooked]"), std::string::npos)
+        << end.output;
+    ASSERT_TRUE(WIFEXITED(end.status));
+    EXPECT_EQ(WEXITSTATUS(end.status), 42);
+    EXPECT_TRUE(end.cooked);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(TerminalSessionTest, SanitizerReportsAFaultAndTheTerminalIsGivenBack) {
+  const ChildEnd end = RunWithSession([] {}, WriteToReadOnlyPage);
+  EXPECT_NE(end.output.find("AddressSanitizer"), std::string::npos) << end.output;
+  EXPECT_NE(end.output.find("SEGV"), std::string::npos) << end.output;
+  EXPECT_TRUE(end.cooked);
+}
+#endif
 
 TEST(TerminalSessionTest, EveryWayOutGivesTheTerminalBack) {
   for (const ExitCase& c : kExitCases) {
@@ -99,7 +187,9 @@ TEST(TerminalSessionTest, EveryWayOutGivesTheTerminalBack) {
     }
     EXPECT_TRUE(Cooked(master));
     EXPECT_TRUE(terminal.CursorVisible());
-    EXPECT_TRUE(terminal.Contains("ready")) << "the picture stays";
+    if (!c.report) {
+      EXPECT_TRUE(terminal.Contains("ready")) << "the picture stays";
+    }
     // What the shell prints next has plain colours and wraps at the edge.
     terminal.Feed("\r\n" + std::string(85, 'w'));
     e2e::CellView next = terminal.Cell(terminal.CursorRow(), 1);

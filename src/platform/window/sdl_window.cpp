@@ -1,0 +1,428 @@
+#include "platform/window/sdl_window.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/cp437.hpp"
+#include "console/key_table.hpp"
+
+namespace vk {
+namespace {
+
+constexpr const char* kTitle = "Velkarion";
+// The overscan of the VGA's 720x400 timing: the border shows as a frame this
+// many pixels wide around the picture when the window opens.
+constexpr int kOverscanX = 9, kOverscanY = 7;
+// The window opens at the largest of these scales that fits the desktop.
+constexpr int kLargestOpeningScale = 2;
+
+const SdlVideo& LoadOrThrow() {
+  const SdlVideo* sdl = LoadSdlVideo();
+  if (sdl == nullptr) throw std::runtime_error("cannot load the SDL2 library for the window");
+  return *sdl;
+}
+
+Duration SteadyNow() {
+  return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+int WaitMilliseconds(Duration wait) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
+  return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 1 << 30));
+}
+
+bool IsDigitKey(const PcKey& key) {
+  const std::uint8_t shifted = key.Code(KeyModifier::kShift).character;
+  return shifted >= '0' && shifted <= '9';
+}
+
+// The key of a press: by the character the layout puts on it where that is a
+// key of its own on the PC keyboard (so Ctrl and Alt follow the layout's
+// letters), else by its place.
+const PcKey* KeyOf(const SDL_Keysym& keysym) {
+  if (keysym.sym > 0 && keysym.sym < 0x7F) {
+    const KeyPress press = FindKeyPress(std::string(1, static_cast<char>(keysym.sym)));
+    if (press && press.modifier == KeyModifier::kNone && !press.key->keypad) return press.key;
+  }
+  return FindPcKeyByUsage(static_cast<int>(keysym.scancode));
+}
+
+// Alt before Ctrl before Shift, as the BIOS reads them; Num Lock turns the
+// keypad's digit keys into digits, and Shift turns them back.
+KeyModifier ModifierOf(const PcKey& key, std::uint16_t mod) {
+  if (mod & KMOD_ALT) return KeyModifier::kAlt;
+  if (mod & KMOD_CTRL) return KeyModifier::kCtrl;
+  bool shift = (mod & KMOD_SHIFT) != 0;
+  if (key.keypad && (mod & KMOD_NUM) && (IsDigitKey(key) || key.name == "Keypad .")) shift = !shift;
+  return shift ? KeyModifier::kShift : KeyModifier::kNone;
+}
+
+// The screens are told apart by what a picture shows of them.
+bool SameScreen(const Screen& a, const Screen& b) {
+  return a.mode == b.mode && a.width == b.width && a.cells == b.cells &&
+         a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+         a.cursor_visible == b.cursor_visible && a.border == b.border && a.pixels == b.pixels;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(time)) {
+  if (!time_) time_ = SteadyNow;
+  // Signals keep their usual effect, as on the terminal.
+  sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's own pixels, sent as they are (X11 shared memory): asking
+  // for OpenGL instead would load a GL driver, and a software one starts a
+  // thread per core, for a picture that changes a few cells at a time.
+  sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A program that sits at its menu for hours leaves the screen saver alone.
+  sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot open a window: ") + sdl_.GetError());
+  // With no display reachable SDL falls back on drivers that show nothing; a
+  // window nobody sees is no window, unless SDL_VIDEODRIVER asked for one.
+  const std::string driver = sdl_.GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      (asked == nullptr || driver != asked)) {
+    sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: no display to show it on (SDL found only " +
+                             driver + ")");
+  }
+  int scale = 1;
+  SDL_Rect desktop{};
+  if (sdl_.GetDisplayUsableBounds(0, &desktop) == 0) {
+    scale = std::clamp(std::min(desktop.w / (kTextPictureWidth + 2 * kOverscanX),
+                                desktop.h / (kPictureHeight + 2 * kOverscanY)),
+                       1, kLargestOpeningScale);
+  }
+  window_ = sdl_.CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              scale * (kTextPictureWidth + 2 * kOverscanX),
+                              scale * (kPictureHeight + 2 * kOverscanY),
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    std::string error = sdl_.GetError();
+    sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: " + error);
+  }
+  sdl_.SetWindowMinimumSize(window_, kTextPictureWidth, kPictureHeight);
+  sdl_.StartTextInput();
+}
+
+// SDL's video stays up for the rest of the process. Closing it closes the
+// second X connection on which SDL sends its own window wake-up messages; one
+// sent just before the window went away makes the server answer BadWindow
+// there, and reading that answer at the close ends the process with status 1
+// (Xlib's default error handler), so a program ended with Esc would fail at random.
+SdlWindow::~SdlWindow() {
+  sdl_.DestroyWindow(window_);
+}
+
+Duration SdlWindow::Now() const {
+  return time_();
+}
+
+void SdlWindow::Present(const Screen& screen) {
+  if (!screen_ || !SameScreen(*screen_, screen)) {
+    screen_ = screen;
+    screen_changed_ = true;
+  }
+  if (!shown_) {
+    sdl_.ShowWindow(window_);
+    shown_ = true;
+    damaged_ = true;
+  }
+  Draw(false);
+}
+
+void SdlWindow::Bell() {
+  sdl_.FlashWindow(window_, SDL_FLASH_BRIEFLY);
+}
+
+// The layout of the 720x400 picture in a surface: the largest whole scale
+// that fits, centred.
+SdlWindow::Layout SdlWindow::LayoutFor(const SDL_Surface* surface) const {
+  Layout layout;
+  layout.scale = std::max(1, std::min(surface->w / kTextPictureWidth, surface->h / kPictureHeight));
+  layout.left = (surface->w - picture_.Width() * layout.scale) / 2;
+  layout.top = (surface->h - picture_.Height() * layout.scale) / 2;
+  return layout;
+}
+
+void SdlWindow::Draw(bool full) {
+  if (!screen_ || !shown_) return;
+  const BlinkPhase phase = BlinkPhaseAt(Now());
+  if (!full && !damaged_ && !screen_changed_ && phase == phase_) return;
+  phase_ = phase;
+  screen_changed_ = false;
+  const std::vector<PictureRect> changed = picture_.Update(*screen_, phase);
+  SDL_Surface* surface = sdl_.GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const Layout layout = LayoutFor(surface);
+  full = full || damaged_ || surface != surface_ || surface->w != surface_width_ ||
+         surface->h != surface_height_ || layout != layout_ ||
+         picture_.BorderRgb() != border_rgb_ || picture_.Width() != picture_width_;
+  if (!full && changed.empty()) return;
+  if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) return;
+  std::vector<SDL_Rect> rects;
+  if (full) {
+    sdl_.FillRect(surface, nullptr, Mapped(surface, picture_.BorderRgb()));
+    Blit(surface, layout, {0, 0, picture_.Width(), picture_.Height()});
+  } else {
+    for (const PictureRect& rect : changed) {
+      Blit(surface, layout, rect);
+      rects.push_back({layout.left + rect.x * layout.scale, layout.top + rect.y * layout.scale,
+                       rect.width * layout.scale, rect.height * layout.scale});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) sdl_.UnlockSurface(surface);
+  if (full) {
+    sdl_.UpdateWindowSurface(window_);
+  } else {
+    sdl_.UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  surface_ = surface;
+  surface_width_ = surface->w;
+  surface_height_ = surface->h;
+  layout_ = layout;
+  border_rgb_ = picture_.BorderRgb();
+  picture_width_ = picture_.Width();
+  damaged_ = false;
+  ++frames_drawn_;
+}
+
+std::uint32_t SdlWindow::Mapped(SDL_Surface* surface, std::uint32_t rgb) {
+  if (rgb != map_rgb_ || surface->format != map_format_) {
+    map_rgb_ = rgb;
+    map_format_ = surface->format;
+    map_pixel_ = sdl_.MapRGB(surface->format, static_cast<std::uint8_t>(rgb >> 16),
+                             static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+  }
+  return map_pixel_;
+}
+
+// Each picture pixel becomes a scale x scale block; what falls outside the
+// surface (a window made smaller than the picture) is left out.
+void SdlWindow::Blit(SDL_Surface* surface, const Layout& layout, const PictureRect& rect) {
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+      format->Bmask == 0xFF) {
+    BlitRgb32(surface, layout, rect);
+    return;
+  }
+  const int bytes = surface->format->BytesPerPixel;
+  const std::uint32_t* source = picture_.Pixels().data();
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int dy = 0; dy < layout.scale; ++dy) {
+      const int out_y = layout.top + y * layout.scale + dy;
+      if (out_y < 0 || out_y >= surface->h) continue;
+      std::uint8_t* line = base + static_cast<std::ptrdiff_t>(out_y) * surface->pitch;
+      for (int x = rect.x; x < rect.x + rect.width; ++x) {
+        const std::uint32_t pixel =
+            Mapped(surface, source[static_cast<std::size_t>(y) * picture_.Width() + x]);
+        for (int dx = 0; dx < layout.scale; ++dx) {
+          const int out_x = layout.left + x * layout.scale + dx;
+          if (out_x < 0 || out_x >= surface->w) continue;
+          std::memcpy(line + static_cast<std::ptrdiff_t>(out_x) * bytes, &pixel,
+                      static_cast<std::size_t>(bytes));
+        }
+      }
+    }
+  }
+}
+
+// The common case: pixels are 0xRRGGBB already, with alpha (if any) on top.
+void SdlWindow::BlitRgb32(SDL_Surface* surface, const Layout& layout, const PictureRect& rect) {
+  const std::uint32_t alpha = surface->format->Amask;
+  const std::uint32_t* source = picture_.Pixels().data();
+  // The rect's columns that fall inside the surface, in picture pixels.
+  const int first = std::max(rect.x, (-layout.left + layout.scale - 1) / layout.scale);
+  const int last = std::min(rect.x + rect.width, (surface->w - layout.left) / layout.scale) - 1;
+  if (first > last) return;
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const std::uint32_t* in = source + static_cast<std::size_t>(y) * picture_.Width();
+    for (int dy = 0; dy < layout.scale; ++dy) {
+      const int out_y = layout.top + y * layout.scale + dy;
+      if (out_y < 0 || out_y >= surface->h) continue;
+      auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(out_y) *
+                                                              surface->pitch) +
+                  static_cast<std::ptrdiff_t>(layout.left + first * layout.scale);
+      for (int x = first; x <= last; ++x) {
+        const std::uint32_t pixel = in[x] | alpha;
+        for (int dx = 0; dx < layout.scale; ++dx) *out++ = pixel;
+      }
+    }
+  }
+}
+
+std::vector<std::uint32_t> SdlWindow::ReadPixels(int& width, int& height) const {
+  width = height = 0;
+  SDL_Surface* surface = sdl_.GetWindowSurface(window_);
+  if (surface == nullptr) return {};
+  width = surface->w;
+  height = surface->h;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const SDL_PixelFormat* format = surface->format;
+  const auto* base = static_cast<const std::uint8_t*>(surface->pixels);
+  auto channel = [](std::uint32_t value, std::uint32_t mask, std::uint8_t shift,
+                    std::uint8_t loss) {
+    return static_cast<std::uint32_t>(((value & mask) >> shift) << loss) & 0xFF;
+  };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t value = 0;
+      std::memcpy(&value,
+                  base + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+                      static_cast<std::ptrdiff_t>(x) * format->BytesPerPixel,
+                  format->BytesPerPixel);
+      pixels[static_cast<std::size_t>(y) * width + x] =
+          (channel(value, format->Rmask, format->Rshift, format->Rloss) << 16) |
+          (channel(value, format->Gmask, format->Gshift, format->Gloss) << 8) |
+          channel(value, format->Bmask, format->Bshift, format->Bloss);
+    }
+  }
+  return pixels;
+}
+
+// Each pass takes the events already queued, draws a turn of the blink
+// timers, then waits in SDL (which reads the display's events) until the
+// deadline or the next turn; a poll looks at the display once.
+std::string SdlWindow::ReadKey(Duration timeout) {
+  const bool forever = timeout < Duration::zero();
+  const Duration deadline = forever ? Duration::max() : Now() + timeout;
+  for (bool first = true;; first = false) {
+    SDL_Event event;
+    while (keys_.empty() &&
+           sdl_.PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      Handle(event);
+    // A right Alt press with no text after it (the text comes in the same batch).
+    if (keys_.empty() && alt_gr_) {
+      keys_.push_back(alt_gr_->alt_text);
+      alt_gr_.reset();
+    }
+    if (!keys_.empty()) {
+      std::string key = std::move(keys_.front());
+      keys_.pop_front();
+      return key;
+    }
+    Draw(false);
+    const Duration now = Now();
+    if (!forever && !first && now >= deadline) return {};
+    Duration wake = deadline;
+    // A minimised window shows no blinking; it is drawn whole when restored.
+    const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
+    if (seen && (picture_.HasBlinkingText() || picture_.HasCursor()))
+      wake = std::min(wake, NextBlinkTurn(now, picture_.HasCursor()));
+    const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
+    if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
+  }
+}
+
+void SdlWindow::Handle(const SDL_Event& event) {
+  if (alt_gr_) {
+    const AltGrPress press = *alt_gr_;
+    alt_gr_.reset();
+    if (event.type == SDL_TEXTINPUT) {
+      // The layout's own letter for the key is no AltGr character: Alt it is.
+      const std::string typed = Utf8ToCp437(event.text.text);
+      const bool own =
+          typed.size() == 1 &&
+          (typed[0] == static_cast<char>(press.key->Code(KeyModifier::kNone).character) ||
+           typed[0] == static_cast<char>(press.key->Code(KeyModifier::kShift).character));
+      if (own) {
+        keys_.push_back(press.alt_text);
+      } else {
+        TextInput(event.text.text);
+      }
+      return;
+    }
+    keys_.push_back(press.alt_text);
+  }
+  switch (event.type) {
+    case SDL_QUIT:
+      throw WindowClosed{};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        damaged_ = true;
+        Draw(true);
+      }
+      break;
+    case SDL_KEYDOWN:
+      swallow_text_ = false;
+      KeyDown(event.key);
+      return;
+    case SDL_KEYUP:
+      KeyUp(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      if (!swallow_text_) TextInput(event.text.text);
+      break;
+    default:
+      break;
+  }
+  swallow_text_ = false;  // only the event right after the key press is its text
+}
+
+void SdlWindow::KeyDown(const SDL_KeyboardEvent& key) {
+  const std::uint16_t mod = key.keysym.mod;
+  if (key.keysym.scancode == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) {
+    if (key.repeat == 0) ToggleFullScreen();
+    swallow_text_ = true;
+    return;
+  }
+  const PcKey* pc_key = KeyOf(key.keysym);
+  if (pc_key == nullptr) return;
+  const KeyModifier modifier = ModifierOf(*pc_key, mod);
+  // Alt with the keypad's digits types a character code, given when Alt is let go.
+  if (modifier == KeyModifier::kAlt && pc_key->keypad && IsDigitKey(*pc_key)) {
+    const int digit = pc_key->Code(KeyModifier::kShift).character - '0';
+    alt_code_ = (alt_code_.value_or(0) * 10 + digit) % 256;
+    swallow_text_ = true;
+    return;
+  }
+  const KeyCode& code = pc_key->Code(modifier);
+  if (!code.given) return;
+  // The right Alt is AltGr on many layouts: the text it types, if any, decides.
+  const std::uint8_t plain = pc_key->Code(KeyModifier::kNone).character;
+  if (modifier == KeyModifier::kAlt && (mod & KMOD_RALT) && !(mod & KMOD_LALT) && plain >= 32 &&
+      plain < 127) {
+    alt_gr_ = AltGrPress{code.Text(), pc_key};
+    return;
+  }
+  const bool printable = code.character >= 32 && code.character != 127;
+  // Printable characters come as the text the layout makes of the press.
+  if (printable && (modifier == KeyModifier::kNone || modifier == KeyModifier::kShift)) return;
+  keys_.push_back(code.Text());
+  swallow_text_ = true;
+}
+
+void SdlWindow::KeyUp(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode sym = key.keysym.sym;
+  if ((sym == SDLK_LALT || sym == SDLK_RALT) && alt_code_) {
+    if (*alt_code_ != 0) keys_.push_back(std::string(1, static_cast<char>(*alt_code_)));
+    alt_code_.reset();
+  }
+}
+
+void SdlWindow::TextInput(const char* text) {
+  for (char code : Utf8ToCp437(text)) keys_.push_back(std::string(1, code));
+}
+
+void SdlWindow::ToggleFullScreen() {
+  const bool full = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl_.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  damaged_ = true;
+}
+
+std::unique_ptr<ConsoleWindow> OpenConsoleWindow() {
+  return std::make_unique<SdlWindow>();
+}
+
+}  // namespace vk

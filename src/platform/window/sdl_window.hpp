@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/host.hpp"
+#include "console/key_table.hpp"
+#include "console/screen.hpp"
+#include "platform/window/console_window.hpp"
+#include "platform/window/sdl_video.hpp"
+#include "platform/window/window_picture.hpp"
+
+namespace vk {
+
+// The console in a window of its own: the screen as the VGA draws it, scaled
+// in whole steps and centred on the border colour, and the keyboard mapped
+// onto the PC's key texts through the one key table.
+//
+// ReadKey is the only place that waits: it sleeps in SDL's event wait until a
+// key, the timeout, or the next turn of a blink timer that the screen shows
+// (blinking characters, the cursor); a screen with neither does not wake.
+// Present draws only what changed. Alt+Enter switches full screen on and off.
+class SdlWindow : public ConsoleWindow {
+ public:
+  // Milliseconds-precise time since some fixed moment; the blink timers run on it.
+  using TimeSource = std::function<Duration()>;
+
+  // Opens the window (hidden until the first Present). Throws
+  // std::runtime_error when SDL2 or its video cannot be had.
+  explicit SdlWindow(TimeSource time = {});
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void Present(const Screen& screen) override;
+  void Bell() override;
+  std::string ReadKey(Duration timeout) override;
+
+  // The window's contents as 0xRRGGBB pixels, row-major, and its size.
+  std::vector<std::uint32_t> ReadPixels(int& width, int& height) const;
+  int FramesDrawn() const override { return frames_drawn_; }
+  SDL_Window* Handle() const { return window_; }
+  const SdlVideo& Sdl() const { return sdl_; }
+
+ private:
+  struct Layout {
+    int scale = 1;
+    int left = 0, top = 0;
+    friend bool operator==(const Layout&, const Layout&) = default;
+  };
+
+  Duration Now() const;
+  void Draw(bool full);
+  void Blit(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
+  void BlitRgb32(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
+  Layout LayoutFor(const SDL_Surface* surface) const;
+  std::uint32_t Mapped(SDL_Surface* surface, std::uint32_t rgb);
+  void Handle(const SDL_Event& event);
+  void KeyDown(const SDL_KeyboardEvent& key);
+  void KeyUp(const SDL_KeyboardEvent& key);
+  void TextInput(const char* text);
+  void ToggleFullScreen();
+
+  const SdlVideo& sdl_;
+  TimeSource time_;
+  SDL_Window* window_ = nullptr;
+  bool shown_ = false;
+  std::optional<Screen> screen_;
+  bool screen_changed_ = false;  // since the last picture
+  BlinkPhase phase_;
+  WindowPicture picture_;
+  // What the window shows now, to tell when it must be drawn whole.
+  const SDL_Surface* surface_ = nullptr;
+  int surface_width_ = 0, surface_height_ = 0;
+  Layout layout_;
+  std::uint32_t border_rgb_ = 0;
+  int picture_width_ = 0;
+  bool damaged_ = true;
+  // The last colour mapped to the surface's format.
+  std::uint32_t map_rgb_ = 0xFFFFFFFF, map_pixel_ = 0;
+  const void* map_format_ = nullptr;
+  int frames_drawn_ = 0;
+
+  std::deque<std::string> keys_;
+  // The key press just handled gave its key itself, so the text the window
+  // system sends for the same press is not a key of its own.
+  bool swallow_text_ = false;
+  // Alt held with keypad digits: the character code typed so far.
+  std::optional<int> alt_code_;
+  // A key pressed with the right Alt, until the next event tells Alt from AltGr.
+  struct AltGrPress {
+    std::string alt_text;  // the key text of the press as Alt
+    const PcKey* key = nullptr;
+  };
+  std::optional<AltGrPress> alt_gr_;
+};
+
+}  // namespace vk

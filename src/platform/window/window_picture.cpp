@@ -1,0 +1,158 @@
+#include "platform/window/window_picture.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "console/vga_palette.hpp"
+#include "platform/window/vga_font.hpp"
+
+namespace vk {
+namespace {
+
+// One frame is 900 x 449 dots of the 28.322 MHz dot clock.
+constexpr std::int64_t kDotClockKhz = 28322;
+constexpr std::int64_t kDotsPerFrame = std::int64_t{900} * 449;
+constexpr std::int64_t kCursorFrames = 8;
+constexpr std::int64_t kCharacterFrames = 16;
+
+constexpr int kCellDots = 9;  // a glyph's 8 columns and the ninth
+constexpr int kCellLines = 16;
+// The cursor of the 16-line text modes covers lines 13 and 14 of the cell.
+constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
+// Codes whose ninth column repeats the eighth, so that lines join across cells.
+constexpr int kLineGraphicsFirst = 192, kLineGraphicsLast = 223;
+
+std::int64_t FrameAt(Duration elapsed) {
+  const auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+  return std::max<std::int64_t>(us, 0) * kDotClockKhz / (kDotsPerFrame * 1000);
+}
+
+// The first moment at which frame `frame` has begun.
+Duration FrameStart(std::int64_t frame) {
+  const std::int64_t dots_times_1000 = frame * kDotsPerFrame * 1000;
+  return std::chrono::microseconds((dots_times_1000 + kDotClockKhz - 1) / kDotClockKhz);
+}
+
+std::uint32_t Packed(Rgb rgb) {
+  return (std::uint32_t{rgb.r} << 16) | (std::uint32_t{rgb.g} << 8) | rgb.b;
+}
+
+}  // namespace
+
+BlinkPhase BlinkPhaseAt(Duration elapsed) {
+  const std::int64_t frame = FrameAt(elapsed);
+  return {(frame / kCharacterFrames) % 2 == 0, (frame / kCursorFrames) % 2 == 0};
+}
+
+Duration NextBlinkTurn(Duration elapsed, bool cursor) {
+  const std::int64_t frame = FrameAt(elapsed);
+  // Every turn of the characters is also a turn of the cursor.
+  const std::int64_t period = cursor ? kCursorFrames : kCharacterFrames;
+  return FrameStart((frame / period + 1) * period);
+}
+
+std::vector<PictureRect> WindowPicture::Update(const Screen& screen, BlinkPhase phase) {
+  border_rgb_ = Packed(TextPalette()[static_cast<std::size_t>(screen.border & 0x0F)]);
+  const bool reset = !drawn_ || screen.mode != mode_ || screen.width != columns_;
+  if (reset) Reset(screen);
+  std::vector<PictureRect> changed =
+      screen.mode == ScreenMode::kText ? UpdateText(screen, phase) : UpdateGraphics(screen);
+  if (reset) return {{0, 0, width_, kPictureHeight}};
+  return changed;
+}
+
+void WindowPicture::Reset(const Screen& screen) {
+  drawn_ = true;
+  mode_ = screen.mode;
+  columns_ = screen.width;
+  width_ = mode_ == ScreenMode::kText ? kTextPictureWidth : kGraphicsPictureWidth;
+  pixels_.assign(static_cast<std::size_t>(width_) * kPictureHeight, 0);
+  looks_.clear();
+  graphics_.clear();
+}
+
+std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPhase phase) {
+  const bool fresh = looks_.empty();
+  if (fresh) looks_.resize(std::size_t{kRows} * static_cast<std::size_t>(columns_));
+  const int cell_width = kTextPictureWidth / columns_;
+  blinking_text_ = false;
+  cursor_ = screen.cursor_visible && screen.cursor_row >= 1 && screen.cursor_row <= kRows &&
+            screen.cursor_column >= 1 && screen.cursor_column <= columns_;
+  std::vector<PictureRect> changed;
+  for (int row = 1; row <= kRows; ++row) {
+    int first = -1, last = -1;
+    for (int column = 1; column <= columns_; ++column) {
+      const Cell cell = screen.At(row, column);
+      CellLook look{cell.code, static_cast<std::uint8_t>(CellForeground(cell)),
+                    static_cast<std::uint8_t>(CellBackground(cell)),
+                    !CellBlinking(cell) || phase.characters_shown,
+                    cursor_ && phase.cursor_shown && row == screen.cursor_row &&
+                        column == screen.cursor_column};
+      if (CellBlinking(cell) && look.foreground != look.background) blinking_text_ = true;
+      CellLook& shown =
+          looks_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
+                 static_cast<std::size_t>(column - 1)];
+      if (!fresh && shown == look) continue;
+      shown = look;
+      DrawCell(row, column, look);
+      if (first < 0) first = column;
+      last = column;
+    }
+    if (first > 0) {
+      changed.push_back({(first - 1) * cell_width, (row - 1) * kCellLines,
+                         (last - first + 1) * cell_width, kCellLines});
+    }
+  }
+  return changed;
+}
+
+void WindowPicture::DrawCell(int row, int column, const CellLook& look) {
+  const auto& palette = TextPalette();
+  const std::uint32_t ink = Packed(palette[look.foreground]);
+  const std::uint32_t paper = Packed(palette[look.background]);
+  const auto& glyph = Glyph8x16(look.code);
+  const bool line_graphics = look.code >= kLineGraphicsFirst && look.code <= kLineGraphicsLast;
+  const int repeat = kTextPictureWidth / (columns_ * kCellDots);  // 1, or 2 in 40 columns
+  const int x0 = (column - 1) * kCellDots * repeat;
+  for (int line = 0; line < kCellLines; ++line) {
+    const unsigned bits = look.glyph_shown ? glyph[static_cast<std::size_t>(line)] : 0u;
+    const bool cursor_line = look.cursor && line >= kCursorFirstLine && line <= kCursorLastLine;
+    std::uint32_t* out =
+        pixels_.data() +
+        static_cast<std::size_t>((row - 1) * kCellLines + line) * kTextPictureWidth + x0;
+    for (int dot = 0; dot < kCellDots; ++dot) {
+      const bool lit = dot < 8 ? (bits & (0x80u >> dot)) != 0 : line_graphics && (bits & 1u) != 0;
+      const std::uint32_t colour = lit || cursor_line ? ink : paper;
+      for (int k = 0; k < repeat; ++k) *out++ = colour;
+    }
+  }
+}
+
+std::vector<PictureRect> WindowPicture::UpdateGraphics(const Screen& screen) {
+  blinking_text_ = false;
+  cursor_ = false;
+  const std::size_t size = static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight;
+  if (screen.pixels.size() != size) return {};  // not a graphics screen; nothing to show
+  const bool fresh = graphics_.empty();
+  if (fresh) graphics_.assign(size, 0);
+  const auto& palette = VgaPalette();
+  int first = -1, last = -1;
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    const auto* source = screen.pixels.data() + static_cast<std::size_t>(y) * kGraphicsWidth;
+    auto* shown = graphics_.data() + static_cast<std::size_t>(y) * kGraphicsWidth;
+    if (!fresh && std::equal(source, source + kGraphicsWidth, shown)) continue;
+    std::copy(source, source + kGraphicsWidth, shown);
+    std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(2 * y) * kGraphicsPictureWidth;
+    for (std::size_t x = 0; x < kGraphicsWidth; ++x) {
+      const std::uint32_t colour = Packed(palette[source[x]]);
+      out[2 * x] = out[2 * x + 1] = colour;
+      out[kGraphicsPictureWidth + 2 * x] = out[kGraphicsPictureWidth + 2 * x + 1] = colour;
+    }
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return {};
+  return {{0, 2 * first, kGraphicsPictureWidth, 2 * (last - first + 1)}};
+}
+
+}  // namespace vk

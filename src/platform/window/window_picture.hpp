@@ -1,0 +1,86 @@
+#pragma once
+
+// The console's screen as the VGA draws it, as a picture of RGB pixels: the
+// text modes at 720x400 (9x16 cells, 18x16 in 40 columns) with the 8x16 font,
+// the graphics mode at 640x400 (each of its 320x200 pixels 2x2).
+
+#include <cstdint>
+#include <vector>
+
+#include "console/host.hpp"
+#include "console/screen.hpp"
+
+namespace vk {
+
+inline constexpr int kTextPictureWidth = 720;
+inline constexpr int kGraphicsPictureWidth = 640;
+inline constexpr int kPictureHeight = 400;
+
+// What the blink timers of the VGA show at one moment: blinking characters
+// and the cursor are each either shown or hidden.
+struct BlinkPhase {
+  bool characters_shown = true;
+  bool cursor_shown = true;
+  friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
+};
+
+// The VGA's text modes refresh at 70 Hz (a 28.322 MHz dot clock over 900 dots
+// by 449 lines); the cursor turns every 8 frames and blinking characters
+// every 16. `elapsed` counts from the moment both were shown.
+BlinkPhase BlinkPhaseAt(Duration elapsed);
+// The next moment after `elapsed` at which the blinking characters turn, or,
+// with `cursor`, the cursor or the characters.
+Duration NextBlinkTurn(Duration elapsed, bool cursor);
+
+struct PictureRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const PictureRect&, const PictureRect&) = default;
+};
+
+// Keeps the picture of the last screen and redraws only the cells (or pixel
+// rows) that change.
+class WindowPicture {
+ public:
+  // Brings the picture up to `screen` as shown in `phase`; returns the parts
+  // that changed. A change of mode or width redraws everything.
+  std::vector<PictureRect> Update(const Screen& screen, BlinkPhase phase);
+
+  int Width() const { return width_; }
+  int Height() const { return kPictureHeight; }
+  // Row-major, Width() pixels a row, each 0xRRGGBB.
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  std::uint32_t BorderRgb() const { return border_rgb_; }
+  // What the last screen needs of the blink timers: a blinking character that
+  // shows, and a cursor.
+  bool HasBlinkingText() const { return blinking_text_; }
+  bool HasCursor() const { return cursor_; }
+
+ private:
+  // How one text cell looks: whatever changes its pixels.
+  struct CellLook {
+    std::uint8_t code = 0;
+    std::uint8_t foreground = 0;
+    std::uint8_t background = 0;
+    bool glyph_shown = false;
+    bool cursor = false;
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+  };
+
+  void Reset(const Screen& screen);
+  std::vector<PictureRect> UpdateText(const Screen& screen, BlinkPhase phase);
+  std::vector<PictureRect> UpdateGraphics(const Screen& screen);
+  void DrawCell(int row, int column, const CellLook& look);
+
+  bool drawn_ = false;
+  ScreenMode mode_ = ScreenMode::kText;
+  int columns_ = 80;
+  int width_ = kTextPictureWidth;
+  std::uint32_t border_rgb_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<CellLook> looks_;
+  std::vector<std::uint8_t> graphics_;
+  bool blinking_text_ = false;
+  bool cursor_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,331 @@
+// The real binary: in a window under Xvfb, driven with xdotool and looked at
+// with xwd; and on the terminal, where it must not map SDL at all.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_fixture.hpp"
+#include "app/settings.hpp"
+#include "console/keys.hpp"
+#include "e2e/harness.hpp"
+#include "window_support.hpp"
+#include "x_close_button.hpp"
+
+extern char** environ;
+
+namespace vk::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct SpawnOptions {
+  std::string directory;  // empty: this one
+  int stdout_fd = -1, stderr_fd = -1;
+  bool new_session = false;  // no controlling terminal
+  // Variables of this process left out of the child's environment.
+  std::vector<std::string> unset;
+};
+
+// Runs `argv` with `extra` added to the environment, with standard input from
+// /dev/null. Returns its pid, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+            const SpawnOptions& options = {}) {
+  std::vector<std::string> env_strings(extra);
+  // The offscreen driver the other tests of this process ask for stays theirs.
+  std::vector<std::string> unset = options.unset;
+  unset.emplace_back("SDL_VIDEODRIVER");
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    bool keep = true;
+    for (const std::string& name : unset) keep = keep && !entry.starts_with(name + "=");
+    if (keep) env_strings.emplace_back(entry);
+  }
+  std::vector<char*> env;
+  for (std::string& s : env_strings) env.push_back(s.data());
+  env.push_back(nullptr);
+  std::vector<std::string> arg_strings(argv);
+  std::vector<char*> args;
+  for (std::string& s : arg_strings) args.push_back(s.data());
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (options.stdout_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, options.stdout_fd, STDOUT_FILENO);
+  if (options.stderr_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, options.stderr_fd, STDERR_FILENO);
+  if (!options.directory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, options.directory.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (options.new_session) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), env.data()) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status, or nullopt when it still runs after `limit`.
+std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  do {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(10ms);
+  } while (Clock::now() < end);
+  return std::nullopt;
+}
+
+struct Ran {
+  std::string out;  // standard output, or with `errors` standard error
+  std::optional<int> status;
+};
+
+// Runs `argv` to its end and takes what it writes.
+Ran RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& extra,
+             SpawnOptions options = {}, bool errors = false) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return {};
+  (errors ? options.stderr_fd : options.stdout_fd) = pipe_fds[1];
+  const pid_t pid = Spawn(argv, extra, options);
+  close(pipe_fds[1]);
+  Ran ran;
+  char buffer[65536];
+  for (ssize_t got; (got = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    ran.out.append(buffer, static_cast<std::size_t>(got));
+  close(pipe_fds[0]);
+  if (pid > 0) ran.status = WaitExit(pid, 10s);
+  return ran;
+}
+
+// What `argv` writes to standard output, once it has ended.
+std::string Output(const std::vector<std::string>& argv, const std::vector<std::string>& extra) {
+  return RunToEnd(argv, extra).out;
+}
+
+// An X server of its own, on a display number it picks itself.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                  "-nolisten", "tcp"},
+                 {});
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      WaitExit(pid_, 5s);
+    }
+  }
+  const std::string& Name() const { return name_; }
+  std::vector<std::string> Environment() const { return {"DISPLAY=" + name_}; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// An XWD dump (xwd -silent) as 0xRRGGBB pixels.
+std::optional<Image> ParseXwd(const std::string& data) {
+  auto card = [&](std::size_t index) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * index;
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+  };
+  if (data.size() < 100) return std::nullopt;
+  const std::uint32_t header = card(0), width = card(4), height = card(5), byte_order = card(7);
+  const std::uint32_t bits = card(11), line = card(12), colours = card(19);
+  const std::uint32_t masks[3] = {card(14), card(15), card(16)};
+  const std::size_t offset = header + 12u * colours;
+  const std::uint32_t bytes = bits / 8;
+  if ((bytes != 3 && bytes != 4) || data.size() < offset + std::size_t{line} * height)
+    return std::nullopt;
+  Image image{static_cast<int>(width), static_cast<int>(height), {}};
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const auto* p =
+          reinterpret_cast<const unsigned char*>(data.data()) + offset + y * line + x * bytes;
+      std::uint32_t value = 0;
+      for (std::uint32_t k = 0; k < bytes; ++k) {
+        const std::uint32_t shift = byte_order == 0 ? 8 * k : 8 * (bytes - 1 - k);
+        value |= std::uint32_t{p[k]} << shift;
+      }
+      std::uint32_t rgb = 0;
+      for (std::uint32_t mask : masks) {
+        const int low = __builtin_ctz(mask);
+        rgb = (rgb << 8) | ((value & mask) >> low);
+      }
+      image.pixels.push_back(rgb);
+    }
+  }
+  return image;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Without the date and time in the bar the first screen does not depend on
+// the hour it is started at.
+MenuSettings TimelessSettings() {
+  MenuSettings settings;
+  settings.TimeDisplay = 0;
+  settings.DateDisplay = 0;
+  return settings;
+}
+
+Screen MenuScreen(const MenuSettings& settings, const std::vector<std::string>& keys) {
+  MenuFixture menu;
+  menu.settings = settings;
+  for (const std::string& key : keys) menu.keys.After(0.1).Press(key);
+  menu.keys.After(0.1).Esc();
+  menu.Pick();
+  return menu.console.GetScreen();
+}
+
+class WindowE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (Debian package xvfb)";
+    directory_.Write(SettingsLine(TimelessSettings()));
+    settings_bytes_ = directory_.Read();
+    std::vector<std::string> environment = display_.Environment();
+    environment.push_back("LSAN_OPTIONS=suppressions=" VK_LSAN_SUPPRESSIONS);
+    SpawnOptions options;
+    options.directory = directory_.path().string();
+    pid_ = Spawn({e2e::Program::BinaryPath(), "--window", "--mute"}, environment, options);
+    ASSERT_GT(pid_, 0);
+    const auto end = Clock::now() + 10s;
+    while (window_ == 0 && Clock::now() < end) {
+      const std::string found = Output(
+          {"xdotool", "search", "--onlyvisible", "--name", "^Velkarion$"}, display_.Environment());
+      window_ = std::strtoul(found.c_str(), nullptr, 10);
+      if (window_ == 0) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_NE(window_, 0u) << "no window appeared";
+    Output({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, display_.Environment());
+  }
+  void TearDown() override {
+    if (pid_ > 0 && !exit_) {
+      kill(pid_, SIGKILL);
+      WaitExit(pid_, 5s);
+    }
+  }
+
+  std::optional<Image> Screenshot() {
+    return ParseXwd(
+        Output({"xwd", "-silent", "-id", std::to_string(window_)}, display_.Environment()));
+  }
+  // Waits until the window has shown `screen` with the cursor in both of its
+  // blink phases.
+  ::testing::AssertionResult ShowsSoon(const Screen& screen) {
+    ::testing::AssertionResult last = ::testing::AssertionFailure() << "no screenshot";
+    bool seen[2] = {false, false};
+    for (auto end = Clock::now() + 5s; Clock::now() < end && !(seen[0] && seen[1]);) {
+      const std::optional<Image> shot = Screenshot();
+      if (!shot) continue;
+      for (bool cursor : {false, true}) {
+        ::testing::AssertionResult same =
+            SameImage(ExpectedWindow(screen, {true, cursor}, shot->width, shot->height), *shot);
+        if (same) seen[cursor] = true;
+        if (cursor && !same) last = same;
+      }
+    }
+    if (seen[0] && seen[1]) return ::testing::AssertionSuccess();
+    return last << (seen[0] ? " (the cursor never showed as expected)" : "");
+  }
+  void Key(const std::string& name) {
+    // Typed through the XTEST extension, as a keyboard types into the focused window.
+    Output({"xdotool", "key", name}, display_.Environment());
+  }
+  std::optional<int> Exit() {
+    exit_ = WaitExit(pid_, 5s);
+    return exit_;
+  }
+
+  VirtualDisplay display_;
+  TempDirectory directory_;
+  std::string settings_bytes_;
+  pid_t pid_ = -1;
+  unsigned long window_ = 0;
+  std::optional<int> exit_;
+};
+
+TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
+  const MenuSettings settings = TimelessSettings();
+  EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {})));
+  Key("Right");
+  EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight)})));
+  Key("Escape");
+  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(directory_.Read(), settings_bytes_);
+}
+
+TEST_F(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
+  ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
+  Key("Down");  // inside the open menu, not at its first wait
+  ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
+  EXPECT_EQ(Exit(), 0);
+  EXPECT_EQ(directory_.Read(), settings_bytes_);
+}
+
+// Started from a desktop (no terminal at all) with no display either, and
+// with a window asked for where no display answers.
+TEST(Launcher, SaysWhenThereIsNowhereToRun) {
+  SpawnOptions desktop;
+  desktop.new_session = true;
+  desktop.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+  const Ran neither = RunToEnd({e2e::Program::BinaryPath(), "--mute"}, {}, desktop, true);
+  EXPECT_EQ(neither.status, 1);
+  EXPECT_NE(neither.out.find("no terminal"), std::string::npos) << neither.out;
+  EXPECT_NE(neither.out.find("no display"), std::string::npos) << neither.out;
+
+  SpawnOptions no_wayland;
+  no_wayland.unset = {"WAYLAND_DISPLAY"};
+  const Ran unreachable = RunToEnd({e2e::Program::BinaryPath(), "--window", "--mute"},
+                                   {"DISPLAY=:4095"}, no_wayland, true);
+  EXPECT_EQ(unreachable.status, 1);
+  EXPECT_NE(unreachable.out.find("cannot open a window"), std::string::npos) << unreachable.out;
+}
+
+// The terminal program loads SDL only for a window (or a tone): at start it
+// maps no SDL library.
+TEST(TerminalStart, MapsNoSdlLibrary) {
+  e2e::Program program(e2e::LaunchOptions{}.Arguments({"--mute"}));
+  ASSERT_TRUE(program.WaitForText("Professional Velkarion"));
+  const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
+  ASSERT_FALSE(maps.empty());
+#ifdef VK_BINARY_LINKS_SDL
+  GTEST_SKIP() << "the audio sink still links libSDL2 into the binary itself";
+#endif
+  EXPECT_EQ(maps.find("libSDL2"), std::string::npos) << maps;
+}
+
+}  // namespace
+}  // namespace vk::test
