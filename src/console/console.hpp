@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/host.hpp"
+#include "console/line_editor.hpp"
 #include "console/screen.hpp"
 
 namespace vk {
@@ -115,10 +116,17 @@ class Console {
   std::string TakeKey();
   void FlushIfDue();
   void FlushBeforeWait();
+  struct CellPlace {
+    int row;
+    int column;
+  };
   // nullopt: a break key abandoned the line (only when `break_ends_line`).
   std::optional<std::string> EditLine(std::span<const std::string> history, bool break_ends_line);
-  void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
-                    std::size_t erase);
+  // Where cell `index` of a line being edited stands, scrolling rows 1-24
+  // (and the line's start with them) when it falls below row 24; below row
+  // 25 for the cells past a full line on row 25.
+  CellPlace EditCell(int& start_row, int start_column, std::size_t index);
+  void DrawLineTail(int& start_row, int start_column, const std::string& line, LineDamage damage);
   void PlaceEditCursor(int& start_row, int start_column, std::size_t index);
 
   // Graphics hooks (graphics.cpp): keep the pixels in step with the text grid.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.hpp"
-#include "platform/machine/profile_machine.hpp"
+#include "platform/machine/profile_file.hpp"
 #include "utility_fixture.hpp"
 
 namespace vk::test {

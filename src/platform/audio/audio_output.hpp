@@ -10,6 +10,8 @@
 
 namespace vk {
 
+struct SdlAudioFunctions;
+
 // Drops every entry; the sound service keeps the timing on the clock all the same.
 class SilentAudioSink : public AudioSink {
  public:
@@ -17,12 +19,13 @@ class SilentAudioSink : public AudioSink {
 };
 
 // Plays entries as a square wave on the default SDL2 audio device, opened on the
-// first entry. Each entry lasts its duration to the sample; tones start and end
-// on short ramps so they do not click. When no device opens, it stays silent
-// and never fails nor blocks the program.
+// first entry: only then is the SDL2 library (`library_name`) loaded, so a run
+// without sound never maps it. Each entry lasts its duration to the sample;
+// tones start and end on short ramps so they do not click. When the library or
+// a device is missing, it stays silent and never fails nor blocks the program.
 class SdlAudioSink : public AudioSink {
  public:
-  explicit SdlAudioSink(int sample_rate_hz = 48000);
+  explicit SdlAudioSink(int sample_rate_hz = 48000, const char* library_name = nullptr);
   ~SdlAudioSink() override;
   SdlAudioSink(const SdlAudioSink&) = delete;
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
@@ -40,6 +43,8 @@ class SdlAudioSink : public AudioSink {
   void Queue(double frequency_hz, std::int64_t samples);
 
   int sample_rate_hz_;
+  const char* library_name_;  // nullptr: the installed SDL2
+  std::unique_ptr<SdlAudioFunctions> sdl_;
   std::uint32_t device_ = 0;
   bool tried_ = false;
   bool subsystem_up_ = false;

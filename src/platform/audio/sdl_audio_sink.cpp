@@ -1,13 +1,14 @@
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_output.hpp"
+#include "platform/audio/sdl_library.hpp"
 
 namespace vk {
 namespace {
@@ -44,11 +45,12 @@ class QuietStderr {
 
 }  // namespace
 
-SdlAudioSink::SdlAudioSink(int sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+SdlAudioSink::SdlAudioSink(int sample_rate_hz, const char* library_name)
+    : sample_rate_hz_(sample_rate_hz), library_name_(library_name) {}
 
 SdlAudioSink::~SdlAudioSink() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (subsystem_up_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) sdl_->close_audio_device(device_);
+  if (subsystem_up_) sdl_->quit_subsystem(SDL_INIT_AUDIO);
 }
 
 // Opened once, on the first entry; a failure is final and leaves the sink silent.
@@ -56,8 +58,12 @@ bool SdlAudioSink::Open() {
   if (tried_) return device_ != 0;
   tried_ = true;
   QuietStderr quiet;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal layer owns the signals
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  auto functions = std::make_unique<SdlAudioFunctions>();
+  if (!LoadSdlAudio(library_name_ != nullptr ? library_name_ : kSdlLibraryName, *functions))
+    return false;
+  sdl_ = std::move(functions);
+  sdl_->set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal layer owns the signals
+  if (sdl_->init_subsystem(SDL_INIT_AUDIO) != 0) return false;
   subsystem_up_ = true;
   SDL_AudioSpec want{};
   want.freq = sample_rate_hz_;
@@ -65,10 +71,10 @@ bool SdlAudioSink::Open() {
   want.channels = 1;
   want.samples = kDeviceBufferSamples;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = sdl_->open_audio_device(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) return false;
   sample_rate_hz_ = have.freq;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->pause_audio_device(device_, 0);
   return true;
 }
 
@@ -78,7 +84,7 @@ void SdlAudioSink::Play(const SoundEntry& entry) {
   // playing, keep the gap as silence; otherwise start at once.
   if (entry.start > last_end_) {
     carry_samples_ = 0;
-    if (SDL_GetQueuedAudioSize(device_) > 0)
+    if (sdl_->get_queued_audio_size(device_) > 0)
       Queue(0, std::llround(ToSeconds(entry.start - last_end_) * sample_rate_hz_));
   }
   last_end_ = entry.start + entry.duration;
@@ -104,16 +110,18 @@ void SdlAudioSink::Queue(double frequency_hz, std::int64_t samples) {
           static_cast<Sint16>(std::lround((phase < 0.5 ? kAmplitude : -kAmplitude) * gain));
     }
   }
-  SDL_QueueAudio(device_, buffer.data(), static_cast<Uint32>(buffer.size() * sizeof(Sint16)));
+  sdl_->queue_audio(device_, buffer.data(), static_cast<Uint32>(buffer.size() * sizeof(Sint16)));
 }
 
 void SdlAudioSink::Drain(Duration limit) {
   if (device_ == 0) return;
-  const Uint64 give_up =
-      SDL_GetTicks64() + static_cast<Uint64>(std::max<double>(0, ToSeconds(limit) * 1000));
-  while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < give_up) SDL_Delay(5);
+  using std::chrono::steady_clock;
+  const steady_clock::time_point give_up = steady_clock::now() + limit;
+  while (sdl_->get_queued_audio_size(device_) > 0 && steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // The last buffer taken from the queue is still being played.
-  SDL_Delay(static_cast<Uint32>(2000 * kDeviceBufferSamples / sample_rate_hz_ + 1));
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(2000 * kDeviceBufferSamples / sample_rate_hz_ + 1));
 }
 
 std::unique_ptr<AudioSink> MakeAudioSink(bool mute) {

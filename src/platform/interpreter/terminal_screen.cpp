@@ -8,12 +8,14 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/key_table.hpp"
 #include "console/keys.hpp"
 #include "console/vga_palette.hpp"
+#include "platform/interpreter/output_feed.hpp"
 #include "platform/terminal/key_decoder.hpp"
 
 namespace vk {
@@ -64,6 +66,32 @@ std::uint8_t CellCode(const VTermScreenCell& cell) {
   return PrintableCode(code);
 }
 
+// Where a cell of the emulator's screen is kept, row by row.
+std::size_t CellIndex(int row, int column, int columns) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(column);
+}
+
+bool SameColour(const VTermColor& a, const VTermColor& b) {
+  if (a.type != b.type) return false;
+  if (VTERM_COLOR_IS_INDEXED(&a)) return a.indexed.idx == b.indexed.idx;
+  return a.rgb.red == b.rgb.red && a.rgb.green == b.rgb.green && a.rgb.blue == b.rgb.blue;
+}
+
+// Whether two cells look the same on the console. Double-width and
+// double-height lines are not shown as such, so those marks do not count.
+bool SameLook(const VTermScreenCell& a, const VTermScreenCell& b) {
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL; ++i) {
+    if (a.chars[i] != b.chars[i]) return false;
+    if (a.chars[i] == 0) break;
+  }
+  return a.width == b.width && a.attrs.bold == b.attrs.bold &&
+         a.attrs.underline == b.attrs.underline && a.attrs.italic == b.attrs.italic &&
+         a.attrs.blink == b.attrs.blink && a.attrs.reverse == b.attrs.reverse &&
+         a.attrs.strike == b.attrs.strike && a.attrs.font == b.attrs.font &&
+         SameColour(a.fg, b.fg) && SameColour(a.bg, b.bg);
+}
+
 int NearestTextColour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   int best = 0;
   long best_distance = std::numeric_limits<long>::max();
@@ -85,6 +113,22 @@ int VgaColour(VTermScreen* screen, VTermColor colour) {
   }
   vterm_screen_convert_color_to_rgb(screen, &colour);
   return NearestTextColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+}
+
+// The console colours of a cell: the action's colours stand for the
+// terminal's defaults, and reverse video swaps them.
+std::pair<int, int> ConsoleColours(VTermScreen* screen, const VTermScreenCell& cell,
+                                   int start_foreground, int start_background) {
+  int foreground =
+      VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? start_foreground & 0x0F : VgaColour(screen, cell.fg);
+  int background =
+      VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? start_background : VgaColour(screen, cell.bg);
+  if (cell.attrs.reverse != 0) std::swap(foreground, background);
+  const bool default_blink = start_foreground >= 16;
+  const bool blink = cell.attrs.blink != 0 || (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) &&
+                                               cell.attrs.reverse == 0 && default_blink);
+  if (blink) foreground += 16;
+  return {foreground, background};
 }
 
 std::string Sgr(std::uint8_t attribute) {
@@ -154,12 +198,19 @@ int XtermModifier(KeyModifier modifier) {
 
 }  // namespace
 
+struct TerminalScreen::ShownCell {
+  VTermScreenCell cell{};
+};
+
 struct TerminalCallbacks {
   static int Damage(VTermRect rect, void* self) {
     static_cast<TerminalScreen*>(self)->MarkDamaged(rect.start_row, rect.end_row, rect.start_col,
                                                     rect.end_col);
     return 1;
   }
+  // A scroll moved cells of the emulator's screen. The console's cells are
+  // not moved along: the destination is drawn again from the emulator.
+  static int MoveRect(VTermRect dest, VTermRect /*src*/, void* self) { return Damage(dest, self); }
   static int TermProp(VTermProp prop, VTermValue* value, void* self) {
     if (prop == VTERM_PROP_CURSORVISIBLE) {
       static_cast<TerminalScreen*>(self)->console_.ShowCursor(value->boolean != 0);
@@ -173,7 +224,7 @@ struct TerminalCallbacks {
 
 namespace {
 
-const VTermScreenCallbacks kScreenCallbacks = {
+constexpr VTermScreenCallbacks kScreenCallbacks = {
     .damage = TerminalCallbacks::Damage,
     .moverect = nullptr,
     .movecursor = nullptr,
@@ -184,9 +235,36 @@ const VTermScreenCallbacks kScreenCallbacks = {
     .sb_popline = nullptr,
 };
 
+// With damage merged, scrolls are reported as moves at the flush.
+constexpr VTermScreenCallbacks MergedScreenCallbacks() {
+  VTermScreenCallbacks callbacks = kScreenCallbacks;
+  callbacks.moverect = TerminalCallbacks::MoveRect;
+  return callbacks;
+}
+const VTermScreenCallbacks kMergedScreenCallbacks = MergedScreenCallbacks();
+
+// The line attributes of a row, none for a row the emulator does not have.
+VTermLineInfo LineInfo(VTerm* vterm, int row) {
+  int rows = 0, columns = 0;
+  vterm_get_size(vterm, &rows, &columns);
+  if (row < 0 || row >= rows) return {};
+  return *vterm_state_get_lineinfo(vterm_obtain_state(vterm), row);
+}
+
+EmulatorCursor CursorOf(VTerm* vterm, int rows) {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm), &position);
+  EmulatorCursor cursor{position.row, position.col, true};
+  for (int row = 0; row < rows; ++row) {
+    const VTermLineInfo info = LineInfo(vterm, row);
+    if (info.doublewidth != 0 || info.doubleheight != 0) cursor.single_width_lines = false;
+  }
+  return cursor;
+}
+
 }  // namespace
 
-TerminalScreen::TerminalScreen(Console& console, Writer to_child)
+TerminalScreen::TerminalScreen(Console& console, Writer to_child, Emulation emulation)
     : console_(console),
       to_child_(std::move(to_child)),
       rows_(kRows),
@@ -206,7 +284,16 @@ TerminalScreen::TerminalScreen(Console& console, Writer to_child)
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
   Preload();
-  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  if (emulation == Emulation::kUnchanged) {
+    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+    return;
+  }
+  vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
+  vterm_screen_set_callbacks(screen_, &kMergedScreenCallbacks, this);
+  feed_ = std::make_unique<OutputFeed>(
+      rows_, columns_,
+      [this](std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); },
+      [this] { return CursorOf(vterm_, rows_); });
 }
 
 TerminalScreen::~TerminalScreen() {
@@ -231,10 +318,21 @@ void TerminalScreen::Preload() {
   setup += "\x1b[0m" + CursorTo(console_.CursorRow(), console_.CursorColumn());
   vterm_input_write(vterm_, setup.data(), setup.size());
   vterm_screen_flush_damage(screen_);
+  shown_.resize(CellIndex(rows_, 0, columns_));
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      vterm_screen_get_cell(screen_, VTermPos{row, column},
+                            &shown_[CellIndex(row, column, columns_)].cell);
+    }
+  }
 }
 
 void TerminalScreen::Feed(std::string_view bytes) {
-  vterm_input_write(vterm_, bytes.data(), bytes.size());
+  if (feed_) {
+    feed_->Feed(bytes);
+  } else {
+    vterm_input_write(vterm_, bytes.data(), bytes.size());
+  }
 }
 
 void TerminalScreen::MarkDamaged(int start_row, int end_row, int start_column, int end_column) {
@@ -250,9 +348,15 @@ void TerminalScreen::MarkDamaged(int start_row, int end_row, int start_column, i
   }
 }
 
+// Draws the cells of the range that differ from what was last drawn there,
+// in runs of one colour. A damaged cell whose content is unchanged is left
+// as the console shows it, so merged damage draws what per-cell damage would.
+// A double-width line shows its half of the cells; the console's other half
+// stays blank, whatever the emulator keeps there.
 void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
-  const int default_foreground = start_foreground_ & 0x0F;
-  const bool default_blink = start_foreground_ >= 16;
+  const bool double_width = LineInfo(vterm_, row).doublewidth != 0;
+  const int half = columns_ / 2;
+  if (double_width) end_column = columns_;
   std::string run;
   int run_column = first_column;
   int run_foreground = -1, run_background = -1;
@@ -262,18 +366,25 @@ void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
     console_.SetColours(run_foreground, run_background);
     console_.PrintText(run);
     run.clear();
+    run_foreground = -1;
   };
   for (int column = first_column; column < end_column && column < columns_; ++column) {
     VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-    int foreground =
-        VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) ? default_foreground : VgaColour(screen_, cell.fg);
-    int background =
-        VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) ? start_background_ : VgaColour(screen_, cell.bg);
-    if (cell.attrs.reverse != 0) std::swap(foreground, background);
-    const bool blink = cell.attrs.blink != 0 || (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) &&
-                                                 cell.attrs.reverse == 0 && default_blink);
-    if (blink) foreground += 16;
+    if (double_width && column >= half) {
+      cell.width = 1;
+      cell.fg.type = VTERM_COLOR_DEFAULT_FG;
+      cell.bg.type = VTERM_COLOR_DEFAULT_BG;
+    } else {
+      vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    }
+    VTermScreenCell& shown = shown_[CellIndex(row, column, columns_)].cell;
+    if (SameLook(cell, shown)) {
+      flush_run();
+      continue;
+    }
+    shown = cell;
+    const auto [foreground, background] =
+        ConsoleColours(screen_, cell, start_foreground_, start_background_);
     if (foreground != run_foreground || background != run_background) {
       flush_run();
       run_column = column;
@@ -286,6 +397,7 @@ void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
 }
 
 void TerminalScreen::Present() {
+  if (feed_) feed_->Flush();
   vterm_screen_flush_damage(screen_);
   bool drawn = false;
   for (int row = 0; row < rows_; ++row) {
@@ -299,7 +411,6 @@ void TerminalScreen::Present() {
   VTermPos cursor{};
   vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &cursor);
   console_.MoveCursor(cursor.row + 1, std::min(cursor.col, columns_ - 1) + 1);
-  console_.Flush();
 }
 
 // Keys go as xterm sends them; keys that xterm would send as another key's

@@ -5,19 +5,11 @@
 namespace vk {
 namespace {
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& slot) {
-  void* symbol = dlsym(library, name);
-  if (symbol == nullptr) return false;
-  slot = reinterpret_cast<Function>(symbol);
-  return true;
-}
-
 const SdlVideo* Load() {
   void* library = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return nullptr;
   static SdlVideo functions;
-#define VK_SDL_RESOLVE(name) &&Resolve(library, "SDL_" #name, functions.name)
+#define VK_SDL_RESOLVE(name) &&ResolveSdlFunction(library, "SDL_" #name, functions.name)
   const bool complete = true VK_SDL_VIDEO_FUNCTIONS(VK_SDL_RESOLVE);
 #undef VK_SDL_RESOLVE
   if (!complete) {

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl_library.hpp"
+
 namespace vk {
 
 // clang-format off
@@ -24,9 +26,6 @@ struct SdlVideo {
   VK_SDL_VIDEO_FUNCTIONS(VK_SDL_SLOT)
 #undef VK_SDL_SLOT
 };
-
-// The name the installed SDL2 runtime library has on Debian and most hosts.
-inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
 
 // Opens SDL2 on the first call and resolves the functions above; nullptr when
 // the library is missing or lacks one of them. The library stays mapped for

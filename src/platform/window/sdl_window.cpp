@@ -1,5 +1,7 @@
 #include "platform/window/sdl_window.hpp"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -291,6 +293,17 @@ std::vector<std::uint32_t> SdlWindow::ReadPixels(int& width, int& height) const 
 // Each pass takes the events already queued, draws a turn of the blink
 // timers, then waits in SDL (which reads the display's events) until the
 // deadline or the next turn; a poll looks at the display once.
+std::string SdlWindow::ReadKeyOr(const WaitSource& also) {
+  constexpr Duration kLookEvery = std::chrono::milliseconds(5);
+  while (true) {
+    std::string key = ReadKey(kLookEvery);
+    if (!key.empty()) return key;
+    std::vector<pollfd> handles;
+    for (int handle : also.Handles()) handles.push_back({handle, POLLIN, 0});
+    if (poll(handles.data(), handles.size(), 0) != 0) return {};
+  }
+}
+
 std::string SdlWindow::ReadKey(Duration timeout) {
   const bool forever = timeout < Duration::zero();
   const Duration deadline = forever ? Duration::max() : Now() + timeout;

@@ -39,6 +39,10 @@ class SdlWindow : public ConsoleWindow {
   void Present(const Screen& screen) override;
   void Bell() override;
   std::string ReadKey(Duration timeout) override;
+  // SDL's event wait cannot watch descriptors: `also` is looked at between
+  // short waits for an event, so a command's output and its end are seen
+  // within a few milliseconds instead of at the next key.
+  std::string ReadKeyOr(const WaitSource& also) override;
 
   // The window's contents as 0xRRGGBB pixels, row-major, and its size.
   std::vector<std::uint32_t> ReadPixels(int& width, int& height) const;

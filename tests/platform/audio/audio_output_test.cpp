@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,51 @@ TEST(SdlAudioSink, WithoutADeviceItStaysSilentAndNeverBlocks) {
   EXPECT_FALSE(sink.Opened());
   sink.Drain(10s);  // returns at once: nothing to wait for
   sink.Play({400, 10s, 10s});
+}
+
+TEST(SdlAudioSink, WithoutTheLibraryItStaysSilentAndNeverBlocks) {
+  SdlAudioSink sink(48000, "libvk-no-such-audio-library.so.0");
+  test::FakeClock clock;
+  SoundService sound(clock, sink);
+  sound.PlayTone(600, 3);
+  EXPECT_FALSE(sink.Opened());
+  sink.Drain(10s);
+  sound.PlayTone(400, 3);
+}
+
+bool SdlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text{std::istreambuf_iterator<char>(maps), {}};
+  return text.find("libSDL2") != std::string::npos;
+}
+
+// Start-up, --mute and every screen without sound leave the audio library
+// and all it depends on unmapped. Checked in a fresh process, so that no
+// earlier test of this program has loaded it already.
+TEST(SdlAudioSink, TheAudioLibraryIsMappedOnlyOnceAToneIsToBePlayed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (SdlMapped()) {
+          std::fputs("mapped at start\n", stderr);
+          std::_Exit(1);
+        }
+        ScopedAudioDriver driver("dummy", "");
+        const std::unique_ptr<AudioSink> sink = MakeAudioSink(false);
+        const std::unique_ptr<AudioSink> muted = MakeAudioSink(true);
+        muted->Play({600, 0ns, 10ms});
+        if (SdlMapped()) {
+          std::fputs("mapped before the first tone\n", stderr);
+          std::_Exit(2);
+        }
+        sink->Play({600, 0ns, 10ms});
+        if (!SdlMapped()) {
+          std::fputs("not mapped after the first tone\n", stderr);
+          std::_Exit(3);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(MakeAudioSink, MuteGivesTheSilentSink) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,28 @@ TEST_F(TerminalScreenTest, OrdinaryOutputKeepsThePictureAroundIt) {
   EXPECT_EQ(Trimmed(RowText(console.GetScreen(), 18, 1, 6)), "output");
   EXPECT_EQ(Row(19).substr(0, 19), "menu picture row 19");
   EXPECT_EQ(console.CursorRow(), 19);
+}
+
+// A cell the child rewrites with the same character but another look is
+// drawn again: only cells that look the same are left as they are.
+TEST_F(TerminalScreenTest, ACellChangedOnlyInColourIsDrawnAgain) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    std::uint8_t attribute;  // worked out from the PC's colour numbers
+  } cases[] = {
+      // The picture's yellow on blue is colours 11 on 4 of the terminal's 256.
+      {"green background", "\x1b[1;1H\x1b[38;5;11;42mm", 0x2E},
+      {"red foreground", "\x1b[1;1H\x1b[31;48;5;4mm", 0x14},
+      {"blinking", "\x1b[1;1H\x1b[38;5;11;48;5;4;5mm", 0x9E},
+      {"bright white on cyan", "\x1b[1;1H\x1b[97;46mm", 0x3F},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Show(c.bytes);
+    EXPECT_EQ(console.GetScreen().At(1, 1).code, 'm') << c.name;
+    EXPECT_EQ(console.GetScreen().At(1, 1).attr, c.attribute) << c.name;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/machine/pc_model.hpp"
+#include "machine/pc_model.hpp"
 #include "sysinfo/probes/machine.hpp"
 
 namespace vk {
@@ -34,25 +34,11 @@ class ModelMachine : public Machine {
   std::uint32_t ProgramFreeBytes() override { return model_.program_free_bytes; }
 
   const PcModel& Model() const { return model_; }
-
- protected:
-  // Replaces the description; memory written by callers is kept.
+  // Replaces the description, as when the PC it describes has changed;
+  // memory written by callers is kept.
   void SetModel(PcModel model);
 
  private:
-  Regs Bios10(Regs r, CallBuffers buffers);
-  Regs Bios13(Regs r);
-  Regs Bios15(Regs r);
-  Regs Bios16(Regs r);
-  Regs Dos21(Regs r, CallBuffers buffers);
-  Regs DosIoctl(Regs r, CallBuffers buffers);
-  Regs Netware(Regs r, CallBuffers buffers);
-  Regs Multiplex2F(Regs r);
-  Regs Mouse33(Regs r);
-  Regs Vds4B(Regs r);
-  Regs Ems67(Regs r);
-  bool Resident(const char* name) const { return model_.resident.contains(name); }
-  const PcModel::Drive* FindDrive(int number) const;  // 1-based, 0 the current drive
   void BuildMemory();
   void PutByte(std::uint32_t linear, std::uint8_t value) { memory_[linear & 0xFFFFF] = value; }
   void PutWord(std::uint32_t linear, std::uint16_t value);

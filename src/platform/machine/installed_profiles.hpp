@@ -8,13 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vk {
+#include "machine/profile_catalogue.hpp"
 
-struct ProfileEntry {
-  std::string name;  // the file name without ".json"
-  std::filesystem::path path;
-  std::string description;  // the profile's "name" field, or why it cannot be read
-};
+namespace vk {
 
 // Where profiles are looked for, in order: the data directory of the prefix
 // the binary is installed in (BIN/../share/velkarion/profiles), then a

@@ -1,4 +1,4 @@
-#include "platform/machine/profile_catalogue.hpp"
+#include "platform/machine/installed_profiles.hpp"
 
 #include <gtest/gtest.h>
 

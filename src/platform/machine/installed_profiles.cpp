@@ -1,18 +1,16 @@
-#include "platform/machine/profile_catalogue.hpp"
+#include "platform/machine/installed_profiles.hpp"
 
 #include <algorithm>
 #include <set>
 #include <system_error>
 
-#include "platform/machine/profile_machine.hpp"
+#include "platform/machine/profile_file.hpp"
 
 namespace vk {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kProfileExtension = ".json";
 
 // A directory with many files is not a profile directory; keep the listing bounded.
 constexpr std::size_t kMostProfilesListed = 1000;
@@ -61,23 +59,7 @@ fs::path FindProfile(std::string_view word, const std::vector<fs::path>& directo
   std::error_code ignored;
   if (word.find('/') != std::string_view::npos || fs::exists(fs::path(word), ignored))
     return fs::path(word);
-  std::string name(word);
-  if (name.ends_with(kProfileExtension)) name.resize(name.size() - kProfileExtension.size());
-  const std::vector<ProfileEntry> profiles = ListProfiles(directories);
-  std::vector<const ProfileEntry*> matches;
-  for (const ProfileEntry& profile : profiles) {
-    if (profile.name == name) return profile.path;
-    if (!name.empty() && profile.name.starts_with(name)) matches.push_back(&profile);
-  }
-  if (matches.size() == 1) return matches.front()->path;
-  if (matches.empty()) {
-    error = "no machine profile named '" + std::string(word) +
-            "' (--list-machines lists them; a file is given by its path)";
-  } else {
-    error = "'" + std::string(word) + "' names more than one machine profile:";
-    for (const ProfileEntry* match : matches) error += " " + match->name;
-  }
-  return {};
+  return MatchProfile(word, ListProfiles(directories), error);
 }
 
 }  // namespace vk
