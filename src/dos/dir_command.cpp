@@ -236,6 +236,49 @@ std::string FilesLine(std::uint64_t files, std::uint64_t bytes) {
          " bytes";
 }
 
+// "." and ".." of a directory below the root.
+std::vector<DirEntry> DotEntries(const Drives& drives, const DosPath& directory) {
+  std::vector<DirEntry> dots;
+  if (directory.parts.empty()) return dots;
+  const fs::path host = drives.HostPath(directory);
+  for (const char* name : {".", ".."}) {
+    DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
+    entry.bits = attr::kDirectory;
+    dots.push_back(std::move(entry));
+  }
+  return dots;
+}
+
+// The entries the pattern names, in the order they are listed. Whether each
+// passes the attribute tests is asked as it comes to be listed (NextShown),
+// so a first page looks up the attributes of the entries on it only.
+std::vector<DirEntry*> Candidates(const DirOptions& options, std::vector<DirEntry>& dots,
+                                  std::vector<DirEntry>& entries, std::string_view pattern) {
+  std::vector<DirEntry*> listed;
+  for (std::vector<DirEntry>* list : {&dots, &entries}) {
+    for (DirEntry& entry : *list) {
+      if (EntryMatches(pattern, entry)) listed.push_back(&entry);
+    }
+  }
+  if (SortsByDetails(options)) {
+    for (DirEntry* entry : listed) LoadDetails(*entry);
+  }
+  Sort(options, listed);
+  return listed;
+}
+
+// The first of `listed` from `from` on that passes the attribute tests;
+// listed.size() when none does.
+std::size_t NextShown(const DirOptions& options, const std::vector<DirEntry*>& listed,
+                      std::size_t from) {
+  const bool read_only_test = TestsReadOnly(options);
+  for (; from < listed.size(); ++from) {
+    if (read_only_test) LoadDetails(*listed[from]);
+    if (Passes(options, *listed[from])) break;
+  }
+  return from;
+}
+
 class Lister {
  public:
   Lister(Invocation& invocation, const DirOptions& options)
@@ -245,9 +288,17 @@ class Lister {
 
  private:
   void Header(char letter);
+  // A row of the wide form being filled.
+  struct WideRow {
+    std::string text;
+    std::size_t count = 0;
+  };
   // Lists the matches of one directory; false when it had none.
   bool ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
                      std::string_view pattern);
+  // The line (or the wide row's part) of one entry.
+  void Show(const DirEntry& entry, const DosPath& directory, const std::string& where,
+            WideRow& wide);
   void Walk(const FileSpec& spec);
   void FreeLine(char letter, std::uint64_t directories);
 
@@ -270,37 +321,9 @@ void Lister::FreeLine(char letter, std::uint64_t directories) {
 
 bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
                            std::string_view pattern) {
-  std::vector<DirEntry> dots;
-  if (!directory.parts.empty()) {
-    const fs::path host = drives_.HostPath(directory);
-    for (const char* name : {".", ".."}) {
-      DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
-      entry.bits = attr::kDirectory;
-      dots.push_back(std::move(entry));
-    }
-  }
-  // The entries the pattern names, in the order they are listed. Whether
-  // each passes the attribute tests is asked as it comes to be listed, so a
-  // first page looks up the attributes of the entries on it only.
-  std::vector<DirEntry*> listed;
-  for (std::vector<DirEntry>* list : {&dots, &entries}) {
-    for (DirEntry& entry : *list) {
-      if (EntryMatches(pattern, entry)) listed.push_back(&entry);
-    }
-  }
-  if (SortsByDetails(options_)) {
-    for (DirEntry* entry : listed) LoadDetails(*entry);
-  }
-  Sort(options_, listed);
-  const bool read_only_test = TestsReadOnly(options_);
-  auto next_shown = [&](std::size_t from) {
-    for (; from < listed.size(); ++from) {
-      if (read_only_test) LoadDetails(*listed[from]);
-      if (Passes(options_, *listed[from])) break;
-    }
-    return from;
-  };
-  std::size_t at = next_shown(0);
+  std::vector<DirEntry> dots = DotEntries(drives_, directory);
+  const std::vector<DirEntry*> listed = Candidates(options_, dots, entries, pattern);
+  std::size_t at = NextShown(options_, listed, 0);
   if (at == listed.size()) return false;
 
   const std::string where = drives_.DosForm(directory);
@@ -311,36 +334,21 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
     invocation_.out.Line();
   }
   Totals here;
-  std::string wide_row;
-  std::size_t wide_count = 0;
-  for (; at < listed.size(); at = next_shown(at + 1)) {
-    DirEntry* entry = listed[at];
-    LoadDetails(*entry);
-    if (entry->IsDirectory()) {
+  WideRow wide;
+  for (; at < listed.size(); at = NextShown(options_, listed, at + 1)) {
+    DirEntry& entry = *listed[at];
+    LoadDetails(entry);
+    if (entry.IsDirectory()) {
       ++here.directories;
     } else {
       ++here.files;
-      here.bytes += entry->size;
+      here.bytes += entry.size;
     }
-    if (options_.bare) {
-      if (entry->name == "." || entry->name == "..") continue;
-      std::string line = options_.subdirectories ? where : std::string();
-      if (options_.subdirectories && !directory.parts.empty()) line += '\\';
-      line += Lowered(entry->name, options_.lower);
-      invocation_.out.Line(line);
-    } else if (options_.wide) {
-      wide_row += LeftAligned(WideName(*entry, options_.lower), kWideColumn);
-      if (++wide_count % kWideColumns == 0) {
-        invocation_.out.Line(std::string(TrimBlanks(wide_row)));
-        wide_row.clear();
-      }
-    } else {
-      invocation_.out.Line(EntryLine(*entry, options_.lower));
-    }
+    Show(entry, directory, where, wide);
   }
-  if (!wide_row.empty()) {
-    while (!wide_row.empty() && wide_row.back() == ' ') wide_row.pop_back();
-    invocation_.out.Line(wide_row);
+  if (!wide.text.empty()) {
+    while (!wide.text.empty() && wide.text.back() == ' ') wide.text.pop_back();
+    invocation_.out.Line(wide.text);
   }
   totals_.files += here.files;
   totals_.bytes += here.bytes;
@@ -350,6 +358,25 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
     if (!options_.subdirectories) FreeLine(directory.drive, here.directories);
   }
   return true;
+}
+
+void Lister::Show(const DirEntry& entry, const DosPath& directory, const std::string& where,
+                  WideRow& wide) {
+  if (options_.bare) {
+    if (entry.name == "." || entry.name == "..") return;
+    std::string line = options_.subdirectories ? where : std::string();
+    if (options_.subdirectories && !directory.parts.empty()) line += '\\';
+    line += Lowered(entry.name, options_.lower);
+    invocation_.out.Line(line);
+  } else if (options_.wide) {
+    wide.text += LeftAligned(WideName(entry, options_.lower), kWideColumn);
+    if (++wide.count % kWideColumns == 0) {
+      invocation_.out.Line(std::string(TrimBlanks(wide.text)));
+      wide.text.clear();
+    }
+  } else {
+    invocation_.out.Line(EntryLine(entry, options_.lower));
+  }
 }
 
 // Each directory, then the ones below it in name order; links to directories
