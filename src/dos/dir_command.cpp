@@ -337,7 +337,7 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
   WideRow wide;
   for (; at < listed.size(); at = NextShown(options_, listed, at + 1)) {
     DirEntry& entry = *listed[at];
-    LoadDetails(entry);
+    if (!options_.bare) LoadDetails(entry);  // a bare list shows no size, time or total
     if (entry.IsDirectory()) {
       ++here.directories;
     } else {
