@@ -38,10 +38,30 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
+// Removes `path` and what it holds, made writable again first: an input
+// may have made files and directories read-only.
+void RemoveAll(const fs::path& path) {
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(path, error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_symlink(error)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    }
+  }
+  fs::remove_all(path, error);
+}
+
+// The scratch directory of this run, removed when the fuzzer ends.
 const fs::path& Scratch() {
-  static const fs::path root =
-      fs::temp_directory_path() / ("vk-dos-fuzz-" + std::to_string(getpid()));
-  return root;
+  struct Directory {
+    fs::path path = fs::temp_directory_path() / ("vk-dos-fuzz-" + std::to_string(getpid()));
+    Directory() = default;
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    ~Directory() { RemoveAll(path); }
+  };
+  static const Directory root;
+  return root.path;
 }
 
 void Write(const fs::path& path, std::string_view content) {
@@ -55,16 +75,8 @@ const fs::path& StartingDirectory() {
 
 // The scratch drives as every input finds them.
 void MakeDrives() {
+  RemoveAll(Scratch());
   std::error_code error;
-  // An input may have made files read-only: made writable again first, so
-  // that they can go.
-  for (auto it = fs::recursive_directory_iterator(Scratch(), error);
-       it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_symlink(error)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-  }
-  fs::remove_all(Scratch(), error);
   const fs::path c = Scratch() / "c";
   fs::create_directories(c / "Program Files" / "sub");
   fs::create_directories(Scratch() / "d");
