@@ -415,7 +415,8 @@ void Console::DrawLineTail(int& start_row, int start_column, const std::string& 
   }
 }
 
-std::string Console::EditLine(std::span<const std::string> history) {
+std::optional<std::string> Console::EditLine(std::span<const std::string> history,
+                                             bool break_ends_line) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
@@ -429,7 +430,13 @@ std::string Console::EditLine(std::span<const std::string> history) {
     FlushBeforeWait();
     while (!FillKeyBuffer(kForever)) {
     }
-    if (const auto damage = EditKey(edit, TakeKey()))
+    const std::string key = TakeKey();
+    if (break_ends_line && (key == "\x03" || key == std::string(2, '\0'))) {
+      PlaceEditCursor(start_row, start_column, edit.text.size());
+      PrintLine("^C");
+      return std::nullopt;
+    }
+    if (const auto damage = EditKey(edit, key))
       DrawLineTail(start_row, start_column, edit.text, *damage);
   }
 
@@ -452,7 +459,13 @@ std::string Console::ReadLine(std::string_view prompt) {
 
 std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return EditLine(history);
+  return *EditLine(history, false);
+}
+
+std::optional<std::string> Console::ReadCommandLine(std::string_view prompt,
+                                                    std::span<const std::string> history) {
+  PrintText(prompt);
+  return EditLine(history, true);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {
