@@ -314,7 +314,17 @@ TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
   ASSERT_NE(other_window, 0u);
   Output({"xdotool", "windowfocus", "--sync", std::to_string(other_window)},
          display_.Environment());
-  // Over several of the cursor's turns (one each 114 ms) every shot shows it.
+  // The focus change reaches the program a moment after the server has made
+  // it: the first shot that shows the cursor may be a turn later.
+  bool standing = false;
+  for (auto end = Clock::now() + 2s; !standing && Clock::now() < end;) {
+    const std::optional<Image> shot = Screenshot();
+    standing =
+        shot && SameImage(ExpectedWindow(menu, {true, true}, shot->width, shot->height), *shot);
+  }
+  ASSERT_TRUE(standing) << "the cursor never stood";
+  // From then on, over several of the cursor's turns (one each 114 ms), every
+  // shot shows it.
   int shots = 0;
   for (auto end = Clock::now() + 600ms; Clock::now() < end || shots < 8;) {
     const std::optional<Image> shot = Screenshot();
