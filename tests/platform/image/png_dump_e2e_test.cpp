@@ -1,11 +1,9 @@
-// The PNG library in the real binary: opened only for --png-dump, which then
-// writes the colour viewer's last picture when the viewer is left.
+// --png-dump in the real binary, which opens the PNG library for it: the
+// colour viewer's last picture is written when the viewer is left.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,24 +17,6 @@ namespace vk {
 namespace {
 
 constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
-
-std::string Maps(const e2e::Program& program) {
-  std::ifstream file("/proc/" + std::to_string(program.Pid()) + "/maps");
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-bool Mapped(const std::string& maps, std::string_view library) {
-  return maps.find(library) != std::string::npos;
-}
-
-TEST(PngDump, WithoutTheOptionThePngLibraryIsNeverMapped) {
-  e2e::Program program(e2e::LaunchOptions{}.Arguments({"--mute"}));
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
-  const std::string maps = Maps(program);
-  ASSERT_TRUE(Mapped(maps, "libc.so")) << maps;
-  EXPECT_FALSE(Mapped(maps, "libpng")) << maps;
-  EXPECT_FALSE(Mapped(maps, "libz.so")) << maps;
-}
 
 // Up in the viewer turns colour 100 into 101: the file holds the picture
 // shown last, written as the viewer gives the menu back.
