@@ -42,7 +42,7 @@ installed="$scratch/root/usr/bin/velkarion"
 [ "$(wc -l <"$scratch/machines")" -eq "$(ls profiles/*.json | wc -l)" ] ||
   fail "--list-machines does not list the installed profiles"
 "$installed" --machine at-286-xms --report "$scratch/report.txt"
-cmp -s "$scratch/report.txt" tests/app/golden/report-at-286-xms.txt ||
+cmp -s "$scratch/report.txt" tests/goldens/report/report-at-286-xms.txt ||
   fail "the installed binary's report differs from the golden one"
 "$installed" --report >/dev/null || fail "--report of this host"
 echo "package check: $(basename "$deb") builds, installs and runs"

@@ -41,27 +41,37 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The end of the run of digits from `pos`.
+std::size_t DigitsEnd(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return pos;
+}
+
+// The end of an exponent ("e", an optional sign, digits) at `pos`, or `pos`
+// when none stands there.
+std::size_t ExponentEnd(std::string_view text, std::size_t pos) {
+  if (pos >= text.size() || (text[pos] != 'e' && text[pos] != 'E')) return pos;
+  std::size_t digits = pos + 1;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+  const std::size_t end = DigitsEnd(text, digits);
+  return end > digits ? end : pos;
+}
+
 // Length of the number `text` begins with (0 when none), and its value.
 std::size_t ScanNumber(std::string_view text, double& value) {
   std::size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
   const std::size_t body = pos;
-  std::size_t digits = 0;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+  pos = DigitsEnd(text, body);
+  std::size_t digits = pos - body;
   if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos, ++digits;
+    const std::size_t fraction = pos + 1;
+    pos = DigitsEnd(text, fraction);
+    digits += pos - fraction;
   }
   if (digits == 0) return 0;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    std::size_t exp = pos + 1;
-    if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
-    if (exp < text.size() && IsDigit(text[exp])) {
-      while (exp < text.size() && IsDigit(text[exp])) ++exp;
-      pos = exp;
-    }
-  }
+  pos = ExponentEnd(text, pos);
   double magnitude = 0;
   const auto result = std::from_chars(text.data() + body, text.data() + pos, magnitude);
   if (result.ec == std::errc::result_out_of_range) {

@@ -9,6 +9,7 @@
 #include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/keys.hpp"
+#include "console/line_editor.hpp"
 
 namespace vk {
 namespace {
@@ -373,11 +374,12 @@ void Console::PauseSeconds(double seconds) {
   WaitForKey(SecondsToDuration(std::max(0.0, seconds)));
 }
 
-// Line editor. The typed text is laid out from (start_row, start_column) on,
-// wrapping at the width; when it runs below row 24 rows 1-24 scroll and the
-// start moves up with them. A line started on row 25 stays on row 25.
+// Line editor (console/line_editor.hpp). The typed text is laid out from
+// (start_row, start_column) on, wrapping at the width; when it runs below row
+// 24 rows 1-24 scroll and the start moves up with them. A line started on
+// row 25 stays on row 25.
 
-void Console::PlaceEditCursor(int& start_row, int start_column, std::size_t index) {
+Console::CellPlace Console::EditCell(int& start_row, int start_column, std::size_t index) {
   const int width = screen_.width;
   const int offset = start_column - 1 + static_cast<int>(index);
   int row = start_row + offset / width;
@@ -386,141 +388,64 @@ void Console::PlaceEditCursor(int& start_row, int start_column, std::size_t inde
     --start_row;
     --row;
   }
+  return {row, offset % width + 1};
+}
+
+void Console::PlaceEditCursor(int& start_row, int start_column, std::size_t index) {
+  const CellPlace place = EditCell(start_row, start_column, index);
   pending_wrap_ = false;
-  if (row > kRows) {  // a full line on row 25: the cursor stays on its last cell
+  if (place.row > kRows) {  // a full line on row 25: the cursor stays on its last cell
     screen_.cursor_row = kRows;
-    screen_.cursor_column = width;
+    screen_.cursor_column = screen_.width;
     return;
   }
-  screen_.cursor_row = row;
-  screen_.cursor_column = offset % width + 1;
+  screen_.cursor_row = place.row;
+  screen_.cursor_column = place.column;
 }
 
 void Console::DrawLineTail(int& start_row, int start_column, const std::string& line,
-                           std::size_t from, std::size_t erase) {
-  const int width = screen_.width;
-  const std::size_t end = line.size() + erase;
-  for (std::size_t i = from; i < end; ++i) {
-    const int offset = start_column - 1 + static_cast<int>(i);
-    int row = start_row + offset / width;
-    while (start_row <= kScrollRows && row > kScrollRows) {
-      ScrollUp();
-      --start_row;
-      --row;
-    }
-    if (row > kRows) break;
-    const int column = offset % width + 1;
+                           LineDamage damage) {
+  const std::size_t end = line.size() + damage.erased;
+  for (std::size_t i = damage.from; i < end; ++i) {
+    const CellPlace place = EditCell(start_row, start_column, i);
+    if (place.row > kRows) break;
     const auto code = i < line.size() ? static_cast<std::uint8_t>(line[i]) : std::uint8_t{' '};
-    screen_.At(row, column) = Cell{code, Attribute()};
-    CellChanged(row, column);
+    screen_.At(place.row, place.column) = Cell{code, Attribute()};
+    CellChanged(place.row, place.column);
   }
 }
 
-std::string Console::EditLine(std::span<const std::string> history) {
+std::optional<std::string> Console::EditLine(std::span<const std::string> history,
+                                             bool break_ends_line) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
   const int start_column = screen_.cursor_column;
-  const std::size_t max_length = start_row == kRows
-                                     ? static_cast<std::size_t>(screen_.width - start_column + 1)
-                                     : kMaxLineLength;
-  std::string line;
-  std::size_t pos = 0;
-  bool insert = true;
-  std::size_t recalled = history.size();  // history.size(): the line being typed
-  auto is_blank = [&](std::size_t i) { return line[i] == ' '; };
-  auto recall = [&](std::size_t index) {
-    recalled = index;
-    const std::size_t erased = line.size();
-    line = index < history.size() ? history[index].substr(0, max_length) : std::string();
-    DrawLineTail(start_row, start_column, line, 0, erased > line.size() ? erased - line.size() : 0);
-    pos = line.size();
-  };
-
-  while (true) {
-    PlaceEditCursor(start_row, start_column, pos);
+  LineEdit edit;
+  edit.history = history;
+  edit.max_length = start_row == kRows ? static_cast<std::size_t>(screen_.width - start_column + 1)
+                                       : kMaxLineLength;
+  while (!edit.entered) {
+    PlaceEditCursor(start_row, start_column, edit.cursor);
     FlushBeforeWait();
     while (!FillKeyBuffer(kForever)) {
     }
     const std::string key = TakeKey();
-    if (key == "\r") break;
-    if (IsExtendedKey(key)) {
-      switch (static_cast<unsigned char>(key[1])) {
-        case scan::kLeft:
-          pos -= pos > 0 ? 1 : 0;
-          break;
-        case scan::kRight:
-          pos += pos < line.size() ? 1 : 0;
-          break;
-        case scan::kHome:
-          pos = 0;
-          break;
-        case scan::kEnd:
-          pos = line.size();
-          break;
-        case scan::kIns:
-          insert = !insert;
-          break;
-        case scan::kUp:
-          if (recalled > 0) recall(recalled - 1);
-          break;
-        case scan::kDown:
-          if (recalled < history.size()) recall(recalled + 1);
-          break;
-        case scan::kCtrlLeft:
-          while (pos > 0 && is_blank(pos - 1)) --pos;
-          while (pos > 0 && !is_blank(pos - 1)) --pos;
-          break;
-        case scan::kCtrlRight:
-          while (pos < line.size() && !is_blank(pos)) ++pos;
-          while (pos < line.size() && is_blank(pos)) ++pos;
-          break;
-        case scan::kDel:
-          if (pos < line.size()) {
-            line.erase(pos, 1);
-            DrawLineTail(start_row, start_column, line, pos, 1);
-          }
-          break;
-        case scan::kCtrlEnd: {
-          const std::size_t erased = line.size() - pos;
-          line.resize(pos);
-          DrawLineTail(start_row, start_column, line, pos, erased);
-          break;
-        }
-        default:
-          break;
-      }
-      continue;
+    if (break_ends_line && (key == "\x03" || key == std::string(2, '\0'))) {
+      PlaceEditCursor(start_row, start_column, edit.text.size());
+      PrintLine("^C");
+      return std::nullopt;
     }
-    const auto code = static_cast<unsigned char>(key[0]);
-    if (code == kBackspace) {
-      if (pos > 0) {
-        line.erase(--pos, 1);
-        DrawLineTail(start_row, start_column, line, pos, 1);
-      }
-    } else if (code == kEsc) {  // Esc wipes the line, as the DOS line editors do
-      const std::size_t erased = line.size();
-      line.clear();
-      pos = 0;
-      DrawLineTail(start_row, start_column, line, 0, erased);
-    } else if (code >= 32 && code != 127) {
-      if (insert || pos == line.size()) {
-        if (line.size() >= max_length) continue;
-        line.insert(pos, 1, static_cast<char>(code));
-      } else {
-        line[pos] = static_cast<char>(code);
-      }
-      DrawLineTail(start_row, start_column, line, pos, 0);
-      ++pos;
-    }
+    if (const auto damage = EditKey(edit, key))
+      DrawLineTail(start_row, start_column, edit.text, *damage);
   }
 
   // Enter: the cursor goes to column 1 of the row after the text.
-  const int width = screen_.width;
+  const std::string& line = edit.text;
   const int end_offset = start_column - 1 + static_cast<int>(line.size());
-  if (!line.empty() && end_offset % width == 0) {
+  if (!line.empty() && end_offset % screen_.width == 0) {
     PlaceEditCursor(start_row, start_column, line.size() - 1);
-    screen_.cursor_column = width;
+    screen_.cursor_column = screen_.width;
   } else {
     PlaceEditCursor(start_row, start_column, line.size());
   }
@@ -534,7 +459,13 @@ std::string Console::ReadLine(std::string_view prompt) {
 
 std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return EditLine(history);
+  return *EditLine(history, false);
+}
+
+std::optional<std::string> Console::ReadCommandLine(std::string_view prompt,
+                                                    std::span<const std::string> history) {
+  PrintText(prompt);
+  return EditLine(history, true);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/host.hpp"
+#include "console/line_editor.hpp"
 #include "console/screen.hpp"
 
 namespace vk {
@@ -50,6 +51,11 @@ class Console {
   // As ReadLine, with Up and Down recalling the lines of `history` (oldest
   // first) into the editor, as a command-line history does.
   std::string ReadLine(std::string_view prompt, std::span<const std::string> history);
+  // As ReadLine with `history`, for a command prompt: Ctrl-C or Ctrl-Break
+  // abandons the line as DOS does, "^C" shown after what was typed and the
+  // cursor on the next row; nullopt then.
+  std::optional<std::string> ReadCommandLine(std::string_view prompt,
+                                             std::span<const std::string> history);
   std::string ReadItem(std::string_view prompt);
   // Waits for a key and throws all of it away, an extended key included; no
   // pending scan code outlives it (help pages, "press any key" waits).
@@ -110,9 +116,17 @@ class Console {
   std::string TakeKey();
   void FlushIfDue();
   void FlushBeforeWait();
-  std::string EditLine(std::span<const std::string> history);
-  void DrawLineTail(int& start_row, int start_column, const std::string& line, std::size_t from,
-                    std::size_t erase);
+  struct CellPlace {
+    int row;
+    int column;
+  };
+  // nullopt: a break key abandoned the line (only when `break_ends_line`).
+  std::optional<std::string> EditLine(std::span<const std::string> history, bool break_ends_line);
+  // Where cell `index` of a line being edited stands, scrolling rows 1-24
+  // (and the line's start with them) when it falls below row 24; below row
+  // 25 for the cells past a full line on row 25.
+  CellPlace EditCell(int& start_row, int start_column, std::size_t index);
+  void DrawLineTail(int& start_row, int start_column, const std::string& line, LineDamage damage);
   void PlaceEditCursor(int& start_row, int start_column, std::size_t index);
 
   // Graphics hooks (graphics.cpp): keep the pixels in step with the text grid.

@@ -27,19 +27,10 @@ struct Change {
   bool Touches(std::uint8_t bit) const { return ((set | clear) & bit) != 0; }
 };
 
+// The attribute a letter of a +X or -X word names; directories are not one.
 std::uint8_t BitOf(char letter) {
-  switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'R':
-      return attr::kReadOnly;
-    case 'A':
-      return attr::kArchive;
-    case 'S':
-      return attr::kSystem;
-    case 'H':
-      return attr::kHidden;
-    default:
-      return 0;
-  }
+  const std::uint8_t bit = attr::OfLetter(letter);
+  return bit == attr::kDirectory ? 0 : bit;
 }
 
 // "  A  SHR     C:\IO.SYS": the attribute letters in DOS's columns.
@@ -120,7 +111,7 @@ void Attrib::One(const DosPath& directory, const DirEntry& listed) {
   LoadDetails(entry);  // the read-only bit
   found_ = true;
   const std::string shown = JoinDos(drives_.DosForm(directory), entry.name);
-  const std::uint8_t bits = entry.attributes & ~attr::kDirectory;
+  const std::uint8_t bits = entry.Attributes() & ~attr::kDirectory;
   if (!change_.Any()) {
     invocation_.out.Line(Shown(bits, shown));
     return;

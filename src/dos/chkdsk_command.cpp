@@ -69,7 +69,7 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
       if (counts.files % 256 == 0) invocation.out.CheckBreak();
       LoadDetails(entry);
       if (verbose) invocation.out.Line(JoinDos(drives.DosForm(next.directory), entry.name));
-      if (entry.attributes & (attr::kHidden | attr::kSystem)) {
+      if (entry.IsHiddenOrSystem()) {
         ++counts.hidden;
         counts.hidden_bytes += Allocated(entry.size, unit);
       } else {
@@ -92,13 +92,9 @@ void Figure(Invocation& invocation, UtilMsg id, std::uint64_t value, std::string
 
 void RunChkdsk(Invocation& invocation) {
   if (!invocation.OnlySwitches({"F", "V"})) return;
-  const std::vector<Word>& words = invocation.args.words;
-  if (words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.WordCount(0, 1)) return;
   const Drives& drives = invocation.session.drives;
-  const std::string typed = words.empty() ? std::string() : words.front().text;
+  const std::string typed = invocation.WordAt(0);
   char drive = drives.Current();
   if (typed.size() >= 2 && typed[1] == ':') drive = static_cast<char>(std::toupper(typed[0]));
   if (!drives.Has(drive)) {

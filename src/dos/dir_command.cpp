@@ -73,29 +73,12 @@ bool ParseOrder(std::string_view letters, std::vector<SortKey>& order) {
 bool ParseAttributes(std::string_view letters, std::vector<AttributeTest>& tests) {
   bool wanted = true;
   for (char c : letters) {
-    std::uint8_t bit = 0;
-    switch (c) {
-      case '-':
-        wanted = false;
-        continue;
-      case 'D':
-        bit = attr::kDirectory;
-        break;
-      case 'R':
-        bit = attr::kReadOnly;
-        break;
-      case 'H':
-        bit = attr::kHidden;
-        break;
-      case 'A':
-        bit = attr::kArchive;
-        break;
-      case 'S':
-        bit = attr::kSystem;
-        break;
-      default:
-        return false;
+    if (c == '-') {
+      wanted = false;
+      continue;
     }
+    const std::uint8_t bit = attr::OfLetter(c);
+    if (bit == 0) return false;
     tests.push_back({bit, wanted});
     wanted = true;
   }
@@ -131,7 +114,7 @@ bool ParseOptions(Invocation& invocation, DirOptions& options) {
       known = false;
     }
     if (!known) {
-      invocation.Say(Msg::kInvalidSwitch, {item.text});
+      invocation.Say(Msg::kInvalidSwitch, {Upper(item.text)});
       return false;
     }
   }
@@ -140,11 +123,11 @@ bool ParseOptions(Invocation& invocation, DirOptions& options) {
 
 bool Passes(const DirOptions& options, const DirEntry& entry) {
   if (options.attributes.empty()) {
-    return options.all_attributes || (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
+    return options.all_attributes || !entry.IsHiddenOrSystem();
   }
   return std::all_of(options.attributes.begin(), options.attributes.end(),
                      [&](const AttributeTest& test) {
-                       return ((entry.attributes & test.bit) != 0) == test.wanted;
+                       return ((entry.Attributes() & test.bit) != 0) == test.wanted;
                      });
 }
 
@@ -177,14 +160,14 @@ int Compare(char field, const Sortable& a, const Sortable& b) {
   }
 }
 
-bool NeedsDetails(const DirOptions& options) {
-  const bool by_details =
-      std::any_of(options.order.begin(), options.order.end(),
-                  [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
-  const bool read_only =
-      std::any_of(options.attributes.begin(), options.attributes.end(),
-                  [](const AttributeTest& test) { return test.bit == attr::kReadOnly; });
-  return by_details || read_only;
+bool SortsByDetails(const DirOptions& options) {
+  return std::any_of(options.order.begin(), options.order.end(),
+                     [](const SortKey& key) { return key.field == 'S' || key.field == 'D'; });
+}
+
+bool TestsReadOnly(const DirOptions& options) {
+  return std::any_of(options.attributes.begin(), options.attributes.end(),
+                     [](const AttributeTest& test) { return test.bit == attr::kReadOnly; });
 }
 
 // Sorts by the keys given, then by name, then by the host's own spelling, so
@@ -253,6 +236,49 @@ std::string FilesLine(std::uint64_t files, std::uint64_t bytes) {
          " bytes";
 }
 
+// "." and ".." of a directory below the root.
+std::vector<DirEntry> DotEntries(const Drives& drives, const DosPath& directory) {
+  std::vector<DirEntry> dots;
+  if (directory.parts.empty()) return dots;
+  const fs::path host = drives.HostPath(directory);
+  for (const char* name : {".", ".."}) {
+    DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
+    entry.bits = attr::kDirectory;
+    dots.push_back(std::move(entry));
+  }
+  return dots;
+}
+
+// The entries the pattern names, in the order they are listed. Whether each
+// passes the attribute tests is asked as it comes to be listed (NextShown),
+// so a first page looks up the attributes of the entries on it only.
+std::vector<DirEntry*> Candidates(const DirOptions& options, std::vector<DirEntry>& dots,
+                                  std::vector<DirEntry>& entries, std::string_view pattern) {
+  std::vector<DirEntry*> listed;
+  for (std::vector<DirEntry>* list : {&dots, &entries}) {
+    for (DirEntry& entry : *list) {
+      if (EntryMatches(pattern, entry)) listed.push_back(&entry);
+    }
+  }
+  if (SortsByDetails(options)) {
+    for (DirEntry* entry : listed) LoadDetails(*entry);
+  }
+  Sort(options, listed);
+  return listed;
+}
+
+// The first of `listed` from `from` on that passes the attribute tests;
+// listed.size() when none does.
+std::size_t NextShown(const DirOptions& options, const std::vector<DirEntry*>& listed,
+                      std::size_t from) {
+  const bool read_only_test = TestsReadOnly(options);
+  for (; from < listed.size(); ++from) {
+    if (read_only_test) LoadDetails(*listed[from]);
+    if (Passes(options, *listed[from])) break;
+  }
+  return from;
+}
+
 class Lister {
  public:
   Lister(Invocation& invocation, const DirOptions& options)
@@ -262,9 +288,17 @@ class Lister {
 
  private:
   void Header(char letter);
+  // A row of the wide form being filled.
+  struct WideRow {
+    std::string text;
+    std::size_t count = 0;
+  };
   // Lists the matches of one directory; false when it had none.
   bool ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
                      std::string_view pattern);
+  // The line (or the wide row's part) of one entry.
+  void Show(const DirEntry& entry, const DosPath& directory, const std::string& where,
+            WideRow& wide);
   void Walk(const FileSpec& spec);
   void FreeLine(char letter, std::uint64_t directories);
 
@@ -287,25 +321,10 @@ void Lister::FreeLine(char letter, std::uint64_t directories) {
 
 bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
                            std::string_view pattern) {
-  std::vector<DirEntry> dots;
-  if (!directory.parts.empty()) {
-    const fs::path host = drives_.HostPath(directory);
-    for (const char* name : {".", ".."}) {
-      DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
-      entry.attributes = attr::kDirectory;
-      dots.push_back(std::move(entry));
-    }
-  }
-  const bool details_first = NeedsDetails(options_);
-  std::vector<DirEntry*> shown;
-  for (std::vector<DirEntry>* list : {&dots, &entries}) {
-    for (DirEntry& entry : *list) {
-      if (details_first) LoadDetails(entry);
-      if (Passes(options_, entry) && EntryMatches(pattern, entry)) shown.push_back(&entry);
-    }
-  }
-  if (shown.empty()) return false;
-  Sort(options_, shown);
+  std::vector<DirEntry> dots = DotEntries(drives_, directory);
+  const std::vector<DirEntry*> listed = Candidates(options_, dots, entries, pattern);
+  std::size_t at = NextShown(options_, listed, 0);
+  if (at == listed.size()) return false;
 
   const std::string where = drives_.DosForm(directory);
   invocation_.out.SetContinuation(Message(Msg::kContinuing, {where}));
@@ -315,35 +334,21 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
     invocation_.out.Line();
   }
   Totals here;
-  std::string wide_row;
-  std::size_t wide_count = 0;
-  for (DirEntry* entry : shown) {
-    LoadDetails(*entry);
-    if (entry->IsDirectory()) {
+  WideRow wide;
+  for (; at < listed.size(); at = NextShown(options_, listed, at + 1)) {
+    DirEntry& entry = *listed[at];
+    if (!options_.bare) LoadDetails(entry);  // a bare list shows no size, time or total
+    if (entry.IsDirectory()) {
       ++here.directories;
     } else {
       ++here.files;
-      here.bytes += entry->size;
+      here.bytes += entry.size;
     }
-    if (options_.bare) {
-      if (entry->name == "." || entry->name == "..") continue;
-      std::string line = options_.subdirectories ? where : std::string();
-      if (options_.subdirectories && !directory.parts.empty()) line += '\\';
-      line += Lowered(entry->name, options_.lower);
-      invocation_.out.Line(line);
-    } else if (options_.wide) {
-      wide_row += LeftAligned(WideName(*entry, options_.lower), kWideColumn);
-      if (++wide_count % kWideColumns == 0) {
-        invocation_.out.Line(std::string(TrimBlanks(wide_row)));
-        wide_row.clear();
-      }
-    } else {
-      invocation_.out.Line(EntryLine(*entry, options_.lower));
-    }
+    Show(entry, directory, where, wide);
   }
-  if (!wide_row.empty()) {
-    while (!wide_row.empty() && wide_row.back() == ' ') wide_row.pop_back();
-    invocation_.out.Line(wide_row);
+  if (!wide.text.empty()) {
+    while (!wide.text.empty() && wide.text.back() == ' ') wide.text.pop_back();
+    invocation_.out.Line(wide.text);
   }
   totals_.files += here.files;
   totals_.bytes += here.bytes;
@@ -353,6 +358,25 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
     if (!options_.subdirectories) FreeLine(directory.drive, here.directories);
   }
   return true;
+}
+
+void Lister::Show(const DirEntry& entry, const DosPath& directory, const std::string& where,
+                  WideRow& wide) {
+  if (options_.bare) {
+    if (entry.name == "." || entry.name == "..") return;
+    std::string line = options_.subdirectories ? where : std::string();
+    if (options_.subdirectories && !directory.parts.empty()) line += '\\';
+    line += Lowered(entry.name, options_.lower);
+    invocation_.out.Line(line);
+  } else if (options_.wide) {
+    wide.text += LeftAligned(WideName(entry, options_.lower), kWideColumn);
+    if (++wide.count % kWideColumns == 0) {
+      invocation_.out.Line(std::string(TrimBlanks(wide.text)));
+      wide.text.clear();
+    }
+  } else {
+    invocation_.out.Line(EntryLine(entry, options_.lower));
+  }
 }
 
 // Each directory, then the ones below it in name order; links to directories
@@ -377,8 +401,8 @@ void Lister::Walk(const FileSpec& spec) {
     std::vector<const DirEntry*> below;
     for (const DirEntry& entry : entries) {
       // Hidden directories are entered only when /A asks for attributes.
-      const bool hidden = (entry.attributes & (attr::kHidden | attr::kSystem)) != 0;
-      if (!entry.IsDirectory() || (hidden && !options_.attribute_switch)) continue;
+      if (!entry.IsDirectory() || (!options_.attribute_switch && entry.IsHiddenOrSystem()))
+        continue;
       if (fs::is_symlink(fs::symlink_status(host / entry.host_name, error))) continue;
       below.push_back(&entry);
     }
@@ -423,13 +447,9 @@ void Lister::Run(FileSpec& spec) {
 void RunDir(Invocation& invocation) {
   DirOptions options;
   if (!ParseOptions(invocation, options)) return;
-  if (invocation.args.words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.WordCount(0, 1)) return;
   if (options.pause) invocation.out.Page(Paging::kPause);
-  const std::string typed =
-      invocation.args.words.empty() ? std::string() : invocation.args.words.front().text;
+  const std::string typed = invocation.WordAt(0);
   Msg failure{};
   auto spec = ReadFileSpec(invocation.session.drives, typed, failure);
   if (!spec) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "actions/host_text.hpp"
 #include "console/cp437.hpp"
@@ -62,20 +63,28 @@ std::string NumberedAlias(const AliasParts& parts, unsigned number) {
   return alias;
 }
 
+// A host name that begins with a dot: hidden, whatever else is kept.
+bool IsDotName(std::string_view host_name) {
+  return host_name.size() > 1 && host_name.front() == '.' && host_name != "..";
+}
+
 // What a directory's reading tells without asking for more: the kind of
 // entry (known from the directory itself unless it is a link) and the name.
-DirEntry MakeEntry(const fs::directory_entry& entry, std::string host_name) {
-  std::error_code error;
+DirEntry MakeEntry(std::string path, std::string host_name, bool directory) {
   DirEntry out;
   out.name = Utf8ToCp437(host_name);
-  bool directory = entry.is_directory(error);
-  if (error) directory = false;  // a dangling link: the link itself
-  out.attributes = directory ? attr::kDirectory : attr::kArchive;  // DOS marks new files for backup
-  if (host_name.size() > 1 && host_name.front() == '.' && host_name != "..")
-    out.attributes |= attr::kHidden;
-  out.path = entry.path();
+  out.bits = directory ? attr::kDirectory : attr::kArchive;  // DOS marks new files for backup
+  if (IsDotName(host_name)) out.bits |= attr::kHidden;
+  out.path = std::move(path);
   out.host_name = std::move(host_name);
   return out;
+}
+
+// Whether a directory's entry is a directory; a dangling link is the link.
+bool IsDirectoryEntry(const fs::directory_entry& entry) {
+  std::error_code error;
+  const bool directory = entry.is_directory(error);
+  return directory && !error;
 }
 
 }  // namespace
@@ -117,6 +126,17 @@ void AssignAliases(std::vector<DirEntry>& entries) {
   }
 }
 
+std::uint8_t DirEntry::Attributes() const {
+  if (kept != nullptr) {
+    constexpr std::uint8_t kKeptBits = attr::kArchive | attr::kSystem | attr::kHidden;
+    if (const auto stored = std::exchange(kept, nullptr)->Of(path)) {
+      bits = static_cast<std::uint8_t>((bits & ~kKeptBits) | (*stored & kKeptBits));
+      if (IsDotName(host_name)) bits |= attr::kHidden;
+    }
+  }
+  return bits;
+}
+
 void LoadDetails(DirEntry& entry) {
   if (entry.details) return;
   entry.details = true;
@@ -124,7 +144,7 @@ void LoadDetails(DirEntry& entry) {
   fs::file_status status = fs::status(entry.path, error);
   if (error) status = fs::symlink_status(entry.path, error);  // a dangling link: the link itself
   if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
-    entry.attributes |= attr::kReadOnly;
+    entry.bits |= attr::kReadOnly;
   if (fs::is_regular_file(status)) {
     const std::uintmax_t size = fs::file_size(entry.path, error);
     entry.size = error ? 0 : static_cast<std::uint64_t>(size);
@@ -136,7 +156,7 @@ void LoadDetails(DirEntry& entry) {
 DirEntry EntryFor(const fs::path& path, std::string host_name) {
   std::error_code error;
   const fs::directory_entry entry(path, error);
-  DirEntry out = MakeEntry(entry, std::move(host_name));
+  DirEntry out = MakeEntry(path.native(), std::move(host_name), IsDirectoryEntry(entry));
   out.alias = Upper(out.name);
   out.is_short = IsShortName(out.name);
   LoadDetails(out);
@@ -144,16 +164,29 @@ DirEntry EntryFor(const fs::path& path, std::string host_name) {
 }
 
 std::vector<DirEntry> ReadDirectory(const fs::path& directory, std::error_code& error) {
-  std::vector<DirEntry> entries;
+  // The paths are sorted before the entries are made: they all begin with
+  // the directory, so they sort as the names do, and moving a path costs
+  // less than moving a whole entry.
+  struct Found {
+    std::string path;
+    bool directory;
+  };
+  std::vector<Found> found;
   fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
-  if (error) return entries;
+  if (error) return {};
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
-    entries.push_back(MakeEntry(*it, it->path().filename().string()));
+    found.push_back({it->path().native(), IsDirectoryEntry(*it)});
   }
   error.clear();  // what could be read is listed
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.path < b.path; });
+  std::vector<DirEntry> entries;
+  entries.reserve(found.size());
+  for (Found& entry : found) {
+    std::string name = entry.path.substr(entry.path.rfind('/') + 1);
+    entries.push_back(MakeEntry(std::move(entry.path), std::move(name), entry.directory));
+  }
   AssignAliases(entries);
   return entries;
 }

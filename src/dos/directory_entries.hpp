@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,25 +16,65 @@ namespace vk::dos {
 namespace attr {
 inline constexpr std::uint8_t kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kDirectory = 0x10,
                               kArchive = 0x20;
+
+// The bit a letter of DIR /A and ATTRIB names (R, H, S, D, A in any case);
+// 0 for any other.
+constexpr std::uint8_t OfLetter(char letter) {
+  switch (letter | 0x20) {
+    case 'r':
+      return kReadOnly;
+    case 'h':
+      return kHidden;
+    case 's':
+      return kSystem;
+    case 'd':
+      return kDirectory;
+    case 'a':
+      return kArchive;
+    default:
+      return 0;
+  }
 }
+}  // namespace attr
+
+// Where a host keeps the A, S and H bits of its files beside them. Asked one
+// entry at a time, when a command first needs that entry's bits: reading
+// them costs the host a look per file, and a listing's first page of a
+// directory of thousands of files needs a few.
+class KeptAttributes {
+ public:
+  virtual ~KeptAttributes() = default;
+  // The A, S and H bits kept for `path`; nullopt when none are kept.
+  virtual std::optional<std::uint8_t> Of(const std::filesystem::path& path) = 0;
+};
 
 // An entry as a directory is read: its names, whether it is a directory
 // and the attributes its name and kind give. Its size, time and read-only
 // bit cost the host one look each, so they are filled in by LoadDetails,
-// only for the entries that need them (a listing's first page of a
-// directory of thousands of files needs a few).
+// only for the entries that need them; the bits kept beside the file are
+// looked up by Attributes() on first use.
 struct DirEntry {
   std::string host_name;  // as the host spells it (UTF-8 or any bytes)
   std::string name;       // the host name in code page 437, as listings show it
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
-  std::filesystem::path path;
-  std::uint8_t attributes = 0;  // attr:: bits; kReadOnly once the details are loaded
-  bool details = false;         // size, modified and kReadOnly are known
+  std::string path;       // the host path (directory and host name)
+  bool details = false;   // size, modified and kReadOnly are known
   std::uint64_t size = 0;
   std::filesystem::file_time_type modified{};
 
-  bool IsDirectory() const { return (attributes & attr::kDirectory) != 0; }
+  // The attr:: bits: kReadOnly once the details are loaded, A, S and H as
+  // the host keeps them (asked for on the first call).
+  std::uint8_t Attributes() const;
+  bool IsDirectory() const { return (bits & attr::kDirectory) != 0; }
+  bool IsHiddenOrSystem() const { return (Attributes() & (attr::kHidden | attr::kSystem)) != 0; }
+
+  // What the name, the kind and the details gave; the kept bits replace A,
+  // S and H once they are looked up.
+  mutable std::uint8_t bits = 0;
+  // Not yet asked for this entry's kept bits; nullptr once asked, or when
+  // the host keeps none.
+  mutable KeptAttributes* kept = nullptr;
 };
 
 // Fills in the size, time and read-only bit of `entry`, once.

@@ -95,28 +95,16 @@ std::string EncodeDosAttrib(std::uint32_t attributes, std::string_view previous)
   return value;
 }
 
-std::optional<std::uint8_t> StoredAttributes(DosUtilityHost& host, const fs::path& path) {
+std::optional<std::uint8_t> StoredDosAttributes::Of(const fs::path& path) {
+  const fs::path directory = path.parent_path();
+  if (!unsupported_directory_.empty() && directory == unsupported_directory_) return std::nullopt;
   std::string value;
-  if (host.ReadXattr(path, kDosAttribName, value) != XattrStatus::kDone) return std::nullopt;
+  const XattrStatus status = host_.ReadXattr(path, kDosAttribName, value);
+  if (status == XattrStatus::kUnsupported) unsupported_directory_ = directory;
+  if (status != XattrStatus::kDone) return std::nullopt;
   const auto blob = ParseDosAttrib(value);
   if (!blob) return std::nullopt;
   return static_cast<std::uint8_t>(blob->attributes & kKept);
-}
-
-void ApplyStoredAttributes(DosUtilityHost& host, const fs::path& directory,
-                           std::vector<DirEntry>& entries) {
-  for (DirEntry& entry : entries) {
-    std::string value;
-    const XattrStatus status = host.ReadXattr(directory / entry.host_name, kDosAttribName, value);
-    if (status == XattrStatus::kUnsupported) return;  // the same for the whole directory
-    if (status != XattrStatus::kDone) continue;
-    const auto blob = ParseDosAttrib(value);
-    if (!blob) continue;
-    const bool dot_name = entry.host_name.size() > 1 && entry.host_name.front() == '.';
-    entry.attributes =
-        static_cast<std::uint8_t>((entry.attributes & ~kKept) | (blob->attributes & kKept));
-    if (dot_name) entry.attributes |= attr::kHidden;
-  }
 }
 
 AttributeChange ChangeAttributes(DosUtilityHost& host, const fs::path& path, std::uint8_t old_bits,

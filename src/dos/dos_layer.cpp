@@ -23,11 +23,10 @@ const char* HostSearchPath() {
 }  // namespace
 
 DosCommandLayer::DosCommandLayer(DosHost& host)
-    : host_(host), session_(host.Drives(), WorkingDirectory(), HostSearchPath()) {
-  session_.drives.SetEntryAmender(
-      [&host](const std::filesystem::path& directory, std::vector<dos::DirEntry>& entries) {
-        dos::ApplyStoredAttributes(host.Utilities(), directory, entries);
-      });
+    : host_(host),
+      session_(host.Drives(), WorkingDirectory(), HostSearchPath()),
+      stored_attributes_(host.Utilities()) {
+  session_.drives.SetKeptAttributes(&stored_attributes_);
 }
 
 DosCommandLayer::DosCommandLayer(DosHost& host, Machine& machine) : DosCommandLayer(host) {

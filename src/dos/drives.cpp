@@ -146,7 +146,7 @@ void Drives::SplitLast(std::string_view typed, std::string_view& directory,
 
 std::vector<DirEntry> Drives::ReadEntries(const fs::path& directory, std::error_code& error) const {
   std::vector<DirEntry> entries = ReadDirectory(directory, error);
-  if (amender_) amender_(directory, entries);
+  for (DirEntry& entry : entries) entry.kept = kept_;
   return entries;
 }
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,11 +60,10 @@ class Drives {
   static void SplitLast(std::string_view typed, std::string_view& directory,
                         std::string_view& name);
 
-  // Amends the entries ReadEntries gives (the attributes a host keeps beside
-  // its files); without one they are ReadDirectory's as they are.
-  using EntryAmender =
-      std::function<void(const std::filesystem::path& directory, std::vector<DirEntry>& entries)>;
-  void SetEntryAmender(EntryAmender amender) { amender_ = std::move(amender); }
+  // Where the host keeps the attributes ReadEntries's entries look up on
+  // first use; without it their names and kinds alone give them.
+  void SetKeptAttributes(KeptAttributes* kept) { kept_ = kept; }
+  // ReadDirectory's entries, each to ask for its kept attributes.
   std::vector<DirEntry> ReadEntries(const std::filesystem::path& directory,
                                     std::error_code& error) const;
 
@@ -79,7 +77,7 @@ class Drives {
 
   std::array<Drive, 26> drives_;
   char current_ = 'C';
-  EntryAmender amender_;
+  KeptAttributes* kept_ = nullptr;
 };
 
 }  // namespace vk::dos

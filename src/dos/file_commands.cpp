@@ -7,6 +7,7 @@
 #include "console/console.hpp"
 #include "dos/commands.hpp"
 #include "dos/dos_host.hpp"
+#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
@@ -19,31 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
-
 void SayFailure(Invocation& invocation, Msg failure) {
   invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
-}
-
-// Asks a question answered by one of `letters` (Y/N, Y/N/A); the letter
-// typed is shown after it. Other keys are ignored; Ctrl-C stops the command.
-char AskLetter(Invocation& invocation, const std::string& question, std::string_view letters) {
-  invocation.out.Text(question);
-  while (true) {
-    const std::string key = invocation.out.WaitKey();
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    if (key.size() == 1 && letters.find(letter) != std::string_view::npos) {
-      invocation.out.Line(std::string(1, letter));
-      return letter;
-    }
-  }
 }
 
 // DEL's question for "*.*": a line answered Y or N, asked again otherwise.
 bool ConfirmAll(Invocation& invocation) {
   invocation.Say(Msg::kAllFilesDeleted);
   while (true) {
-    const std::string answer(TrimBlanks(invocation.console.ReadLine(Message(Msg::kAreYouSure))));
+    const std::string answer(TrimBlanks(invocation.out.ReadLine(Message(Msg::kAreYouSure))));
     if (answer.size() == 1 && (answer[0] == 'Y' || answer[0] == 'y')) return true;
     if (answer.size() == 1 && (answer[0] == 'N' || answer[0] == 'n')) return false;
   }
@@ -51,10 +36,6 @@ bool ConfirmAll(Invocation& invocation) {
 
 bool IsAllFiles(std::string_view pattern) {
   return pattern == "*.*" || pattern == "*" || pattern == "????????.???";
-}
-
-bool IsReadOnly(const DirEntry& entry) {
-  return (entry.attributes & attr::kReadOnly) != 0;
 }
 
 // The source expressions of COPY ("a+b" or "a + b" join sources) and its
@@ -96,18 +77,13 @@ struct CopySource {
 class Copier {
  public:
   explicit Copier(Invocation& invocation)
-      : invocation_(invocation),
-        drives_(invocation.session.drives),
-        ask_(!invocation.HasSwitch("Y") || invocation.HasSwitch("-Y")) {}
+      : invocation_(invocation), drives_(invocation.session.drives), question_(invocation) {}
 
   void Run(const std::vector<std::string>& source_texts,
            const std::optional<std::string>& destination);
 
  private:
   bool Gather(const std::vector<std::string>& source_texts, bool& wildcards);
-  bool MayWrite(const fs::path& target);
-  bool CopyInto(HostFile& target, const CopySource& source);
-  void CopyOne(const CopySource& source, const fs::path& target);
   void Concatenate(const fs::path& target);
   fs::path HostOf(const CopySource& source) const {
     return drives_.HostPath(source.directory) / source.entry.host_name;
@@ -115,8 +91,7 @@ class Copier {
 
   Invocation& invocation_;
   const Drives& drives_;
-  bool ask_;
-  bool all_ = false;  // "All" answered to an overwrite question
+  OverwriteQuestion question_;
   std::vector<CopySource> sources_;
   int copied_ = 0;
 };
@@ -147,79 +122,12 @@ bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcard
   return true;
 }
 
-// Asks before a file is replaced, unless /Y or "All".
-bool Copier::MayWrite(const fs::path& target) {
-  std::error_code error;
-  if (!ask_ || all_ || !fs::exists(fs::symlink_status(target, error))) return true;
-  const std::string shown = drives_.DosFormOfHost(target).value_or(target.string());
-  const char answer = AskLetter(invocation_, Message(Msg::kOverwrite, {shown}) + " ", "YNA");
-  if (answer == 'A') all_ = true;
-  return answer != 'N';
-}
-
-bool Copier::CopyInto(HostFile& target, const CopySource& source) {
-  const auto input = OpenPlainFile(invocation_.host, HostOf(source), FileOpen::kRead);
-  if (!input) {
-    invocation_.Say(Msg::kAccessDenied);
-    return false;
-  }
-  std::vector<char> buffer(kCopyChunk);
-  while (true) {
-    invocation_.out.CheckBreak();
-    const std::ptrdiff_t got = input->Read(buffer);
-    if (got < 0) {
-      invocation_.Say(Msg::kReadFault, {source.entry.name});
-      return false;
-    }
-    if (got == 0) return true;
-    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)))) {
-      invocation_.Say(Msg::kWriteFault, {source.entry.name});
-      return false;
-    }
-  }
-}
-
-void Copier::CopyOne(const CopySource& source, const fs::path& target) {
-  std::error_code error;
-  const fs::path from = HostOf(source);
-  if (fs::equivalent(from, target, error)) {
-    invocation_.Say(Msg::kCopiedOntoItself);
-    return;
-  }
-  if (!MayWrite(target)) return;
-  const DirEntry existing = EntryFor(target, target.filename().string());
-  if (fs::exists(fs::symlink_status(target, error)) && IsReadOnly(existing)) {
-    invocation_.Say(Msg::kAccessDenied);
-    return;
-  }
-  auto output = OpenPlainFile(invocation_.host, target, FileOpen::kWrite);
-  if (!output) {
-    invocation_.Say(Msg::kAccessDenied);
-    return;
-  }
-  bool done = false;
-  try {
-    done = CopyInto(*output, source);
-  } catch (const Interrupted&) {
-    output.reset();
-    fs::remove(target, error);  // no half-written copy is left behind
-    throw;
-  }
-  output.reset();
-  if (!done) {
-    fs::remove(target, error);
-    return;
-  }
-  fs::last_write_time(target, source.entry.modified, error);  // a copy keeps its date
-  ++copied_;
-}
-
 // Several sources into one file, as COPY joins them; when the target is the
 // first source, the others are added to its end.
 void Copier::Concatenate(const fs::path& target) {
   std::error_code error;
   const bool onto_first = fs::equivalent(HostOf(sources_.front()), target, error);
-  if (!onto_first && !MayWrite(target)) return;
+  if (!onto_first && !question_.MayWrite(target)) return;
   const auto output =
       OpenPlainFile(invocation_.host, target, onto_first ? FileOpen::kAppend : FileOpen::kWrite);
   if (!output) {
@@ -231,7 +139,7 @@ void Copier::Concatenate(const fs::path& target) {
       invocation_.Say(Msg::kContentLost);  // it was cut to nothing when opened
       continue;
     }
-    if (!CopyInto(*output, sources_[i])) break;
+    if (!AppendFile(invocation_, *output, HostOf(sources_[i]), sources_[i].entry.name)) break;
   }
   ++copied_;
 }
@@ -287,7 +195,9 @@ void Copier::Run(const std::vector<std::string>& source_texts,
       std::error_code error;
       const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
       const DirEntry* existing = FindEntry(there, name);
-      CopyOne(source, host_directory / (existing ? existing->host_name : Cp437ToHostText(name)));
+      const fs::path target =
+          host_directory / (existing ? existing->host_name : Cp437ToHostText(name));
+      if (CopyFile(invocation_, question_, HostOf(source), source.entry, target)) ++copied_;
     }
   }
   invocation_.Say(Msg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
@@ -336,10 +246,11 @@ void RunDel(Invocation& invocation) {
   for (DirEntry* entry : found) {
     invocation.out.CheckBreak();
     LoadDetails(*entry);
-    if (each && AskLetter(invocation, Message(Msg::kDeleteQuery, {entry->name}), "YN") != 'Y')
+    if (each && invocation.AskLetter(Message(Msg::kDeleteQuery, {entry->name}), "YN") != 'Y')
       continue;
     std::error_code error;
-    if (IsReadOnly(*entry) || !fs::remove(directory / entry->host_name, error)) {
+    if ((entry->Attributes() & attr::kReadOnly) != 0 ||
+        !fs::remove(directory / entry->host_name, error)) {
       invocation.Say(Msg::kAccessDenied);
     }
   }

@@ -47,8 +47,8 @@ std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidd
   std::vector<DirEntry*> found;
   for (DirEntry& entry : spec.entries) {
     if (entry.IsDirectory() && !directories) continue;
-    if ((entry.attributes & (attr::kHidden | attr::kSystem)) != 0 && !hidden) continue;
-    if (EntryMatches(spec.pattern, entry)) found.push_back(&entry);
+    if (!EntryMatches(spec.pattern, entry) || (!hidden && entry.IsHiddenOrSystem())) continue;
+    found.push_back(&entry);
   }
   return found;
 }

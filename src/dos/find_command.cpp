@@ -35,8 +35,7 @@ bool Holds(std::string_view line, const FindOptions& options) {
 // Searches one file; false when it could not be read (the message is shown).
 bool Search(Invocation& invocation, const FindOptions& options, const fs::path& path,
             const std::string& heading) {
-  std::error_code error;
-  const auto file = invocation.host.Open(path, FileOpen::kRead, error);
+  const auto file = OpenPlainFile(invocation.host, path, FileOpen::kRead);
   if (!file) {
     invocation.Say(Msg::kAccessDenied);
     return false;

@@ -1,8 +1,9 @@
 #include "dos/invocation.hpp"
 
-#include <cstdio>
+#include <cctype>
 
 #include "dos/dos_host.hpp"
+#include "dos/text_format.hpp"
 
 namespace vk::dos {
 
@@ -23,7 +24,7 @@ bool Invocation::OnlySwitches(std::initializer_list<std::string_view> allowed) {
         known = true;
     }
     if (!known) {
-      Say(Msg::kInvalidSwitch, {item.text});
+      Say(Msg::kInvalidSwitch, {Upper(item.text)});
       return false;
     }
   }
@@ -50,11 +51,18 @@ void Invocation::SayVolume(char letter) {
   } else {
     Say(Msg::kVolumeLabel, {drive, volume.label});
   }
-  if (volume.serial) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%04X-%04X", static_cast<unsigned>(*volume.serial >> 16),
-                  static_cast<unsigned>(*volume.serial & 0xFFFF));
-    Say(Msg::kVolumeSerial, {serial});
+  if (volume.serial) Say(Msg::kVolumeSerial, {SerialText(*volume.serial)});
+}
+
+char Invocation::AskLetter(std::string_view question, std::string_view letters) {
+  out.Text(question);
+  while (true) {
+    const std::string key = out.WaitKey();
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    if (key.size() == 1 && letters.find(letter) != std::string_view::npos) {
+      out.Line(std::string(1, letter));
+      return letter;
+    }
   }
 }
 

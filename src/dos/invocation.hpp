@@ -35,16 +35,25 @@ struct Invocation {
 
   const Switch* FindSwitch(std::string_view switch_name) const;
   bool HasSwitch(std::string_view switch_name) const { return FindSwitch(switch_name) != nullptr; }
-  // Shows "Invalid switch - /X" for the first switch not named in `allowed`
+  // Shows "Invalid switch - /X" (in upper case, as DOS shows it whatever
+  // was typed) for the first switch not named in `allowed`
   // and returns false; true when all are known. "O*" allows every switch
   // whose name begins with O (DIR's /ON and /O:N alike).
   bool OnlySwitches(std::initializer_list<std::string_view> allowed);
   // True when the tail holds between `fewest` and `most` words; otherwise
   // shows "Required parameter missing" or "Too many parameters".
   bool WordCount(std::size_t fewest, std::size_t most);
+  // Word `index` of the tail (quotes removed); empty when there are fewer.
+  std::string WordAt(std::size_t index) const {
+    return index < args.words.size() ? args.words[index].text : std::string();
+  }
   // Shows the volume lines of drive `letter` (its label, and its serial
   // number when the host knows one), as VOL and DIR begin.
   void SayVolume(char letter);
+  // Shows `question` and waits for a key among `letters` (upper case), in
+  // any case; the letter is shown after the question and the line ended.
+  // Other keys are passed over; Ctrl-C stops the command.
+  char AskLetter(std::string_view question, std::string_view letters);
   // Shows one message line.
   void Say(Msg id, std::initializer_list<std::string_view> fields = {});
 };

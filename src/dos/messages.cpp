@@ -77,11 +77,7 @@ constexpr MessageText kMessages[] = {
 }  // namespace
 
 std::string Message(Msg id, std::initializer_list<std::string_view> fields) {
-  std::string_view text;
-  for (const MessageText& entry : kMessages) {
-    if (entry.id == id) text = entry.text;
-  }
-  return FillIn(text, fields);
+  return FillIn(TextOf(kMessages, id), fields);
 }
 
 std::string FillIn(std::string_view text, std::initializer_list<std::string_view> fields) {

@@ -2,6 +2,7 @@
 
 // The layer's fixed texts, DOS's own words where DOS has them, in one table.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ enum class Msg {
   kInvalidDirectory,
   kUnableToCreateDirectory,
   kRequiredParameterMissing,
-  kInvalidSwitch,  // the switch as typed, with its slash
+  kInvalidSwitch,  // the switch with its slash, in upper case as DOS shows it
   kInvalidDrive,
   kTooManyParameters,
   kInvalidParameter,
@@ -74,5 +75,14 @@ enum class Msg {
 std::string Message(Msg id, std::initializer_list<std::string_view> fields = {});
 // `text` with each %s replaced by the next of `fields`.
 std::string FillIn(std::string_view text, std::initializer_list<std::string_view> fields);
+
+// The text of `id` in a table of rows {id, text}; empty when it has none.
+template <typename Row, std::size_t N, typename Id>
+std::string_view TextOf(const Row (&table)[N], Id id) {
+  for (const Row& row : table) {
+    if (row.id == id) return row.text;
+  }
+  return {};
+}
 
 }  // namespace vk::dos

@@ -1,6 +1,7 @@
 #include "dos/output.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
@@ -57,6 +58,12 @@ std::string Output::WaitKey() {
     throw Interrupted{};
   }
   return key;
+}
+
+std::string Output::ReadLine(std::string_view prompt) {
+  std::optional<std::string> line = console_.ReadCommandLine(prompt, {});
+  if (!line) throw Interrupted{};
+  return std::move(*line);
 }
 
 void Output::PageBreak() {

@@ -47,6 +47,9 @@ class Output {
   void CheckBreak();
   // Waits for one key and consumes all of it; Ctrl-C throws Interrupted.
   std::string WaitKey();
+  // Shows `prompt` and reads a line typed after it; Ctrl-C or Ctrl-Break
+  // abandons it ("^C") and throws Interrupted.
+  std::string ReadLine(std::string_view prompt);
 
   Console& GetConsole() { return console_; }
 

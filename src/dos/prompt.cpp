@@ -1,5 +1,8 @@
 // The interactive prompt and the PROMPT text.
 
+#include <optional>
+#include <span>
+
 #include "console/console.hpp"
 #include "dos/clock_text.hpp"
 #include "dos/line_parser.hpp"
@@ -83,11 +86,15 @@ void Shell::Interactive() {
     // As COMMAND.COM, a blank line after a command and before the prompt.
     if (ran_command) console_.PrintLine();
     const std::string prompt = session_.echo ? PromptText() : std::string();
-    const std::string line =
-        session_.doskey ? console_.ReadLine(prompt, session_.history) : console_.ReadLine(prompt);
-    if (session_.doskey) session_.Remember(line);
-    ran_command = !TrimBlanks(line).empty();
-    Execute(line);
+    const std::span<const std::string> history =
+        session_.doskey ? std::span<const std::string>(session_.history)
+                        : std::span<const std::string>();
+    // Ctrl-C abandons the line: "^C" is shown and a new prompt follows.
+    const std::optional<std::string> line = console_.ReadCommandLine(prompt, history);
+    ran_command = !line || !TrimBlanks(*line).empty();
+    if (!line) continue;
+    if (session_.doskey) session_.Remember(*line);
+    Execute(*line);
     if (session_.exit_requested) {
       session_.exit_requested = false;
       break;

@@ -85,7 +85,7 @@ void ShowAndAsk(Invocation& invocation, Msg current, const std::string& now, Msg
   std::string answer = std::string(TrimBlanks(invocation.tail));
   if (answer.empty()) {
     invocation.Say(current, {now});
-    answer = invocation.console.ReadLine(Message(ask));
+    answer = invocation.out.ReadLine(Message(ask));
   }
   while (!TrimBlanks(answer).empty()) {
     if (valid(answer)) {
@@ -93,7 +93,7 @@ void ShowAndAsk(Invocation& invocation, Msg current, const std::string& now, Msg
       return;
     }
     invocation.Say(invalid);
-    answer = invocation.console.ReadLine(Message(ask));
+    answer = invocation.out.ReadLine(Message(ask));
   }
 }
 

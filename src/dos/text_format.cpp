@@ -1,6 +1,15 @@
 #include "dos/text_format.hpp"
 
+#include <cstdio>
+
 namespace vk::dos {
+
+std::string SerialText(std::uint32_t serial) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X-%04X", static_cast<unsigned>(serial >> 16),
+                static_cast<unsigned>(serial & 0xFFFF));
+  return text;
+}
 
 std::string Thousands(std::uint64_t number) {
   std::string digits = std::to_string(number);

@@ -26,10 +26,6 @@ constexpr TreeGlyphs kBoxGlyphs{"\xC3\xC4\xC4\xC4", "\xC0\xC4\xC4\xC4", "\xB3   
 constexpr TreeGlyphs kAsciiGlyphs{"+---", "\\---", "|   "};
 constexpr std::string_view kGap = "    ";
 
-bool Shown(const DirEntry& entry) {
-  return (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
-}
-
 class Tree {
  public:
   Tree(Invocation& invocation, bool files, const TreeGlyphs& glyphs)
@@ -54,7 +50,7 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
   const std::vector<DirEntry> entries = drives_.ReadEntries(host, error);
   std::vector<const DirEntry*> below;
   for (const DirEntry& entry : entries) {
-    if (entry.IsDirectory() && Shown(entry)) below.push_back(&entry);
+    if (entry.IsDirectory() && !entry.IsHiddenOrSystem()) below.push_back(&entry);
   }
   if (files_) {
     // The files under their directory, with the line on to its
@@ -62,7 +58,7 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
     const std::string lead = prefix + std::string(below.empty() ? kGap : glyphs_.through);
     bool any = false;
     for (const DirEntry& entry : entries) {
-      if (entry.IsDirectory() || !Shown(entry)) continue;
+      if (entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
       invocation_.out.Line(lead + entry.name);
       any = true;
     }
@@ -88,14 +84,10 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
 
 void RunTree(Invocation& invocation) {
   if (!invocation.OnlySwitches({"F", "A"})) return;
-  const std::vector<Word>& words = invocation.args.words;
-  if (words.size() > 1) {
-    invocation.Say(Msg::kTooManyParameters);
-    return;
-  }
+  if (!invocation.WordCount(0, 1)) return;
   const Drives& drives = invocation.session.drives;
   Msg failure{};
-  const std::string typed = words.empty() ? std::string() : words.front().text;
+  const std::string typed = invocation.WordAt(0);
   const auto resolved = drives.Resolve(typed, failure);
   std::error_code error;
   if (!resolved) {
@@ -117,8 +109,8 @@ void RunTree(Invocation& invocation) {
     Say(invocation, UtilMsg::kTreeHeadingLabel, {volume.label});
   }
   if (volume.serial) Say(invocation, UtilMsg::kTreeSerial, {SerialText(*volume.serial)});
-  invocation.out.Line(words.empty() ? std::string(1, resolved->path.drive) + ":."
-                                    : drives.DosForm(resolved->path));
+  invocation.out.Line(invocation.args.words.empty() ? std::string(1, resolved->path.drive) + ":."
+                                                    : drives.DosForm(resolved->path));
   Tree tree(invocation, invocation.HasSwitch("F"),
             invocation.HasSwitch("A") ? kAsciiGlyphs : kBoxGlyphs);
   if (!tree.Draw(resolved->path, "", 0)) {

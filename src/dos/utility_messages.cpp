@@ -92,11 +92,7 @@ constexpr UtilText kTexts[] = {
 }  // namespace
 
 std::string UtilMessage(UtilMsg id, std::initializer_list<std::string_view> fields) {
-  std::string_view text;
-  for (const UtilText& entry : kTexts) {
-    if (entry.id == id) text = entry.text;
-  }
-  return FillIn(text, fields);
+  return FillIn(TextOf(kTexts, id), fields);
 }
 
 }  // namespace vk::dos

@@ -51,12 +51,12 @@ bool Glob(std::string_view pattern, std::string_view name) {
   std::size_t p = 0, n = 0;
   std::size_t star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    if (p < pattern.size() && pattern[p] == '*') {  // before the literal test: a name may hold *
       star = p++;
       resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
     } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++resume;
@@ -91,8 +91,9 @@ bool HasWildcards(std::string_view pattern) {
 }
 
 bool WildcardMatch(std::string_view pattern, std::string_view name, bool name_is_short) {
+  if (pattern == "*.*") return true;  // every name, short or long, with or without a dot
   if (name_is_short && pattern.find('.') == pattern.rfind('.')) return FcbMatch(pattern, name);
-  if (pattern == "*.*" || Glob(pattern, name)) return true;
+  if (Glob(pattern, name)) return true;
   const bool dotless = name.find('.') == std::string_view::npos;
   if (dotless && pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
     return Glob(pattern.substr(0, pattern.size() - 2), name);

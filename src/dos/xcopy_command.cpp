@@ -5,6 +5,7 @@
 
 #include "actions/host_text.hpp"
 #include "dos/dos_host.hpp"
+#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
 #include "dos/text_format.hpp"
@@ -26,10 +27,6 @@ struct CopyItem {
   DirEntry kept;                   // no host name: the directory `parts` itself
 };
 
-bool Shown(const DirEntry& entry) {
-  return (entry.attributes & (attr::kHidden | attr::kSystem)) == 0;
-}
-
 class Xcopy {
  public:
   Xcopy(Invocation& invocation, bool subdirectories, bool empties)
@@ -37,7 +34,7 @@ class Xcopy {
         drives_(invocation.session.drives),
         subdirectories_(subdirectories),
         empties_(empties),
-        ask_(!invocation.HasSwitch("Y") || invocation.HasSwitch("-Y")) {}
+        question_(invocation) {}
 
   void Run(const std::string& source_text, const std::string& destination_text);
 
@@ -45,13 +42,11 @@ class Xcopy {
   void Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
               const std::string& pattern, const std::vector<std::string>& parts, std::size_t depth);
   bool ChooseTarget(const std::string& typed);
-  bool MayWrite(const fs::path& target);
-  void CopyOne(const fs::path& from, const DirEntry& entry, const fs::path& to);
 
   Invocation& invocation_;
   const Drives& drives_;
-  bool subdirectories_, empties_, ask_;
-  bool all_ = false;
+  bool subdirectories_, empties_;
+  OverwriteQuestion question_;
   std::vector<CopyItem> items_;
   fs::path target_;
   bool into_file_ = false;
@@ -64,14 +59,14 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
   invocation_.out.CheckBreak();
   if (empties_ && !parts.empty()) items_.push_back({parts, {}});
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() && Shown(entry) && EntryMatches(pattern, entry)) {
+    if (!entry.IsDirectory() && EntryMatches(pattern, entry) && !entry.IsHiddenOrSystem()) {
       items_.push_back({parts, entry});
       LoadDetails(items_.back().kept);  // its time, kept by the copy
     }
   }
   if (!subdirectories_ || depth >= kMaxDepth) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() || !Shown(entry)) continue;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     const fs::path below = directory / entry.host_name;
     if (IsLink(below)) continue;
     std::error_code error;
@@ -101,54 +96,8 @@ bool Xcopy::ChooseTarget(const std::string& typed) {
   Drives::SplitLast(typed, directory_part, name_part);
   Say(invocation_, UtilMsg::kFileOrDirectory, {Upper(name_part)});
   Say(invocation_, UtilMsg::kFileOrDirectoryChoice);
-  into_file_ = AskLetter(invocation_, "(F = file, D = directory)?", "FD") == 'F';
+  into_file_ = invocation_.AskLetter("(F = file, D = directory)?", "FD") == 'F';
   return true;
-}
-
-bool Xcopy::MayWrite(const fs::path& target) {
-  std::error_code error;
-  if (!ask_ || all_ || !fs::exists(fs::symlink_status(target, error))) return true;
-  const std::string shown = drives_.DosFormOfHost(target).value_or(target.string());
-  const char answer = AskLetter(invocation_, Message(Msg::kOverwrite, {shown}) + " ", "YNA");
-  if (answer == 'A') all_ = true;
-  return answer != 'N';
-}
-
-void Xcopy::CopyOne(const fs::path& from, const DirEntry& entry, const fs::path& to) {
-  std::error_code error;
-  if (fs::equivalent(from, to, error)) {
-    invocation_.Say(Msg::kCopiedOntoItself);
-    return;
-  }
-  if (!MayWrite(to)) return;
-  if (fs::exists(to, error) &&
-      (fs::status(to, error).permissions() & fs::perms::owner_write) == fs::perms::none) {
-    invocation_.Say(Msg::kAccessDenied);
-    return;
-  }
-  const auto input = invocation_.host.Open(from, FileOpen::kRead, error);
-  auto output = input ? invocation_.host.Open(to, FileOpen::kWrite, error) : nullptr;
-  if (!output) {
-    invocation_.Say(Msg::kAccessDenied);
-    return;
-  }
-  CopyResult result = CopyResult::kDone;
-  try {
-    result = CopyBytes(invocation_, *input, *output);
-  } catch (const Interrupted&) {
-    output.reset();
-    fs::remove(to, error);  // no half-written copy is left behind
-    throw;
-  }
-  output.reset();
-  if (result != CopyResult::kDone) {
-    fs::remove(to, error);
-    invocation_.Say(result == CopyResult::kReadFailed ? Msg::kReadFault : Msg::kWriteFault,
-                    {entry.name});
-    return;
-  }
-  fs::last_write_time(to, entry.modified, error);  // a copy keeps its date
-  ++copied_;
 }
 
 void Xcopy::Run(const std::string& source_text, const std::string& destination_text) {
@@ -195,7 +144,9 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     for (const std::string& part : item.parts) from_path /= part;
     from_path /= item.kept.host_name;
     invocation_.out.Line(shown + item.kept.name);
-    CopyOne(from_path, item.kept, into_file_ ? target_ : directory / item.kept.host_name);
+    if (CopyFile(invocation_, question_, from_path, item.kept,
+                 into_file_ ? target_ : directory / item.kept.host_name))
+      ++copied_;
   }
   Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
 }
@@ -211,7 +162,7 @@ void RunXcopy(Invocation& invocation) {
   }
   const bool empties = invocation.HasSwitch("E");
   Xcopy xcopy(invocation, empties || invocation.HasSwitch("S"), empties);
-  xcopy.Run(words[0].text, words.size() > 1 ? words[1].text : std::string());
+  xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
 }
 
 }  // namespace vk::dos

@@ -11,6 +11,7 @@
 #include "actions/host_text.hpp"
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
+#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
 #include "dos/text_format.hpp"
@@ -174,8 +175,7 @@ void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entrie
   std::vector<DirEntry>& here = kept_.back();
   std::error_code error;
   for (DirEntry& entry : here) {
-    if (entry.IsDirectory() || (entry.attributes & (attr::kHidden | attr::kSystem)) != 0) continue;
-    if (!EntryMatches(pattern, entry)) continue;
+    if (entry.IsDirectory() || !EntryMatches(pattern, entry) || entry.IsHiddenOrSystem()) continue;
     LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
@@ -184,7 +184,7 @@ void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entrie
   }
   if (!options_.recurse || depth >= kMaxDepth) return;
   for (const DirEntry& entry : here) {
-    if (!entry.IsDirectory() || (entry.attributes & (attr::kHidden | attr::kSystem)) != 0) continue;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     const fs::path below = directory / entry.host_name;
     if (IsLink(below)) continue;
     Walk(below, drives_.ReadEntries(below, error), pattern, stored_prefix + entry.host_name + "/",
@@ -218,7 +218,7 @@ void Zipper::Write(const std::string& shown) {
   for (const ToAdd& file : files_) {
     Say(invocation_, UtilMsg::kZipAdding, {Utf8ToCp437(file.name)});
     if (!writer->Add(file.name, file.path, TimeOf(file.entry->modified),
-                     file.entry->attributes &
+                     file.entry->Attributes() &
                          (attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive),
                      error)) {
       Say(invocation_, UtilMsg::kZipFailed, {Utf8ToCp437(file.name), error});
@@ -369,7 +369,7 @@ class Unzipper {
 bool Unzipper::MayReplace(const fs::path& path, const std::string& shown) {
   std::error_code error;
   if (options_.overwrite || all_ || !fs::exists(fs::symlink_status(path, error))) return true;
-  const char answer = AskLetter(invocation_, UtilMessage(UtilMsg::kZipExists, {shown}), "YNA");
+  const char answer = invocation_.AskLetter(UtilMessage(UtilMsg::kZipExists, {shown}), "YNA");
   if (answer == 'A') all_ = true;
   return answer != 'N';
 }
@@ -405,24 +405,15 @@ void Unzipper::Extract(std::size_t index) {
   auto file = host.CreateBeneath(root_, *parts, name, error);
   if (!file) return skip(error.message());
   std::string failure;
-  bool done = false;
-  try {
-    done = ReadWhole(
+  const bool done = WriteWholeOrRemove(std::move(file), path, [&](HostFile& target) {
+    return ReadWhole(
         invocation_, reader_, index,
-        [&file](std::string_view bytes) {
-          return file->Write(std::span<const char>(bytes.data(), bytes.size()));
+        [&target](std::string_view bytes) {
+          return target.Write(std::span<const char>(bytes.data(), bytes.size()));
         },
         failure);
-  } catch (const Interrupted&) {
-    file.reset();
-    fs::remove(path, error);  // no half-written file is left behind
-    throw;
-  }
-  file.reset();
-  if (!done) {
-    fs::remove(path, error);
-    return skip(failure.empty() ? "cannot be written" : failure);
-  }
+  });
+  if (!done) return skip(failure.empty() ? "cannot be written" : failure);
   written_ += entry.size;
   fs::last_write_time(
       path,

@@ -171,9 +171,10 @@ TEST(LeadingNumberTest, NumberAnAnswerBeginsWith) {
   const struct {
     const char* text;
     std::optional<double> value;
-  } cases[] = {{"15", 15},  {"2.5", 2.5}, {".5", 0.5}, {"-3", -3}, {"+7", 7},
-               {"4xyz", 4}, {"1e1", 10},  {"1e", 1},   {"5.", 5},  {"-0", 0},
-               {"abc", {}}, {"+", {}},    {".", {}},   {"", {}},   {"x12", {}}};
+  } cases[] = {{"15", 15},    {"2.5", 2.5},   {".5", 0.5}, {"-3", -3},   {"+7", 7},
+               {"4xyz", 4},   {"1e1", 10},    {"1e", 1},   {"5.", 5},    {"-0", 0},
+               {"abc", {}},   {"+", {}},      {".", {}},   {"", {}},     {"x12", {}},
+               {"1e+2", 100}, {"25E-1", 2.5}, {"1e-", 1},  {"3.e1", 30}, {"-.5e1x", -5}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(LeadingNumber(c.text), c.value);

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/machine/profile_machine.hpp"
+#include "machine/profile_machine.hpp"
 
 namespace vk {
 namespace {
@@ -43,12 +43,10 @@ TEST(SystemReportTest, EachProfileMatchesItsGolden) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
-    std::string error;
-    const auto machine = LoadProfileMachine(entry.path().string(), error);
-    ASSERT_NE(machine, nullptr) << error;
+    ProfileMachine machine(ParseProfile(ReadFile(entry.path())));
     const fs::path golden = fs::path(VK_GOLDEN_DIR) / ("report-" + name + ".txt");
     ASSERT_TRUE(fs::exists(golden)) << golden;
-    const std::string report = SystemReport(*machine);
+    const std::string report = SystemReport(machine);
     const std::string want = ReadFile(golden);
     EXPECT_TRUE(report == want) << FirstDifference(report, want);
     ++compared;
@@ -57,11 +55,9 @@ TEST(SystemReportTest, EachProfileMatchesItsGolden) {
 }
 
 TEST(SystemReportTest, OneSectionPerScreenInMenuOrder) {
-  std::string error;
-  const auto machine =
-      LoadProfileMachine((fs::path(VK_PROFILE_DIR) / "486-windows-netware.json").string(), error);
-  ASSERT_NE(machine, nullptr) << error;
-  const std::string report = SystemReport(*machine);
+  ProfileMachine machine(
+      ParseProfile(ReadFile(fs::path(VK_PROFILE_DIR) / "486-windows-netware.json")));
+  const std::string report = SystemReport(machine);
   std::vector<std::string> headings;
   int frames = 0;
   std::size_t start = 0;

@@ -342,6 +342,37 @@ TEST_F(ReadLineTest, PromptAndEditingKeys) {
   }
 }
 
+// The cells a deletion frees are blanked; the rest of the row keeps what
+// stood there before the prompt.
+TEST_F(ReadLineTest, DeletionsBlankTheCellsTheyFree) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    const char* row;  // columns 1-12 of row 17 after Enter
+  } cases[] = {
+      {"ctrl end",
+       {"a", "b", "c", "d", ExtendedKey(scan::kHome), ExtendedKey(scan::kRight),
+        ExtendedKey(scan::kCtrlEnd)},
+       "> a   ######"},
+      {"esc then shorter", {"a", "b", "c", "d", "\x1b", "x"}, "> x   ######"},
+      {"backspace in the middle", {"a", "b", "c", ExtendedKey(scan::kLeft), "\b"}, "> ac  ######"},
+      {"delete",
+       {"a", "b", "c", ExtendedKey(scan::kHome), ExtendedKey(scan::kDel)},
+       "> bc  ######"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.ClearScreen();
+    console.MoveCursor(17, 1);
+    console.PrintText("      ######");
+    for (const auto& key : c.keys) keys.Press(key);
+    keys.Enter();
+    console.MoveCursor(17, 1);
+    console.ReadLine("> ");
+    EXPECT_EQ(RowText(screen(), 17, 1, 12), c.row);
+  }
+}
+
 TEST_F(ReadLineTest, LongLineWrapsOverRowsAndScrolls) {
   const std::string text(255, 'w');
   keys.Type(text + "extra").Enter();  // beyond 255 characters nothing more is taken

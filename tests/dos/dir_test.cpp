@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "dos_fixture.hpp"
@@ -168,8 +169,8 @@ TEST_F(DirTest, NothingMatchingAndBadPathsAnswerWithDosMessages) {
       {"dir *.exe", {kHeader[0], kHeader[1], " Directory of C:\\", "", "File not found"}},
       {"dir nothere\\*.*", {"File not found"}},
       {"dir Q:", {"Invalid drive specification"}},
-      {"dir /x", {"Invalid switch - /x"}},
-      {"dir /o:q", {"Invalid switch - /o:q"}},
+      {"dir /x", {"Invalid switch - /X"}},
+      {"dir /o:q", {"Invalid switch - /O:Q"}},
       {"dir a b", {"Too many parameters"}},
   };
   for (const auto& [line, rows] : cases) {
@@ -279,6 +280,75 @@ TEST_F(DirTest, PausesAfterEachScreenfulUntilAKey) {
   EXPECT_EQ(now[kScrollRows - 1], "");
   EXPECT_EQ(now[kScrollRows - 2 - static_cast<long>(rest.size())],
             "Press any key to continue . . .");
+}
+
+// Wide, a page holds 19 rows of five names below the heading: 95 names.
+TEST_F(DirTest, AWideListingPagesByItsRowsNotByItsEntries) {
+  for (int i = 1; i <= 120; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "w%03d.txt", i);
+    File(c() / "wide" / name, "");
+  }
+  keys().After(1).Type(" ");
+  Run("dir /p /w wide");
+  ASSERT_EQ(SeenAtKeys().size(), 1u);
+  auto row = [](int first) {
+    std::string text;
+    for (int i = first; i < first + 5; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "W%03d.TXT", i);
+      text += name;
+      if (i < first + 4) text += "        ";
+    }
+    return text;
+  };
+  const std::vector<std::string> page = RowsOf(SeenAtKeys()[0]);
+  EXPECT_EQ(page[4], "[.]             [..]            W001.TXT        W002.TXT        W003.TXT");
+  EXPECT_EQ(page[3], "");
+  EXPECT_EQ(page[5], row(4));
+  EXPECT_EQ(page[22], row(4 + 5 * 17));  // the 19th row of names
+  EXPECT_EQ(page[23], "Press any key to continue . . .");
+  const std::vector<std::string> rows = Written();
+  EXPECT_EQ(rows[rows.size() - 9], "(continuing C:\\wide)");
+  EXPECT_EQ(rows[rows.size() - 8], row(94));
+  EXPECT_EQ(rows[rows.size() - 3], "W119.TXT        W120.TXT");
+}
+
+// The attributes kept beside each file cost the host a look per file. The
+// first page of a listing looks up those of the entries it shows (17 files,
+// and the 18th, whose line opens the next page); a /A filter needs them all.
+TEST_F(DirTest, TheFirstPageLooksUpOnlyTheKeptAttributesItNeeds) {
+  for (int i = 1; i <= 30; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d.txt", i);
+    File(c() / "many" / name, "");
+  }
+  ASSERT_EQ(
+      host_.utilities.WriteXattr(c() / "many" / "f25.txt", "user.DOSATTRIB", std::string("0x22")),
+      XattrStatus::kDone);
+  keys().After(1).Press("\x03");
+  Run("dir /p many");
+  EXPECT_LE(host_.utilities.xattr_reads, 18);
+  EXPECT_EQ(Written().back(), "Press any key to continue . . .^C");
+
+  // The whole listing still leaves the hidden file out of the list and the
+  // count.
+  host_.utilities.xattr_reads = 0;
+  GetConsole().ClearScreen();
+  keys().After(1).Type(" ");
+  Run("dir /p many");
+  EXPECT_EQ(host_.utilities.xattr_reads, 30);
+  const std::vector<std::string> rows = Written();
+  EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                          [](const std::string& row) { return row.ends_with("f25.txt"); }),
+            0);
+  EXPECT_EQ(rows[rows.size() - 2], "        29 file(s)              0 bytes");
+
+  host_.utilities.xattr_reads = 0;
+  GetConsole().ClearScreen();
+  Run("dir /b /a:h many");
+  EXPECT_EQ(Written(), (std::vector<std::string>{"f25.txt"}));
+  EXPECT_EQ(host_.utilities.xattr_reads, 30);
 }
 
 // Piped into MORE, a listing with /P stops once a page, at MORE's prompt:

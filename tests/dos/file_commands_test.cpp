@@ -2,6 +2,7 @@
 // does to the files and what it shows, its DOS messages included.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "dos_fixture.hpp"
 
@@ -128,6 +129,23 @@ TEST_F(FileCommandsTest, CopyAsksBeforeReplacingAFile) {
   EXPECT_EQ(Read(c() / "b.txt"), "new");
 }
 
+// A source that cannot be read (here a named pipe, which is never opened)
+// leaves the file it was to replace as it was, with COPY and XCOPY alike;
+// no command asks the host to open it.
+TEST_F(FileCommandsTest, ASourceThatCannotBeReadLeavesTheTargetAlone) {
+  ASSERT_EQ(mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
+  File(c() / "keep.txt", "kept");
+  File(d() / "pipe.txt", "kept too");
+  EXPECT_EQ(Shown("copy /y pipe.txt keep.txt"),
+            (Lines{"Access denied", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "keep.txt"), "kept");
+  EXPECT_EQ(Shown("xcopy /y pipe.txt d:\\"), (Lines{"Reading source file(s)...", "pipe.txt",
+                                                    "Access denied", "        0 File(s) copied"}));
+  EXPECT_EQ(Read(d() / "pipe.txt"), "kept too");
+  EXPECT_EQ(Shown("find \"x\" pipe.txt"), (Lines{"Access denied"}));
+  for (const OpenedFile& opened : host_.opened) EXPECT_NE(opened.type, fs::file_type::fifo);
+}
+
 TEST_F(FileCommandsTest, CopyWildcardsIntoADirectoryAndJoinSourcesIntoOneFile) {
   File(c() / "one.txt", "1\n");
   File(c() / "two.txt", "2\n");
@@ -187,6 +205,19 @@ TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {
   EXPECT_TRUE(fs::exists(c() / "keep.txt"));  // read-only
   EXPECT_TRUE(fs::exists(c() / ".hidden"));   // hidden files are not matched
   EXPECT_TRUE(fs::exists(c() / "sub"));
+}
+
+// Ctrl-C at a question that reads a line stops the command there, as DOS
+// does: nothing is deleted, and TIME asks no more.
+TEST_F(FileCommandsTest, CtrlCAtALineQuestionStopsTheCommand) {
+  File(c() / "a.txt", "a");
+  keys().Type("y").Press("\x03");
+  EXPECT_EQ(Shown("del *.*"),
+            (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?y^C"}));
+  EXPECT_TRUE(fs::exists(c() / "a.txt"));
+  keys().Type("25").Press("\x03");
+  EXPECT_EQ(Shown("time"), (Lines{"Current time is 10:00:00.00a", "Enter new time: 25^C"}));
+  EXPECT_TRUE(keys().Empty());
 }
 
 TEST_F(FileCommandsTest, DeleteADirectorysFilesByNamingTheDirectory) {

@@ -51,7 +51,7 @@ TEST_F(FindTest, Answers) {
       {"Find \"the\" nothere.txt", {"File not found - NOTHERE.TXT"}},
       {"Find \"the\" sub", {"File not found - SUB"}},
       {"Find \"the\" q:x.txt", {"Invalid drive specification"}},
-      {"Find /q \"the\" poem.txt", {"Invalid switch - /q"}},
+      {"Find /q \"the\" poem.txt", {"Invalid switch - /Q"}},
   });
 }
 
@@ -101,7 +101,7 @@ TEST_F(TreeTest, Answers) {
       {"tree nothere", {"Invalid path - NOTHERE"}},
       {"tree a.txt", {"Invalid path - A.TXT"}},
       {"tree q:", {"Invalid drive specification"}},
-      {"tree /x", {"Invalid switch - /x"}},
+      {"tree /x", {"Invalid switch - /X"}},
       {"tree a b", {"Too many parameters"}},
   });
 }

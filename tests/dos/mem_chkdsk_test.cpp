@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.hpp"
-#include "platform/machine/profile_machine.hpp"
+#include "platform/machine/profile_file.hpp"
 #include "utility_fixture.hpp"
 
 namespace vk::test {
@@ -66,7 +66,7 @@ TEST_F(MemTest, TheSummaryAndItsThreeTables) {
 TEST_F(MemTest, AnswersWithoutAMachine) {
   Layer().GetSession().machine = nullptr;
   ExpectScreens({{"mem", {"The memory figures of this machine are not known"}},
-                 {"mem /x", {"Invalid switch - /x"}}});
+                 {"mem /x", {"Invalid switch - /X"}}});
 }
 
 class ChkdskTest : public UtilityFixture {
@@ -114,7 +114,7 @@ TEST_F(ChkdskTest, Answers) {
   ExpectScreens({
       {"chkdsk q:", {"Invalid drive specification"}},
       {"chkdsk d:nothere.txt", {"File not found - D:NOTHERE.TXT"}},
-      {"chkdsk /x", {"Invalid switch - /x"}},
+      {"chkdsk /x", {"Invalid switch - /X"}},
       {"chkdsk a: b:", {"Too many parameters"}},
   });
 }

@@ -193,10 +193,8 @@ std::vector<ItemCase> Items() {
       {105, {}, {Utility("Mode LPT2:,,")}},
       {106, {}, {Utility("Mode LPT3:,,")}},
       {107, {kKey}, {Utility("mode /?  | More")}},
-      // DIR's help is longer than a page: one key for it, one for the pause.
-      {108,
-       {kKey, kKey},
-       {Shows("Dir /?", "  /S          Lists the directory and every directory below it.")}},
+      // DIR's help is one page: the only key is the pause's.
+      {108, {kKey}, {Shows("Dir /?", "  /S   Lists the directory and every directory below it.")}},
       {109,
        {kKey},
        {Starts("Undelete /?",

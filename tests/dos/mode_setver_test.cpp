@@ -133,7 +133,7 @@ TEST_F(SetverTest, Answers) {
       {"Setver q:\\dos MSD.EXE 5.00", {"Invalid drive specification"}},
       {"Setver c:\\dos a*.exe 5.00", {"Invalid filename"}},
       {"Setver c:\\dos MSD.EXE 5.00 6.00", {"Too many parameters"}},
-      {"Setver /z", {"Invalid switch - /z"}},
+      {"Setver /z", {"Invalid switch - /Z"}},
   });
 }
 

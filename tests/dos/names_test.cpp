@@ -48,6 +48,10 @@ TEST(WildcardTest, ShortNamesMatchPartByPartLongNamesAsAWhole) {
       {"b?x*", "box of things", false, true},
       {"*.*", "no dot here", false, true},
       {"no*.*", "no dot here", false, true},
+      // A host name may hold * or ?: in the pattern they stay wildcards.
+      {"*", "a*b", false, true},
+      {"a*", "a*b", false, true},
+      {"*b", "*?b", false, true},
   };
   for (const MatchCase& c : cases) {
     EXPECT_EQ(WildcardMatch(c.pattern, c.name, c.name_is_short), c.matches)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "actions/actions.hpp"
 #include "console/keys.hpp"
 #include "dos/shell.hpp"
@@ -34,6 +36,25 @@ TEST_F(ShellTest, ThePromptRunsLinesUntilExit) {
                               "Running on Testix 1.0", "", "C:\\>", "C:\\>exit"}));
   EXPECT_EQ(GetConsole().CursorRow(), 9);
   EXPECT_TRUE(keys().Empty());
+}
+
+// Ctrl-C or Ctrl-Break while a line is typed abandons it: "^C" after what
+// was typed, nothing run, a new prompt; keys after it are the next line's.
+TEST_F(ShellTest, CtrlCAbandonsTheLineBeingTyped) {
+  keys().Type("del *.*").Press("\x03").Type("echo x").Extended(scan::kLeft).Press("\x03");
+  keys().Type("dir").Press(std::string(2, '\0')).Line("exit");
+  Run("");
+  EXPECT_EQ(Written(),
+            (Lines{"", "C:\\>del *.*^C", "", "C:\\>echo x^C", "", "C:\\>dir^C", "", "C:\\>exit"}));
+  EXPECT_TRUE(keys().Empty());
+  // Once DOSKEY is installed an abandoned line is not kept in its history.
+  Run("doskey");
+  keys().Line("echo kept").Type("echo dropped").Press("\x03").Extended(scan::kUp).Enter();
+  keys().Line("exit");
+  GetConsole().ClearScreen();
+  Run("");
+  EXPECT_EQ(Written(), (Lines{"", "C:\\>echo kept", "kept", "", "C:\\>echo dropped^C", "",
+                              "C:\\>echo kept", "kept", "", "C:\\>exit"}));
 }
 
 TEST_F(ShellTest, SetThenShellToDosShowsTheVariable) {
@@ -248,15 +269,20 @@ TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
 }
 
 TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
-  keys().After(1).Type(" ");
+  // DIR's page fits the screen with the menu's pause below it: no key is
+  // asked for, and every switch DIR takes is described.
   GetConsole().ClearScreen();
   Run("Dir /?");
-  ASSERT_EQ(SeenAtKeys().size(), 1u);  // longer than a page: it waited once
-  const Lines first = RowsOf(SeenAtKeys()[0]);
-  EXPECT_EQ(first[0], "Lists the files and subdirectories of a directory.");
-  EXPECT_EQ(first[23], "Press any key to continue . . .");
-  EXPECT_EQ(Written().back(),
-            "last change, and the name as the host spells it. Either name may be typed.");
+  EXPECT_TRUE(SeenAtKeys().empty());
+  const Lines rows = Written();
+  EXPECT_LE(rows.size(), static_cast<std::size_t>(kScrollRows - 1));
+  EXPECT_EQ(rows[0], "Lists the files and subdirectories of a directory.");
+  for (const char* item : {"  /P ", "  /W ", "  /B ", "  /L ", "  /S ", "  /A ", "  /O "}) {
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [&](const std::string& row) { return row.starts_with(item); }),
+              1)
+        << item;
+  }
   GetConsole().ClearScreen();
   Run("Undelete /?");
   EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");

@@ -83,7 +83,7 @@ TEST_F(XcopyTest, Answers) {
       {"xcopy q:*.* C:\\", {"Invalid drive specification"}},
       {"xcopy D:nodir\\*.* C:\\", {"Path not found"}},
       {"xcopy *.* C:\\sub /s", {"Cannot perform a cyclic copy"}},
-      {"xcopy D:*.* C:\\ /q", {"Invalid switch - /q"}},
+      {"xcopy D:*.* C:\\ /q", {"Invalid switch - /Q"}},
   });
   EXPECT_FALSE(fs::exists(c() / "sub" / "sub"));
 }

@@ -1,5 +1,6 @@
 // The built-in DOS command layer through the real binary, COMSPEC empty: a
-// paged listing from menu " G " and the interactive prompt of "Shell to Dos".
+// paged listing from menu " G " and the interactive prompt of "Shell to Dos",
+// where Ctrl-C abandons a line being typed.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,11 @@ TEST(DosLayerE2eTest, ShellToDosShowsThePromptRunsDirAndReturnsOnExit) {
     return screen.CursorRow() == 3 && screen.CursorColumn() == static_cast<int>(prompt.size()) + 1;
   })) << program.Screen().CursorRow()
       << "," << program.Screen().CursorColumn();
+  // Ctrl-C abandons the line being typed: nothing is deleted.
+  program.Type("del *.*");
+  program.Type("\x03");
+  ASSERT_TRUE(program.WaitForRowText(3, prompt + "del *.*^C")) << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForRowText(5, prompt)) << program.Screen().ScreenText();
   program.Type("dir\r");
   ASSERT_TRUE(program.WaitForText("bytes free")) << program.Screen().ScreenText();
   EXPECT_TRUE(

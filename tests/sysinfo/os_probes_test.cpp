@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "fake_machine.hpp"
+#include "machine/profile_machine.hpp"
 #include "sysinfo/probes/system_probes.hpp"
 
 namespace vk::test {
@@ -354,6 +355,52 @@ TEST(MscdexTest, AnswersByChangingTheStackWord) {
   al_only.WithMultiplex();
   al_only.On(0x2F, 0x1100, AlFf);
   EXPECT_EQ(SystemProbes(al_only).MscdexVersion(major, minor), 0);
+}
+
+// The checks against the machine model: each program a profile names as
+// resident is found by its row, with the signature its check asks with, and
+// nothing is found on a PC without it.
+TEST(InstallCheckTest, EachResidentProgramOfAProfileIsFound) {
+  const struct {
+    InstallRow row;
+    const char* with;  // the profile's fields that make the program answer
+  } cases[] = {
+      {InstallRow::kAnsiSys, R"("resident": ["ANSI.SYS"])"},
+      {InstallRow::kAppend, R"("resident": ["APPEND"])"},
+      {InstallRow::kAssign, R"("resident": ["ASSIGN"])"},
+      {InstallRow::kDisplaySys, R"("resident": ["DISPLAY.SYS"])"},
+      {InstallRow::kDoskey, R"("resident": ["DOSKEY"])"},
+      {InstallRow::kDriverSys, R"("resident": ["DRIVER.SYS"])"},
+      {InstallRow::kEgaSys, R"("resident": ["EGA.SYS"])"},
+      {InstallRow::kGraftabl, R"("resident": ["GRAFTABL"])"},
+      {InstallRow::kGraphics, R"("resident": ["GRAPHICS"])"},
+      {InstallRow::kKeyb, R"("resident": ["KEYB"])"},
+      {InstallRow::kNlsfunc, R"("resident": ["NLSFUNC"])"},
+      {InstallRow::kPrint, R"("resident": ["PRINT"])"},
+      {InstallRow::kShare, R"("resident": ["SHARE"])"},
+      {InstallRow::kShellb, R"("resident": ["SHELLB"], "dos": {"version": "4.01"})"},
+      {InstallRow::kXms2Ems, R"("resident": ["XMS2EMS"])"},
+      {InstallRow::kDosShell, R"("resident": ["DOSSHELL"])"},
+      {InstallRow::kCpTask, R"("resident": ["CPTASK"])"},
+      {InstallRow::kTaskmax, R"("resident": ["TASKMAX"])"},
+      {InstallRow::kSmartDrive, R"("resident": ["SMARTDRV"])"},
+      {InstallRow::kPcCache, R"("resident": ["PC-CACHE"])"},
+      {InstallRow::kPcKwik, R"("resident": ["PC-KWIK"])"},
+      {InstallRow::kNcache, R"("resident": ["NCACHE"])"},
+      {InstallRow::kHyperDisk, R"("resident": ["HYPERDISK"])"},
+      {InstallRow::kDoubleSpace, R"("resident": ["DBLSPACE"])"},
+      {InstallRow::kSpacemanager, R"("resident": ["SPACEMANAGER"])"},
+      {InstallRow::kIpx, R"("resident": ["IPX"])"},
+      {InstallRow::kNetBios, R"("netbios": true)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.with);
+    ProfileMachine with(ParseProfile(std::string("{") + c.with + "}"));
+    EXPECT_EQ(SystemProbes(with).InstallCheck(c.row), 1);
+    ProfileMachine without(
+        ParseProfile(c.row == InstallRow::kShellb ? R"({"dos": {"version": "4.01"}})" : "{}"));
+    EXPECT_EQ(SystemProbes(without).InstallCheck(c.row), 0);
+  }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // Runs an information screen on a console of fakes and keeps the screen as it
 // stood at each key the screen took.
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
-#include "platform/machine/model_machine.hpp"
-#include "platform/machine/profile_machine.hpp"
+#include "machine/model_machine.hpp"
+#include "machine/profile_machine.hpp"
 #include "support/fakes.hpp"
 
 namespace vk::test {
@@ -37,8 +39,10 @@ class ScreenHarness {
   Console console{keys, display, clock};
 };
 
+// The shipped profile `file` (a name under profiles/).
 inline PcModel Profile(const std::string& file) {
-  return LoadProfile(std::string(VK_PROFILE_DIR) + "/" + file);
+  std::ifstream in(std::string(VK_PROFILE_DIR) + "/" + file, std::ios::binary);
+  return ParseProfile(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // `length` cells of `row` from `column`, as UTF-8.

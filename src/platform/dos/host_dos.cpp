@@ -1,14 +1,11 @@
 #include "platform/dos/host_dos.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 
+#include "platform/dos/host_files.hpp"
 #include "platform/interpreter/child_run.hpp"
 
 namespace vk {
@@ -61,33 +58,6 @@ std::optional<std::uint32_t> SerialOf(std::string_view uuid) {
   return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
 }
 
-class PosixFile : public HostFile {
- public:
-  explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override { close(fd_); }
-  PosixFile(const PosixFile&) = delete;
-  PosixFile& operator=(const PosixFile&) = delete;
-
-  std::ptrdiff_t Read(std::span<char> buffer) override {
-    while (true) {
-      const ssize_t got = read(fd_, buffer.data(), buffer.size());
-      if (got >= 0 || errno != EINTR) return got;
-    }
-  }
-  bool Write(std::span<const char> bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t put = write(fd_, bytes.data(), bytes.size());
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      bytes = bytes.subspan(static_cast<std::size_t>(put));
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 HostDos::HostDos() : drives_(DriveMap::FromHost()) {}
@@ -130,44 +100,9 @@ std::string HostDos::SystemName() {
 
 std::unique_ptr<HostFile> HostDos::Open(const fs::path& path, FileOpen mode,
                                         std::error_code& error) {
-  // What the path is, looked at before anything is opened: a device, pipe or
-  // socket is never opened at all.
-  struct stat before {};
-  const bool exists = stat(path.c_str(), &before) == 0;
-  if (exists && !S_ISREG(before.st_mode)) {
-    error = std::make_error_code(S_ISDIR(before.st_mode) ? std::errc::is_a_directory
-                                                         : std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  if (!exists && mode != FileOpen::kWrite) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return nullptr;
-  }
-  int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (mode == FileOpen::kRead) flags |= O_RDONLY;
-  if (mode == FileOpen::kWrite) flags |= O_WRONLY | O_CREAT;
-  if (mode == FileOpen::kAppend) flags |= O_WRONLY | O_APPEND;
-  const int fd = open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    error = std::error_code(errno, std::generic_category());
-    return nullptr;
-  }
-  // The same plain file still: it was not swapped for something else.
-  struct stat after {};
-  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) ||
-      (exists && (after.st_dev != before.st_dev || after.st_ino != before.st_ino))) {
-    close(fd);
-    error = std::make_error_code(std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (mode == FileOpen::kWrite && ftruncate(fd, 0) != 0) {
-    error = std::error_code(errno, std::generic_category());
-    close(fd);
-    return nullptr;
-  }
-  error.clear();
-  return std::make_unique<PosixFile>(fd);
+  const int fd = OpenPlainFd(path, mode, error);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdFile>(fd);
 }
 
 void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,

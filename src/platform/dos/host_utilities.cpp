@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/dos/host_files.hpp"
+
 namespace vk {
 
 namespace fs = std::filesystem;
@@ -32,33 +34,6 @@ bool IsPlainPart(const std::string& part) {
   return !part.empty() && part != "." && part != ".." &&
          part.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
-
-class FdFile : public HostFile {
- public:
-  explicit FdFile(int fd) : fd_(fd) {}
-  ~FdFile() override { close(fd_); }
-  FdFile(const FdFile&) = delete;
-  FdFile& operator=(const FdFile&) = delete;
-
-  std::ptrdiff_t Read(std::span<char> buffer) override {
-    while (true) {
-      const ssize_t got = read(fd_, buffer.data(), buffer.size());
-      if (got >= 0 || errno != EINTR) return got;
-    }
-  }
-  bool Write(std::span<const char> bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t put = write(fd_, bytes.data(), bytes.size());
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      bytes = bytes.subspan(static_cast<std::size_t>(put));
-    }
-    return true;
-  }
-
- private:
-  int fd_;
-};
 
 // Holds a descriptor until it is handed on.
 class Descriptor {
@@ -110,26 +85,6 @@ bool WalkBeneath(const fs::path& root, const std::vector<std::string>& parts, De
 }
 
 }  // namespace
-
-int OpenPlainFileForReading(const fs::path& path) {
-  struct stat before {};
-  if (stat(path.c_str(), &before) != 0) return -1;
-  if (!S_ISREG(before.st_mode)) {
-    errno = EPERM;
-    return -1;
-  }
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat after {};
-  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
-      after.st_ino != before.st_ino) {
-    close(fd);
-    errno = EPERM;
-    return -1;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
 
 XattrStatus HostUtilities::ReadXattr(const fs::path& path, const std::string& name,
                                      std::string& value) {

@@ -28,8 +28,4 @@ class HostUtilities : public DosUtilityHost {
                                       std::string& error) override;
 };
 
-// Opens `path` for reading only if it is a plain file, without blocking on a
-// pipe or a device; -1 with errno set otherwise.
-int OpenPlainFileForReading(const std::filesystem::path& path);
-
 }  // namespace vk

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/dos/host_files.hpp"
 #include "platform/dos/host_utilities.hpp"
 
 namespace vk {
@@ -178,13 +179,15 @@ zip_int64_t ReadSource(void* state, void* data, zip_uint64_t length, zip_source_
   auto* source = static_cast<FileSource*>(state);
   const LibZip& zip = *source->zip;
   switch (command) {
-    case ZIP_SOURCE_OPEN:
-      source->fd = OpenPlainFileForReading(source->path);
+    case ZIP_SOURCE_OPEN: {
+      std::error_code opened;
+      source->fd = OpenPlainFd(source->path, FileOpen::kRead, opened);
       if (source->fd < 0) {
-        zip.zip_error_set(&source->error, ZIP_ER_OPEN, errno);
+        zip.zip_error_set(&source->error, ZIP_ER_OPEN, opened.value());
         return -1;
       }
       return 0;
+    }
     case ZIP_SOURCE_READ:
       while (true) {
         const ssize_t got = read(source->fd, data, length);
@@ -303,9 +306,10 @@ std::unique_ptr<ZipReader> HostUtilities::OpenZip(const fs::path& path, std::str
     error = kMissing;
     return nullptr;
   }
-  const int fd = OpenPlainFileForReading(path);
+  std::error_code opened;
+  const int fd = OpenPlainFd(path, FileOpen::kRead, opened);
   if (fd < 0) {
-    error = std::generic_category().message(errno);
+    error = opened.message();
     return nullptr;
   }
   int code = 0;

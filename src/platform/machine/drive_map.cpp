@@ -76,10 +76,64 @@ bool SysfsRemovable(const std::string& device) {
   return false;
 }
 
+// A line of the mount table: what is mounted (source), where, and its type.
+std::optional<MappedDrive> ReadMount(const std::string& line) {
+  std::istringstream fields(line);
+  std::string source, target, type;
+  if (!(fields >> source >> target >> type)) return std::nullopt;
+  return MappedDrive{'?', Unescape(target), Unescape(source), type, HostDriveKind::kFixed};
+}
+
+bool IsPseudoDevice(const std::string& device) {
+  return device.empty() || device.compare(0, 4, "loop") == 0 || device.compare(0, 3, "ram") == 0 ||
+         device.compare(0, 4, "zram") == 0;
+}
+
+// The root is C: whatever its kind.
+HostDriveKind RootKind(const MappedDrive& drive) {
+  if (OneOf(kNetworkTypes, drive.fs_type)) return HostDriveKind::kNetwork;
+  if (IsCdromDevice(DeviceName(drive.source)) || OneOf(kCdromTypes, drive.fs_type))
+    return HostDriveKind::kCdrom;
+  return HostDriveKind::kFixed;
+}
+
+// The kind of any other mount; none for the pseudo, memory and loop file
+// systems, which get no letter.
+std::optional<HostDriveKind> MountKind(const MappedDrive& drive,
+                                       const DriveMap::RemovableQuery& removable) {
+  const std::string device = DeviceName(drive.source);
+  if (OneOf(kNetworkTypes, drive.fs_type)) return HostDriveKind::kNetwork;
+  if (OneOf(kCdromTypes, drive.fs_type) || IsCdromDevice(device)) return HostDriveKind::kCdrom;
+  if (IsPseudoDevice(device)) return std::nullopt;
+  if (IsFloppy(device) || removable(device)) return HostDriveKind::kRemovable;
+  return HostDriveKind::kFixed;
+}
+
+// The drives in letter order: the root as C:, floppies as A: and B: by their
+// unit number, the others from D: on in the order given, as far as Z:.
+std::vector<MappedDrive> Lettered(const std::optional<MappedDrive>& root,
+                                  std::vector<MappedDrive> floppies,
+                                  std::vector<MappedDrive> others) {
+  std::vector<MappedDrive> drives;
+  if (root) drives.push_back(*root);
+  for (MappedDrive& f : floppies) {
+    f.letter = DeviceName(f.source) == "fd0" ? 'A' : 'B';
+    drives.push_back(f);
+  }
+  char next = 'D';
+  for (MappedDrive& d : others) {
+    if (next > 'Z') break;
+    d.letter = next++;
+    drives.push_back(d);
+  }
+  std::sort(drives.begin(), drives.end(),
+            [](const MappedDrive& a, const MappedDrive& b) { return a.letter < b.letter; });
+  return drives;
+}
+
 }  // namespace
 
 DriveMap DriveMap::FromMountTable(std::string_view mounts, const RemovableQuery& removable) {
-  DriveMap map;
   std::set<std::string> sources_seen;
   std::vector<MappedDrive> others;
   std::vector<MappedDrive> floppies;
@@ -87,46 +141,23 @@ DriveMap DriveMap::FromMountTable(std::string_view mounts, const RemovableQuery&
   std::istringstream lines{std::string(mounts)};
   std::string line;
   while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string source, target, type;
-    if (!(fields >> source >> target >> type)) continue;
-    MappedDrive drive{'?', Unescape(target), Unescape(source), type, HostDriveKind::kFixed};
-    const std::string device = DeviceName(drive.source);
-    if (drive.root == "/") {
-      drive.letter = 'C';
-      if (IsCdromDevice(device) || OneOf(kCdromTypes, type)) drive.kind = HostDriveKind::kCdrom;
-      if (OneOf(kNetworkTypes, type)) drive.kind = HostDriveKind::kNetwork;
+    std::optional<MappedDrive> drive = ReadMount(line);
+    if (!drive) continue;
+    if (drive->root == "/") {
+      drive->letter = 'C';
+      drive->kind = RootKind(*drive);
       root = drive;  // a later mount on / hides an earlier one
-      sources_seen.insert(drive.source);
+      sources_seen.insert(drive->source);
       continue;
     }
-    if (OneOf(kNetworkTypes, type)) {
-      drive.kind = HostDriveKind::kNetwork;
-    } else if (OneOf(kCdromTypes, type) || IsCdromDevice(device)) {
-      drive.kind = HostDriveKind::kCdrom;
-    } else if (device.empty() || device.compare(0, 4, "loop") == 0 ||
-               device.compare(0, 3, "ram") == 0 || device.compare(0, 4, "zram") == 0) {
-      continue;  // pseudo, memory and loop file systems
-    } else if (IsFloppy(device) || removable(device)) {
-      drive.kind = HostDriveKind::kRemovable;
-    }
-    if (!sources_seen.insert(drive.source).second) continue;  // a second mount of one device
-    (IsFloppy(device) ? floppies : others).push_back(drive);
+    const std::optional<HostDriveKind> kind = MountKind(*drive, removable);
+    if (!kind) continue;
+    drive->kind = *kind;
+    if (!sources_seen.insert(drive->source).second) continue;  // a second mount of one device
+    (IsFloppy(DeviceName(drive->source)) ? floppies : others).push_back(*drive);
   }
-  if (root) map.drives_.push_back(*root);
-  // Floppies take A: and B: by their unit number.
-  for (MappedDrive& f : floppies) {
-    f.letter = DeviceName(f.source) == "fd0" ? 'A' : 'B';
-    map.drives_.push_back(f);
-  }
-  char next = 'D';
-  for (MappedDrive& d : others) {
-    if (next > 'Z') break;
-    d.letter = next++;
-    map.drives_.push_back(d);
-  }
-  std::sort(map.drives_.begin(), map.drives_.end(),
-            [](const MappedDrive& a, const MappedDrive& b) { return a.letter < b.letter; });
+  DriveMap map;
+  map.drives_ = Lettered(root, std::move(floppies), std::move(others));
   return map;
 }
 

@@ -305,20 +305,20 @@ PcModel DescribeHost(const HostMachineOptions& options) {
 }
 
 HostMachine::HostMachine(HostMachineOptions options)
-    : ModelMachine(DescribeHost(options)),
-      options_(options),
+    : options_(options),
+      machine_(DescribeHost(options_)),
       read_at_(std::chrono::steady_clock::now()) {}
 
 void HostMachine::RefreshIfStale() {
   const auto now = std::chrono::steady_clock::now();
   if (now - read_at_ < std::chrono::seconds(1)) return;
-  SetModel(DescribeHost(options_));
+  machine_.SetModel(DescribeHost(options_));
   read_at_ = now;
 }
 
 Regs HostMachine::Int86(std::uint8_t vector, const Regs& in, CallBuffers buffers) {
   RefreshIfStale();
-  return ModelMachine::Int86(vector, in, buffers);
+  return machine_.Int86(vector, in, buffers);
 }
 
 }  // namespace vk

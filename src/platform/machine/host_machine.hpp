@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "machine/model_machine.hpp"
 #include "platform/machine/drive_map.hpp"
-#include "platform/machine/model_machine.hpp"
 
 namespace vk {
 
@@ -34,18 +34,50 @@ PcModel DescribeHost(const HostMachineOptions& options = {});
 // The same from a given drive map (the rest read from the host).
 PcModel DescribeHost(const DriveMap& drives, const HostMachineOptions& options = {});
 
-class HostMachine : public ModelMachine {
+// The model machine of a host description, described anew when a service
+// call finds the description older than a second, so each visit of a screen
+// sees current values.
+class HostMachine : public Machine {
  public:
   explicit HostMachine(HostMachineOptions options = {});
 
   Regs Int86(std::uint8_t vector, const Regs& in, CallBuffers buffers = {}) override;
+  Regs AbsoluteDiskRead(const Regs& in, std::span<std::uint8_t> buffer) override {
+    return machine_.AbsoluteDiskRead(in, buffer);
+  }
+  Regs XmsCall(FarAddress entry, const Regs& in) override { return machine_.XmsCall(entry, in); }
+  std::uint8_t Peek(std::uint16_t segment, std::uint16_t offset) override {
+    return machine_.Peek(segment, offset);
+  }
+  void Poke(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) override {
+    machine_.Poke(segment, offset, value);
+  }
+  std::uint8_t In(std::uint16_t port) override { return machine_.In(port); }
+  void Out(std::uint16_t port, std::uint8_t value) override { machine_.Out(port, value); }
+  bool SetInterruptsEnabled(bool enabled) override {
+    return machine_.SetInterruptsEnabled(enabled);
+  }
+  std::uint16_t ReadFlags() override { return machine_.ReadFlags(); }
+  std::uint16_t LoadFlags(std::uint16_t value) override { return machine_.LoadFlags(value); }
+  std::uint32_t ReadEflags() override { return machine_.ReadEflags(); }
+  std::uint32_t LoadEflags(std::uint32_t value) override { return machine_.LoadEflags(value); }
+  bool ShiftLeftCarry(std::uint16_t value, std::uint8_t count) override {
+    return machine_.ShiftLeftCarry(value, count);
+  }
+  bool MulZeroFlag(std::uint8_t al) override { return machine_.MulZeroFlag(al); }
+  std::uint16_t InitAndStoreControlWord(std::uint16_t word) override {
+    return machine_.InitAndStoreControlWord(word);
+  }
+  bool InfinitiesCompareEqual() override { return machine_.InfinitiesCompareEqual(); }
+  std::uint32_t ProgramFreeBytes() override { return machine_.ProgramFreeBytes(); }
+
+  const PcModel& Model() const { return machine_.Model(); }
 
  private:
-  // Host facts are read again when they are older than a second, so each
-  // visit of a screen sees current values.
   void RefreshIfStale();
 
   HostMachineOptions options_;
+  ModelMachine machine_;
   std::chrono::steady_clock::time_point read_at_;
 };
 

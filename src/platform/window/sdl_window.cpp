@@ -20,6 +20,8 @@ constexpr const char* kTitle = "Velkarion";
 constexpr int kOverscanX = 9, kOverscanY = 7;
 // The window opens at the largest of these scales that fits the desktop.
 constexpr int kLargestOpeningScale = 2;
+// A little over the second SDL keeps a brief flash of the window up.
+constexpr Duration kFlashPump = std::chrono::milliseconds(1100);
 
 const SdlVideo& LoadOrThrow() {
   const SdlVideo* sdl = LoadSdlVideo();
@@ -110,6 +112,7 @@ SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(tim
     throw std::runtime_error("cannot open a window: " + error);
   }
   sdl_.SetWindowMinimumSize(window_, kTextPictureWidth, kPictureHeight);
+  x_link_ = XWindowLink::For(window_);
   sdl_.StartTextInput();
 }
 
@@ -141,6 +144,9 @@ void SdlWindow::Present(const Screen& screen) {
 
 void SdlWindow::Bell() {
   sdl_.FlashWindow(window_, SDL_FLASH_BRIEFLY);
+  // SDL lowers the flash in its event pump a second later; the wait on the
+  // socket would otherwise leave it up until the server sends something.
+  if (x_link_ != nullptr) pump_at_ = Now() + kFlashPump;
 }
 
 // The layout of the 720x400 picture in a surface: the largest whole scale
@@ -155,19 +161,28 @@ SdlWindow::Layout SdlWindow::LayoutFor(const SDL_Surface* surface) const {
 
 void SdlWindow::Draw(bool full) {
   if (!screen_ || !shown_) return;
-  const BlinkPhase phase = BlinkPhaseAt(Now());
+  const BlinkPhase phase = WindowPicture::ShownPhase(Now(), focused_);
   if (!full && !damaged_ && !screen_changed_ && phase == phase_) return;
   phase_ = phase;
+  const std::vector<PictureRect> changed =
+      screen_changed_ ? picture_.Update(*screen_, phase) : picture_.Turn(*screen_, phase);
   screen_changed_ = false;
-  const std::vector<PictureRect> changed = picture_.Update(*screen_, phase);
+  // The picture has moved on: a window that could not take it now is drawn
+  // whole the next time.
   SDL_Surface* surface = sdl_.GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  if (surface == nullptr) {
+    damaged_ = true;
+    return;
+  }
   const Layout layout = LayoutFor(surface);
   full = full || damaged_ || surface != surface_ || surface->w != surface_width_ ||
          surface->h != surface_height_ || layout != layout_ ||
          picture_.BorderRgb() != border_rgb_ || picture_.Width() != picture_width_;
   if (!full && changed.empty()) return;
-  if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) {
+    damaged_ = true;
+    return;
+  }
   std::vector<SDL_Rect> rects;
   if (full) {
     sdl_.FillRect(surface, nullptr, Mapped(surface, picture_.BorderRgb()));
@@ -183,7 +198,9 @@ void SdlWindow::Draw(bool full) {
   if (full) {
     sdl_.UpdateWindowSurface(window_);
   } else {
-    sdl_.UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    const int count = static_cast<int>(rects.size());
+    if (x_link_ == nullptr || !x_link_->Put(surface, rects.data(), count))
+      sdl_.UpdateWindowSurfaceRects(window_, rects.data(), count);
   }
   surface_ = surface;
   surface_width_ = surface->w;
@@ -328,10 +345,19 @@ std::string SdlWindow::ReadKey(Duration timeout) {
     Duration wake = deadline;
     // A minimised window shows no blinking; it is drawn whole when restored.
     const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
-    if (seen && (picture_.HasBlinkingText() || picture_.HasCursor()))
-      wake = std::min(wake, NextBlinkTurn(now, picture_.HasCursor()));
+    const std::optional<Duration> turn = picture_.NextTurn(now, focused_);
+    if (seen && turn) wake = std::min(wake, *turn);
+    if (pump_at_) wake = std::min(wake, *pump_at_);
     const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
-    if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
+    if (x_link_ == nullptr) {
+      if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
+      continue;
+    }
+    const bool sent =
+        sdl_.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || x_link_->Wait(wait);
+    const bool pump_due = pump_at_ && Now() >= *pump_at_;
+    if (pump_due) pump_at_.reset();
+    if (sent || pump_due) sdl_.PumpEvents();
   }
 }
 
@@ -360,6 +386,8 @@ void SdlWindow::Handle(const SDL_Event& event) {
       throw WindowClosed{};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {

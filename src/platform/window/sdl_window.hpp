@@ -13,6 +13,7 @@
 #include "platform/window/console_window.hpp"
 #include "platform/window/sdl_video.hpp"
 #include "platform/window/window_picture.hpp"
+#include "platform/window/x_window_link.hpp"
 
 namespace vk {
 
@@ -20,9 +21,12 @@ namespace vk {
 // in whole steps and centred on the border colour, and the keyboard mapped
 // onto the PC's key texts through the one key table.
 //
-// ReadKey is the only place that waits: it sleeps in SDL's event wait until a
-// key, the timeout, or the next turn of a blink timer that the screen shows
-// (blinking characters, the cursor); a screen with neither does not wake.
+// ReadKey is the only place that waits: it sleeps until a key, the timeout,
+// or the next turn of a blink timer that the screen shows (blinking
+// characters, and the cursor while the window has the keyboard); a screen
+// with neither does not wake. On X it sleeps on the server's socket and puts
+// small updates on the window itself (XWindowLink), so that a blink turn
+// wakes the program once.
 // Present draws only what changed. Alt+Enter switches full screen on and off.
 class SdlWindow : public ConsoleWindow {
  public:
@@ -72,10 +76,14 @@ class SdlWindow : public ConsoleWindow {
   const SdlVideo& sdl_;
   TimeSource time_;
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<XWindowLink> x_link_;  // null: SDL's own wait and updates
+  std::optional<Duration> pump_at_;      // SDL has timed work of its own then
   bool shown_ = false;
   std::optional<Screen> screen_;
   bool screen_changed_ = false;  // since the last picture
   BlinkPhase phase_;
+  // The window has the keyboard: its cursor blinks only then.
+  bool focused_ = false;
   WindowPicture picture_;
   // What the window shows now, to tell when it must be drawn whole.
   const SDL_Surface* surface_ = nullptr;

@@ -68,33 +68,55 @@ void WindowPicture::Reset(const Screen& screen) {
   width_ = mode_ == ScreenMode::kText ? kTextPictureWidth : kGraphicsPictureWidth;
   pixels_.assign(static_cast<std::size_t>(width_) * kPictureHeight, 0);
   looks_.clear();
+  phased_.clear();
   graphics_.clear();
+}
+
+// A blinking cell in its own colours looks the same in both phases.
+WindowPicture::CellLook WindowPicture::LookOf(const Screen& screen, int row, int column,
+                                              BlinkPhase phase) const {
+  const Cell cell = screen.At(row, column);
+  const auto foreground = static_cast<std::uint8_t>(CellForeground(cell));
+  const auto background = static_cast<std::uint8_t>(CellBackground(cell));
+  return {
+      cell.code, foreground, background,
+      !CellBlinking(cell) || phase.characters_shown || foreground == background,
+      cursor_ && phase.cursor_shown && row == screen.cursor_row && column == screen.cursor_column};
+}
+
+bool WindowPicture::Redraw(const Screen& screen, std::size_t index, BlinkPhase phase, bool fresh) {
+  const auto columns = static_cast<std::size_t>(columns_);
+  const int row = static_cast<int>(index / columns) + 1;
+  const int column = static_cast<int>(index % columns) + 1;
+  const CellLook look = LookOf(screen, row, column, phase);
+  CellLook& shown = looks_[index];
+  if (!fresh && shown == look) return false;
+  shown = look;
+  DrawCell(row, column, look);
+  return true;
 }
 
 std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPhase phase) {
   const bool fresh = looks_.empty();
-  if (fresh) looks_.resize(std::size_t{kRows} * static_cast<std::size_t>(columns_));
+  const auto columns = static_cast<std::size_t>(columns_);
+  if (fresh) looks_.resize(std::size_t{kRows} * columns);
   const int cell_width = kTextPictureWidth / columns_;
   blinking_text_ = false;
   cursor_ = screen.cursor_visible && screen.cursor_row >= 1 && screen.cursor_row <= kRows &&
             screen.cursor_column >= 1 && screen.cursor_column <= columns_;
+  phased_.clear();
   std::vector<PictureRect> changed;
   for (int row = 1; row <= kRows; ++row) {
     int first = -1, last = -1;
     for (int column = 1; column <= columns_; ++column) {
+      const std::size_t index =
+          static_cast<std::size_t>(row - 1) * columns + static_cast<std::size_t>(column - 1);
       const Cell cell = screen.At(row, column);
-      CellLook look{cell.code, static_cast<std::uint8_t>(CellForeground(cell)),
-                    static_cast<std::uint8_t>(CellBackground(cell)),
-                    !CellBlinking(cell) || phase.characters_shown,
-                    cursor_ && phase.cursor_shown && row == screen.cursor_row &&
-                        column == screen.cursor_column};
-      if (CellBlinking(cell) && look.foreground != look.background) blinking_text_ = true;
-      CellLook& shown =
-          looks_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
-                 static_cast<std::size_t>(column - 1)];
-      if (!fresh && shown == look) continue;
-      shown = look;
-      DrawCell(row, column, look);
+      const bool blinks = CellBlinking(cell) && CellForeground(cell) != CellBackground(cell);
+      blinking_text_ = blinking_text_ || blinks;
+      if (blinks || (cursor_ && row == screen.cursor_row && column == screen.cursor_column))
+        phased_.push_back(index);
+      if (!Redraw(screen, index, phase, fresh)) continue;
       if (first < 0) first = column;
       last = column;
     }
@@ -104,6 +126,39 @@ std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPh
     }
   }
   return changed;
+}
+
+// Cells next to each other on a row make one rectangle.
+std::vector<PictureRect> WindowPicture::Turn(const Screen& screen, BlinkPhase phase) {
+  std::vector<PictureRect> changed;
+  if (!drawn_ || mode_ != ScreenMode::kText || looks_.empty()) return changed;
+  const auto columns = static_cast<std::size_t>(columns_);
+  const int cell_width = kTextPictureWidth / columns_;
+  std::size_t last = 0;
+  for (const std::size_t index : phased_) {
+    if (!Redraw(screen, index, phase, false)) continue;
+    const int x = static_cast<int>(index % columns) * cell_width;
+    const int y = static_cast<int>(index / columns) * kCellLines;
+    if (!changed.empty() && index == last + 1 && changed.back().y == y) {
+      changed.back().width += cell_width;
+    } else {
+      changed.push_back({x, y, cell_width, kCellLines});
+    }
+    last = index;
+  }
+  return changed;
+}
+
+BlinkPhase WindowPicture::ShownPhase(Duration elapsed, bool focused) {
+  BlinkPhase phase = BlinkPhaseAt(elapsed);
+  if (!focused) phase.cursor_shown = true;
+  return phase;
+}
+
+std::optional<Duration> WindowPicture::NextTurn(Duration elapsed, bool focused) const {
+  const bool cursor = cursor_ && focused;
+  if (!blinking_text_ && !cursor) return std::nullopt;
+  return NextBlinkTurn(elapsed, cursor);
 }
 
 void WindowPicture::DrawCell(int row, int column, const CellLook& look) {

@@ -5,6 +5,7 @@
 // the graphics mode at 640x400 (each of its 320x200 pixels 2x2).
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/host.hpp"
@@ -44,6 +45,9 @@ class WindowPicture {
   // Brings the picture up to `screen` as shown in `phase`; returns the parts
   // that changed. A change of mode or width redraws everything.
   std::vector<PictureRect> Update(const Screen& screen, BlinkPhase phase);
+  // The same for a turn of the blink timers alone. Pre: `screen` is the one
+  // last given to Update; only its blinking cells and its cursor are looked at.
+  std::vector<PictureRect> Turn(const Screen& screen, BlinkPhase phase);
 
   int Width() const { return width_; }
   int Height() const { return kPictureHeight; }
@@ -54,6 +58,12 @@ class WindowPicture {
   // shows, and a cursor.
   bool HasBlinkingText() const { return blinking_text_; }
   bool HasCursor() const { return cursor_; }
+  // What the picture shows of the blink timers at `elapsed`, and when that
+  // next turns (nullopt: never). A window without the keyboard focus holds
+  // its cursor still and drawn, as terminal emulators do; blinking
+  // characters blink on.
+  static BlinkPhase ShownPhase(Duration elapsed, bool focused);
+  std::optional<Duration> NextTurn(Duration elapsed, bool focused) const;
 
  private:
   // How one text cell looks: whatever changes its pixels.
@@ -67,6 +77,10 @@ class WindowPicture {
   };
 
   void Reset(const Screen& screen);
+  CellLook LookOf(const Screen& screen, int row, int column, BlinkPhase phase) const;
+  // Draws the cell at `index` (row-major, from 0) as `screen` shows it in
+  // `phase`, if it looks otherwise than it does; true when it did.
+  bool Redraw(const Screen& screen, std::size_t index, BlinkPhase phase, bool fresh);
   std::vector<PictureRect> UpdateText(const Screen& screen, BlinkPhase phase);
   std::vector<PictureRect> UpdateGraphics(const Screen& screen);
   void DrawCell(int row, int column, const CellLook& look);
@@ -78,6 +92,8 @@ class WindowPicture {
   std::uint32_t border_rgb_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<CellLook> looks_;
+  // The cells whose look depends on the blink phase, in row-major order.
+  std::vector<std::size_t> phased_;
   std::vector<std::uint8_t> graphics_;
   bool blinking_text_ = false;
   bool cursor_ = false;

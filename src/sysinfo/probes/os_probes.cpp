@@ -67,64 +67,149 @@ namespace {
 
 enum class GateKind { kNone, kMajorAtLeast, kVersionAtLeast, kMajorIs };
 
-struct RowRule {
+// One question of a check: the call, and whether its answer says "installed".
+struct Ask {
+  std::uint8_t vector = 0;
+  std::uint16_t ax = 0;
+  Regs in;  // the registers besides AX
+  bool (*installed)(const Regs& answer) = nullptr;
+};
+
+// How a check's two questions make its answer.
+enum class Join {
+  kOne,     // the first alone
+  kEither,  // the first, or else the second
+  kBoth,    // the first, and then the second
+  kOwn,     // none: the check has its own steps (SmartDrive)
+};
+
+struct InstallRule {
+  InstallRow row;
   GateKind gate;
   int value;
-  bool multiplex;  // the call needs the INT 2Fh vector
+  bool multiplex;  // the check needs the INT 2Fh vector
+  Join join;
+  Ask first;
+  Ask second{};
 };
 
-// Gate and guard of each row, in the order of InstallRow.
-constexpr std::array<RowRule, 27> kRowRules{{
-    {GateKind::kMajorAtLeast, 4, true},         // ANSI.SYS
-    {GateKind::kNone, 0, true},                 // APPEND
-    {GateKind::kMajorAtLeast, 3, true},         // ASSIGN
-    {GateKind::kVersionAtLeast, 0x0303, true},  // DISPLAY.SYS
-    {GateKind::kMajorAtLeast, 5, true},         // DOSKEY
-    {GateKind::kVersionAtLeast, 0x0303, true},  // DRIVER.SYS
-    {GateKind::kNone, 0, true},                 // EGA.SYS
-    {GateKind::kVersionAtLeast, 0x0303, true},  // GRAFTABL
-    {GateKind::kMajorAtLeast, 4, true},         // GRAPHICS
-    {GateKind::kVersionAtLeast, 0x0303, true},  // KEYB
-    {GateKind::kVersionAtLeast, 0x0303, true},  // NLSFUNC
-    {GateKind::kMajorAtLeast, 3, true},         // PRINT
-    {GateKind::kMajorAtLeast, 3, false},        // SHARE
-    {GateKind::kMajorIs, 4, true},              // SHELLB
-    {GateKind::kMajorAtLeast, 4, true},         // XMS2EMS
-    {GateKind::kNone, 0, true},                 // DOS Shell task switcher
-    {GateKind::kNone, 0, false},                // CPTask
-    {GateKind::kNone, 0, true},                 // Taskmax
-    {GateKind::kNone, 0, false},                // SmartDrive (guards its second call)
-    {GateKind::kNone, 0, false},                // PC-Cache
-    {GateKind::kNone, 0, false},                // PC-Kwik
-    {GateKind::kNone, 0, true},                 // Ncache
-    {GateKind::kNone, 0, true},                 // HyperDisk
-    {GateKind::kMajorAtLeast, 6, true},         // DoubleSpace
-    {GateKind::kMajorAtLeast, 6, true},         // Spacemanager
-    {GateKind::kNone, 0, true},                 // IPX
-    {GateKind::kNone, 0, false},                // NetBIOS
-}};
+constexpr Ask Mux(std::uint16_t ax, bool (*installed)(const Regs&), Regs in = {}) {
+  return {0x2F, ax, in, installed};
+}
 
-// Rows installed when INT 2Fh AX=`ax` answers AL = FFh.
-struct AlFfRow {
-  InstallRow row;
-  std::uint16_t ax;
+bool AlFf(const Regs& r) {
+  return r.AL() == 0xFF;
+}
+bool AlSet(const Regs& r) {
+  return r.AL() != 0;
+}
+bool AlClear(const Regs& r) {
+  return r.AL() == 0;
+}
+bool AxFfff(const Regs& r) {
+  return r.ax == 0xFFFF;
+}
+bool AxClear(const Regs& r) {
+  return r.ax == 0;
+}
+bool EsOrDiSet(const Regs& r) {
+  return r.es != 0 || r.di != 0;
+}
+
+// Gate, guard and questions of each row, in the order of InstallRow.
+constexpr InstallRule kRules[] = {
+    {InstallRow::kAnsiSys, GateKind::kMajorAtLeast, 4, true, Join::kOne, Mux(0x1A00, AlFf)},
+    {InstallRow::kAppend, GateKind::kNone, 0, true, Join::kOne, Mux(0xB700, AlFf)},
+    {InstallRow::kAssign, GateKind::kMajorAtLeast, 3, true, Join::kOne, Mux(0x0600, AlFf)},
+    {InstallRow::kDisplaySys, GateKind::kVersionAtLeast, 0x0303, true, Join::kOne,
+     Mux(0xAD00, AlFf)},
+    {InstallRow::kDoskey, GateKind::kMajorAtLeast, 5, true, Join::kOne, Mux(0x4800, AlSet)},
+    {InstallRow::kDriverSys, GateKind::kVersionAtLeast, 0x0303, true, Join::kOne,
+     Mux(0x0800, AlFf)},
+    {InstallRow::kEgaSys, GateKind::kNone, 0, true, Join::kOne,
+     Mux(0xBC00, [](const Regs& r) { return r.AL() == 0xFF && r.bx == 0x5456; })},
+    {InstallRow::kGraftabl, GateKind::kVersionAtLeast, 0x0303, true, Join::kOne, Mux(0xB000, AlFf)},
+    {InstallRow::kGraphics, GateKind::kMajorAtLeast, 4, true, Join::kEither, Mux(0x1500, AxFfff),
+     Mux(0xAC00, AxFfff)},
+    {InstallRow::kKeyb, GateKind::kVersionAtLeast, 0x0303, true, Join::kOne, Mux(0xAD80, AlFf)},
+    {InstallRow::kNlsfunc, GateKind::kVersionAtLeast, 0x0303, true, Join::kOne, Mux(0x1400, AlFf)},
+    {InstallRow::kPrint, GateKind::kMajorAtLeast, 3, true, Join::kOne, Mux(0x0100, AlFf)},
+    {InstallRow::kShare, GateKind::kMajorAtLeast, 3, false, Join::kOne, Mux(0x1000, AlFf)},
+    // Any non-zero answer counts; an unanswered call leaves AX = 1900h, which
+    // would read "installed" on every DOS 4 machine.
+    {InstallRow::kShellb, GateKind::kMajorIs, 4, true, Join::kOne,
+     Mux(0x1900, [](const Regs& r) { return r.ax != 0 && r.ax != 0x1900; })},
+    {InstallRow::kXms2Ems, GateKind::kMajorAtLeast, 4, true, Join::kOne, Mux(0x1B00, AlFf)},
+    {InstallRow::kDosShell, GateKind::kNone, 0, true, Join::kBoth, Mux(0x4680, AxClear),
+     Mux(0x4B02, EsOrDiSet)},
+    {InstallRow::kCpTask,
+     GateKind::kNone,
+     0,
+     false,
+     Join::kOne,
+     {0x16, 0xFF80, {}, [](const Regs& r) { return r.cx == 0x5555; }}},
+    {InstallRow::kTaskmax, GateKind::kNone, 0, true, Join::kOne, Mux(0x2700, AlSet)},
+    // Its second question needs the multiplex vector; the first does not.
+    {InstallRow::kSmartDrive, GateKind::kNone, 0, false, Join::kOwn, {}},
+    {InstallRow::kPcCache,
+     GateKind::kNone,
+     0,
+     false,
+     Join::kOne,
+     {0x16, 0xFFA5, {.cx = 0x1111}, [](const Regs& r) { return r.CH() == 0; }}},
+    {InstallRow::kPcKwik,
+     GateKind::kNone,
+     0,
+     false,
+     Join::kOne,
+     {0x21, 0x2B00, {.cx = 0x4358}, AlClear}},
+    {InstallRow::kNcache, GateKind::kNone, 0, true, Join::kEither,
+     Mux(0xFE00, [](const Regs& r) { return r.AH() == 1; }, {.si = 0x4346, .di = 0x4E55}),
+     Mux(0xFE00, [](const Regs& r) { return r.AH() == 1; }, {.si = 0x4353, .di = 0x4E55})},
+    {InstallRow::kHyperDisk, GateKind::kNone, 0, true, Join::kOne,
+     Mux(0xDF00, [](const Regs& r) { return r.AL() != 0 && (r.AL() != 0xFF || r.cx == 0x5948); },
+         {.bx = 0x4448})},
+    {InstallRow::kDoubleSpace, GateKind::kMajorAtLeast, 6, true, Join::kOne,
+     Mux(0x4A11, [](const Regs& r) { return r.ax == 0 && r.bx == 0x444D; })},
+    {InstallRow::kSpacemanager, GateKind::kMajorAtLeast, 6, true, Join::kOne,
+     Mux(0xC300, [](const Regs& r) { return r.AL() == 0xFF && r.bx == 0x6F73 && r.cx == 0x6F68; })},
+    {InstallRow::kIpx, GateKind::kNone, 0, true, Join::kOne, Mux(0x7A00, AlSet)},
+    // The NetBIOS vector points somewhere other than nowhere or the ROM.
+    {InstallRow::kNetBios,
+     GateKind::kNone,
+     0,
+     false,
+     Join::kOne,
+     {0x21, 0x355C, {}, [](const Regs& r) { return r.es != 0x0000 && r.es != 0xF000; }}},
 };
-constexpr std::array<AlFfRow, 11> kAlFfRows{{{InstallRow::kAnsiSys, 0x1A00},
-                                             {InstallRow::kAppend, 0xB700},
-                                             {InstallRow::kAssign, 0x0600},
-                                             {InstallRow::kDisplaySys, 0xAD00},
-                                             {InstallRow::kDriverSys, 0x0800},
-                                             {InstallRow::kGraftabl, 0xB000},
-                                             {InstallRow::kKeyb, 0xAD80},
-                                             {InstallRow::kNlsfunc, 0x1400},
-                                             {InstallRow::kPrint, 0x0100},
-                                             {InstallRow::kShare, 0x1000},
-                                             {InstallRow::kXms2Ems, 0x1B00}}};
+
+constexpr bool RulesInRowOrder() {
+  for (std::size_t i = 0; i < std::size(kRules); ++i) {
+    if (static_cast<std::size_t>(kRules[i].row) != i) return false;
+  }
+  return std::size(kRules) == static_cast<std::size_t>(InstallRow::kNetBios) + 1;
+}
+static_assert(RulesInRowOrder(), "one rule per InstallRow, in its order");
 
 }  // namespace
 
+// SmartDrive: its control device opens (it is closed again at once); newer
+// versions answer on the multiplex interrupt instead.
+int SystemProbes::SmartDriveInstalled() {
+  std::array<std::uint8_t, 9> name{'S', 'M', 'A', 'R', 'T', 'A', 'A', 'R', 0};
+  Regs open;
+  open.ax = 0x3D00;
+  const Regs r = m_.Int86(0x21, open, {name, {}});
+  if (!r.carry) {
+    Dos(0x3E00, With(r.ax));
+    return 1;
+  }
+  if (!MultiplexAvailable()) return 0;
+  return Multiplex(0x4A10, With(0, 0xEBAB)).ax == 0xBABE ? 1 : 0;
+}
+
 int SystemProbes::InstallCheck(InstallRow row) {
-  const RowRule& rule = kRowRules[static_cast<std::size_t>(row)];
+  const InstallRule& rule = kRules[static_cast<std::size_t>(row)];
   switch (rule.gate) {
     case GateKind::kNone:
       break;
@@ -139,77 +224,18 @@ int SystemProbes::InstallCheck(InstallRow row) {
       break;
   }
   if (rule.multiplex && !MultiplexAvailable()) return 0;
-
-  for (const AlFfRow& r : kAlFfRows) {
-    if (r.row == row) return Multiplex(r.ax).AL() == 0xFF ? 1 : 0;
+  auto asks = [this](const Ask& ask) { return ask.installed(Call(ask.vector, ask.ax, ask.in)); };
+  switch (rule.join) {
+    case Join::kOne:
+      return asks(rule.first) ? 1 : 0;
+    case Join::kEither:
+      return asks(rule.first) || asks(rule.second) ? 1 : 0;
+    case Join::kBoth:
+      return asks(rule.first) && asks(rule.second) ? 1 : 0;
+    case Join::kOwn:
+      break;
   }
-  Regs r;
-  switch (row) {
-    case InstallRow::kDoskey:
-      return Multiplex(0x4800).AL() != 0 ? 1 : 0;
-    case InstallRow::kEgaSys:
-      r = Multiplex(0xBC00);
-      return r.AL() == 0xFF && r.bx == 0x5456 ? 1 : 0;
-    case InstallRow::kGraphics:
-      if (Multiplex(0x1500).ax == 0xFFFF) return 1;
-      return Multiplex(0xAC00).ax == 0xFFFF ? 1 : 0;
-    case InstallRow::kShellb: {
-      // Any non-zero answer counts; an unanswered call leaves AX = 1900h, which
-      // would read "installed" on every DOS 4 machine.
-      const std::uint16_t ax = Multiplex(0x1900).ax;
-      return ax != 0 && ax != 0x1900 ? 1 : 0;
-    }
-    case InstallRow::kDosShell: {
-      if (Multiplex(0x4680).ax != 0) return 0;
-      r = Multiplex(0x4B02, With(0));
-      return r.es != 0 || r.di != 0 ? 1 : 0;
-    }
-    case InstallRow::kCpTask:
-      return Call(0x16, 0xFF80, With(0, 0, 0)).cx == 0x5555 ? 1 : 0;
-    case InstallRow::kTaskmax:
-      return Multiplex(0x2700).AL() != 0 ? 1 : 0;
-    case InstallRow::kSmartDrive: {
-      std::array<std::uint8_t, 9> name{'S', 'M', 'A', 'R', 'T', 'A', 'A', 'R', 0};
-      Regs open;
-      open.ax = 0x3D00;
-      r = m_.Int86(0x21, open, {name, {}});
-      if (!r.carry) {
-        Dos(0x3E00, With(r.ax));  // close the handle at once
-        return 1;
-      }
-      if (!MultiplexAvailable()) return 0;
-      return Multiplex(0x4A10, With(0, 0xEBAB)).ax == 0xBABE ? 1 : 0;
-    }
-    case InstallRow::kPcCache:
-      return Call(0x16, 0xFFA5, With(0, 0x1111)).CH() == 0 ? 1 : 0;
-    case InstallRow::kPcKwik:
-      return Dos(0x2B00, With(0, 0x4358)).AL() == 0 ? 1 : 0;
-    case InstallRow::kNcache: {
-      Regs in;
-      in.di = 0x4E55;
-      in.si = 0x4346;
-      if (Multiplex(0xFE00, in).AH() == 1) return 1;
-      in.si = 0x4353;
-      return Multiplex(0xFE00, in).AH() == 1 ? 1 : 0;
-    }
-    case InstallRow::kHyperDisk:
-      r = Multiplex(0xDF00, With(0x4448, 0, 0));
-      if (r.AL() == 0) return 0;
-      return r.AL() != 0xFF || r.cx == 0x5948 ? 1 : 0;
-    case InstallRow::kDoubleSpace:
-      r = Multiplex(0x4A11, With(0));
-      return r.ax == 0 && r.bx == 0x444D ? 1 : 0;
-    case InstallRow::kSpacemanager:
-      r = Multiplex(0xC300, With(0, 0, 0));
-      return r.AL() == 0xFF && r.bx == 0x6F73 && r.cx == 0x6F68 ? 1 : 0;
-    case InstallRow::kIpx:
-      return Multiplex(0x7A00).AL() != 0 ? 1 : 0;
-    case InstallRow::kNetBios:
-      r = Dos(0x355C);
-      return r.es != 0x0000 && r.es != 0xF000 ? 1 : 0;
-    default:
-      return 0;
-  }
+  return SmartDriveInstalled();
 }
 
 // --- Windows, DESQview, Stacker, MSCDEX ---

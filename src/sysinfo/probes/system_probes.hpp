@@ -165,6 +165,7 @@ class SystemProbes {
   bool XmsEntry(FarAddress& entry);
   int DriveNumber(const std::string& drive) const;  // 1-based
   int MonochromeTest();
+  int SmartDriveInstalled();
 
   Machine& m_;
   // Where StackerPresent found the driver's data area; kept for IsStackerDrive.

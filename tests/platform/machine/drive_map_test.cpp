@@ -71,6 +71,41 @@ TEST(DriveMapTest, TheLastMountOnRootIsC) {
   EXPECT_EQ(map.Find('D')->root, "/data");
 }
 
+TEST(DriveMapTest, TheRootsKindComesFromItsTypeOrDevice) {
+  const struct {
+    const char* mounts;
+    HostDriveKind kind;
+  } cases[] = {
+      {"server:/root / nfs rw 0 0\n", HostDriveKind::kNetwork},
+      {"/dev/sr0 / iso9660 ro 0 0\n", HostDriveKind::kCdrom},
+      {"/dev/sda1 / udf ro 0 0\n", HostDriveKind::kCdrom},
+      {"/dev/sda1 / ext4 rw 0 0\n", HostDriveKind::kFixed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mounts);
+    const DriveMap map =
+        DriveMap::FromMountTable(c.mounts, [](const std::string&) { return true; });
+    ASSERT_EQ(map.Drives().size(), 1u);
+    EXPECT_EQ(map.Find('C')->kind, c.kind);
+  }
+}
+
+TEST(DriveMapTest, MemoryDisksGetNoLetterAndTheLettersEndAtZ) {
+  std::string mounts =
+      "/dev/sda1 / ext4 rw 0 0\n/dev/zram0 /z ext4 rw 0 0\n/dev/ram0 /r ext2 rw 0 0\n"
+      "/dev/fd1 /mnt/b vfat rw 0 0\n";
+  for (int i = 0; i < 30; ++i) {
+    mounts += "/dev/sdc" + std::to_string(i) + " /data/" + std::to_string(i) + " ext4 rw 0 0\n";
+  }
+  const DriveMap map = DriveMap::FromMountTable(mounts, [](const std::string&) { return false; });
+  ASSERT_EQ(map.Drives().size(), 1u + 1u + 23u);  // C:, B: and D: to Z:
+  EXPECT_EQ(map.Find('B')->root, "/mnt/b");
+  EXPECT_EQ(map.Find('B')->kind, HostDriveKind::kRemovable);
+  EXPECT_EQ(map.Find('D')->root, "/data/0");
+  EXPECT_EQ(map.Find('Z')->root, "/data/22");
+  EXPECT_EQ(map.DriveOf("/z/file")->letter, 'C');
+}
+
 TEST(ClusterLayoutTest, SixteenBitFieldsCoverTheSpace) {
   const std::uint64_t kGB = 1024ull * 1024 * 1024;
   for (std::uint64_t total : std::initializer_list<std::uint64_t>{

@@ -120,15 +120,16 @@ std::string Output(const std::vector<std::string>& argv, const std::vector<std::
   return RunToEnd(argv, extra).out;
 }
 
-// An X server of its own, on a display number it picks itself.
+// An X server of its own, on a display number it picks itself, with a
+// screen of `screen` (width x height x depth).
 class VirtualDisplay {
  public:
-  VirtualDisplay() {
+  explicit VirtualDisplay(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp"},
-                 {});
+    pid_ = Spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        {});
     close(fds[1]);
     std::string number;
     char c;
@@ -209,7 +210,9 @@ Screen MenuScreen(const MenuSettings& settings, const std::vector<std::string>& 
   return menu.console.GetScreen();
 }
 
-class WindowE2e : public ::testing::Test {
+// On a desktop the window opens at the picture's size, or at twice it where
+// that fits.
+class WindowE2e : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (Debian package xvfb)";
@@ -269,7 +272,7 @@ class WindowE2e : public ::testing::Test {
     return exit_;
   }
 
-  VirtualDisplay display_;
+  VirtualDisplay display_{GetParam()};
   TempDirectory directory_;
   std::string settings_bytes_;
   pid_t pid_ = -1;
@@ -277,9 +280,14 @@ class WindowE2e : public ::testing::Test {
   std::optional<int> exit_;
 };
 
-TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
+TEST_P(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   const MenuSettings settings = TimelessSettings();
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {})));
+  // The window's libraries show in the process's map as the terminal's
+  // start must not show them.
+  const std::string maps = ReadFile("/proc/" + std::to_string(pid_) + "/maps");
+  EXPECT_NE(maps.find("libSDL2"), std::string::npos);
+  EXPECT_NE(maps.find("libX11"), std::string::npos);
   Key("Right");
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight)})));
   Key("Escape");
@@ -287,13 +295,58 @@ TEST_F(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   EXPECT_EQ(directory_.Read(), settings_bytes_);
 }
 
-TEST_F(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
+// While another window has the keyboard the cursor stands, drawn; it
+// blinks again when the window has the keyboard back.
+TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
+  const Screen menu = MenuScreen(TimelessSettings(), {});
+  ASSERT_TRUE(ShowsSoon(menu));
+  SpawnOptions quiet;
+  quiet.stderr_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const pid_t other = Spawn({"xlogo"}, display_.Environment(), quiet);
+  close(quiet.stderr_fd);
+  ASSERT_GT(other, 0) << "xlogo did not start (Debian package x11-apps)";
+  unsigned long other_window = 0;
+  for (auto end = Clock::now() + 10s; other_window == 0 && Clock::now() < end;) {
+    const std::string found =
+        Output({"xdotool", "search", "--onlyvisible", "--name", "^xlogo$"}, display_.Environment());
+    other_window = std::strtoul(found.c_str(), nullptr, 10);
+  }
+  ASSERT_NE(other_window, 0u);
+  Output({"xdotool", "windowfocus", "--sync", std::to_string(other_window)},
+         display_.Environment());
+  // Over several of the cursor's turns (one each 114 ms) every shot shows it.
+  int shots = 0;
+  for (auto end = Clock::now() + 600ms; Clock::now() < end || shots < 8;) {
+    const std::optional<Image> shot = Screenshot();
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(SameImage(ExpectedWindow(menu, {true, true}, shot->width, shot->height), *shot))
+        << "shot " << shots;
+    ++shots;
+  }
+  Output({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, display_.Environment());
+  EXPECT_TRUE(ShowsSoon(menu));
+  kill(other, SIGTERM);
+  WaitExit(other, 5s);
+  Key("Escape");
+  EXPECT_EQ(Exit(), 0);
+}
+
+TEST_P(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
   Key("Down");  // inside the open menu, not at its first wait
   ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
   EXPECT_EQ(Exit(), 0);
   EXPECT_EQ(directory_.Read(), settings_bytes_);
 }
+
+// Names the cases by the screen's size.
+std::string ScreenName(const ::testing::TestParamInfo<const char*>& screen) {
+  const std::string text = screen.param;
+  return text.substr(0, text.rfind('x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowE2e, ::testing::Values("1280x1024x24", "1920x1200x24"),
+                         ScreenName);
 
 // Started from a desktop (no terminal at all) with no display either, and
 // with a window asked for where no display answers.
@@ -315,16 +368,16 @@ TEST(Launcher, SaysWhenThereIsNowhereToRun) {
 }
 
 // The terminal program loads SDL only for a window (or a tone): at start it
-// maps no SDL library.
+// maps no SDL library, nor the display libraries SDL pulls in.
 TEST(TerminalStart, MapsNoSdlLibrary) {
   e2e::Program program(e2e::LaunchOptions{}.Arguments({"--mute"}));
   ASSERT_TRUE(program.WaitForText("Professional Velkarion"));
   const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
-  ASSERT_FALSE(maps.empty());
-#ifdef VK_BINARY_LINKS_SDL
-  GTEST_SKIP() << "the audio sink still links libSDL2 into the binary itself";
-#endif
-  EXPECT_EQ(maps.find("libSDL2"), std::string::npos) << maps;
+  // The list names the libraries the program did map.
+  ASSERT_NE(maps.find("/libc.so"), std::string::npos) << maps;
+  for (const char* library : {"libSDL2", "libX11"}) {
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is mapped:\n" << maps;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,12 @@
 #include "platform/window/window_picture.hpp"
 #include "window_support.hpp"
 
+namespace vk {
+inline void PrintTo(const PictureRect& rect, std::ostream* out) {
+  *out << rect.width << "x" << rect.height << " at " << rect.x << "," << rect.y;
+}
+}  // namespace vk
+
 namespace vk::test {
 namespace {
 
@@ -78,7 +84,123 @@ TEST(BlinkTimers, WakeOnlyForWhatTheScreenShows) {
   }
 }
 
+// Without the keyboard the cursor stands, drawn; blinking characters go on.
+TEST(BlinkTimers, TheCursorHoldsStillWithoutTheKeyboard) {
+  struct PhaseCase {
+    microseconds at;
+    bool focused;
+    BlinkPhase phase;
+  };
+  const PhaseCase phases[] = {
+      {microseconds(120000), true, {true, false}},  {microseconds(120000), false, {true, true}},
+      {microseconds(240000), false, {false, true}}, {microseconds(350000), false, {false, true}},
+      {microseconds(470000), false, {true, true}},
+  };
+  for (const PhaseCase& c : phases) {
+    SCOPED_TRACE(testing::Message() << c.at.count() << " us, focused " << c.focused);
+    EXPECT_EQ(WindowPicture::ShownPhase(c.at, c.focused), c.phase);
+  }
+
+  Screen quiet = Menu();
+  quiet.cursor_visible = false;
+  struct TurnCase {
+    const char* what;
+    Screen screen;
+    bool focused;
+    double next_turn_us;  // 0: never
+  };
+  const TurnCase turns[] = {
+      {"cursor, focused", Menu(), true, 114144.5},
+      {"cursor, another window focused", Menu(), false, 0},
+      {"blinking highlight and cursor, focused", Menu(30), true, 114144.5},
+      {"blinking highlight and cursor, another window focused", Menu(30), false, 228289.0},
+      {"nothing blinking, no cursor, focused", quiet, true, 0},
+  };
+  for (const TurnCase& c : turns) {
+    SCOPED_TRACE(c.what);
+    WindowPicture picture;
+    picture.Update(c.screen, {});
+    const std::optional<Duration> turn = picture.NextTurn({}, c.focused);
+    ASSERT_EQ(turn.has_value(), c.next_turn_us != 0);
+    if (turn) {
+      EXPECT_NEAR(Microseconds(*turn), c.next_turn_us, 1.0);
+    }
+  }
+}
+
+// A turn of the blink timers redraws only blinking cells and the cursor's
+// cell, one rectangle for cells side by side, and leaves the picture as a
+// whole redraw in the new phase makes it.
+TEST(WindowPicture, ATurnRedrawsOnlyWhatBlinks) {
+  Screen blank;
+  blank.cursor_row = 3;
+  blank.cursor_column = 5;
+  Screen blinking = blank;
+  blinking.cursor_visible = false;
+  for (int column = 10; column <= 12; ++column) blinking.At(2, column) = {'B', 0x9E};
+  blinking.At(2, 14) = {'C', 0x9E};
+  blinking.At(7, 1) = {'D', 0x91};  // its own colours: nothing to redraw
+  Screen narrow = blank;
+  narrow.width = 40;
+  narrow.cursor_row = 1;
+  narrow.cursor_column = 1;
+  Screen cursor_on_blink = blank;
+  cursor_on_blink.At(3, 5) = {'E', 0x8F};
+  struct Case {
+    const char* what;
+    Screen screen;
+    BlinkPhase from, to;
+    std::vector<PictureRect> rects;  // cells of 9x16, 18x16 in 40 columns
+  };
+  const Case cases[] = {
+      {"cursor at row 3, column 5", blank, {true, true}, {true, false}, {{36, 32, 9, 16}}},
+      {"cursor back", blank, {true, false}, {true, true}, {{36, 32, 9, 16}}},
+      {"characters turn, cursor hidden",
+       blinking,
+       {true, true},
+       {false, true},
+       {{81, 16, 27, 16}, {117, 16, 9, 16}}},
+      {"40 columns, cursor at the top left", narrow, {true, true}, {true, false}, {{0, 0, 18, 16}}},
+      {"cursor and characters in one cell",
+       cursor_on_blink,
+       {true, true},
+       {false, false},
+       {{36, 32, 9, 16}}},
+      {"no turn of what shows", blinking, {true, true}, {true, false}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowPicture turned;
+    turned.Update(c.screen, c.from);
+    EXPECT_EQ(turned.Turn(c.screen, c.to), c.rects);
+    WindowPicture whole;
+    whole.Update(c.screen, c.to);
+    EXPECT_EQ(turned.Pixels(), whole.Pixels());
+  }
+}
+
 class WindowRedraw : public ::testing::Test, protected OffscreenWindow {};
+
+TEST_F(WindowRedraw, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
+  const Screen screen = Menu(30);  // a blinking highlight and the cursor
+  window->Present(screen);
+  Focus(false);
+  const int frames = window->FramesDrawn();
+  now = std::chrono::milliseconds(120);  // the cursor's hidden phase
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "");
+  EXPECT_EQ(window->FramesDrawn(), frames);
+  Image image = Read();
+  EXPECT_TRUE(SameImage(ExpectedWindow(screen, {true, true}, image.width, image.height), image));
+
+  now = std::chrono::milliseconds(240);  // the characters still turn
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "");
+  EXPECT_TRUE(SameImage(ExpectedWindow(screen, {false, true}, image.width, image.height), Read()));
+
+  Focus(true);  // blinking again, in the phase of the hour
+  now = std::chrono::milliseconds(350);
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "");
+  EXPECT_TRUE(SameImage(ExpectedWindow(screen, {false, false}, image.width, image.height), Read()));
+}
 
 TEST_F(WindowRedraw, DrawsOnlyWhenTheScreenOrAShownBlinkChanges) {
   Screen screen = Menu();

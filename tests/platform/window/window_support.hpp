@@ -115,11 +115,21 @@ inline ::testing::AssertionResult SameImage(const Image& expected, const Image& 
   return failure << differing << " pixels differ";
 }
 
-// A window on the offscreen driver whose blink timers run on `now`.
+// A window on the offscreen driver whose blink timers run on `now`. It has
+// the keyboard, as a window being typed into has; the offscreen driver gives
+// no window the focus, so the window system's word for it is sent here.
 struct OffscreenWindow {
   OffscreenWindow() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     window = std::make_unique<SdlWindow>([this] { return now; });
+    Focus(true);
+  }
+  void Focus(bool focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    window->Sdl().PushEvent(&event);
+    EXPECT_EQ(window->ReadKey(Duration::zero()), "");
   }
   Image Read() const {
     Image image;

@@ -1,0 +1,137 @@
+// The DOS layer's parsers on any bytes: a command line cut into its word,
+// its rest and a pipe into MORE, the rest cut into words and switches, the
+// wildcard rules, a typed path cut before its last part, the decoding of a
+// text file into rows, and the user.DOSATTRIB records. Each keeps to what its
+// contract says of every input.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "dos/command_table.hpp"
+#include "dos/dos_attributes.hpp"
+#include "dos/drives.hpp"
+#include "dos/line_parser.hpp"
+#include "dos/text_decoder.hpp"
+#include "dos/wildcards.hpp"
+
+namespace {
+
+using namespace vk::dos;
+
+constexpr std::size_t kRowWidth = 80;
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+bool IsInternal(std::string_view word) {
+  const CommandEntry* entry = FindCommand(word);
+  return entry != nullptr && entry->kind == CommandKind::kInternal;
+}
+
+// The word and the rest are the line itself (before a pipe into MORE),
+// without the blanks before the word.
+void CheckLine(std::string_view line) {
+  const LineParts parts = SplitLine(line, IsInternal);
+  if (parts.refused) {
+    Check(parts.command.empty() && parts.tail.empty());
+    return;
+  }
+  std::string_view before_pipe = line;
+  if (parts.into_more) {
+    const std::size_t bar = line.find('|');
+    Check(bar != std::string_view::npos);
+    Check(SameText(TrimBlanks(line.substr(bar + 1)), "MORE"));
+  }
+  const std::string joined = parts.command + parts.tail;
+  const std::size_t start = before_pipe.find_first_not_of(" \t");
+  if (start == std::string_view::npos) {
+    Check(parts.command.empty());
+    return;
+  }
+  before_pipe.remove_prefix(start);
+  Check(before_pipe.starts_with(joined));
+  Check(parts.command.find_first_of(" \t/") == std::string::npos);
+}
+
+// Every switch is a slash and its text; every word was typed in the tail, in
+// order; names are upper case.
+void CheckArguments(std::string_view tail) {
+  const Arguments arguments = SplitArguments(tail);
+  std::size_t at = 0;
+  for (const Word& word : arguments.words) {
+    Check(!word.raw.empty());
+    const std::size_t found = tail.find(word.raw, at);
+    Check(found != std::string_view::npos);
+    at = found + word.raw.size();
+    Check(word.text.size() <= word.raw.size());
+  }
+  for (const Switch& item : arguments.switches) {
+    Check(!item.text.empty() && item.text[0] == '/');
+    Check(tail.find(item.text) != std::string_view::npos);
+    Check(item.name == Upper(item.name));
+    Check(item.name.size() + item.value.size() < item.text.size());
+  }
+}
+
+void CheckWildcards(std::string_view pattern, std::string_view name) {
+  // "*" takes every long name, "*.*" every name; a name without wildcards
+  // matches itself in any case.
+  Check(WildcardMatch("*.*", name, IsShortName(name)));
+  Check(WildcardMatch("*", name, false));
+  if (!HasWildcards(name)) Check(WildcardMatch(name, Upper(name), false));
+  (void)WildcardMatch(pattern, name, IsShortName(name));
+  const std::string applied = ApplyPattern(pattern, name);
+  Check(applied.size() <= pattern.size() + name.size() + 1);
+}
+
+void CheckSplitLast(std::string_view typed) {
+  std::string_view directory, name;
+  Drives::SplitLast(typed, directory, name);
+  Check(std::string(directory) + std::string(name) == typed);
+  Check(name.find('\\') == std::string_view::npos);
+}
+
+// Rows of at most the width; the whole text is handed on, bounded.
+void CheckDecoder(std::string_view bytes) {
+  std::size_t rows = 0;
+  TextDecoder decoder(kRowWidth, [&](std::string_view row) {
+    Check(row.size() <= kRowWidth);
+    ++rows;
+  });
+  for (std::size_t at = 0; at < bytes.size(); at += 7) {
+    if (!decoder.Feed(bytes.substr(at, 7))) break;
+  }
+  decoder.Finish();
+  Check(rows <= bytes.size() + 1);
+}
+
+// A record read back after it is written keeps the attributes put in it.
+void CheckDosAttrib(std::string_view value, std::uint8_t bits) {
+  (void)ParseDosAttrib(value);
+  const std::uint32_t wanted = bits & 0x37u;
+  const auto read = ParseDosAttrib(EncodeDosAttrib(wanted, value));
+  Check(read.has_value());
+  Check((read->attributes & 0x37u) == wanted);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // A line, and after a NUL a second text for the checks that take two.
+  const std::size_t nul = bytes.find('\0');
+  const std::string_view line = bytes.substr(0, nul);
+  const std::string_view other = nul == std::string_view::npos ? "" : bytes.substr(nul + 1);
+  CheckLine(line);
+  CheckArguments(line);
+  CheckWildcards(line, other);
+  CheckWildcards(other, line);
+  CheckSplitLast(line);
+  CheckDecoder(bytes);
+  CheckDosAttrib(other, size > 0 ? data[0] : 0);
+  return 0;
+}

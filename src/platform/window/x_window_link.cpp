@@ -1,0 +1,147 @@
+// Kept apart: Xlib's macros (None, Status, Display) clash with the window's names.
+
+#include "platform/window/x_window_link.hpp"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <algorithm>
+
+#include "platform/sdl_library.hpp"
+
+namespace vk {
+namespace {
+
+constexpr const char* kX11LibraryName = "libX11.so.6";
+
+// clang-format off
+#define VK_X11_FUNCTIONS(X) \
+  X(XFlush) X(XGetWindowAttributes) X(XCreateGC) X(XFreeGC) X(XCreateImage) X(XPutImage)
+// clang-format on
+
+// The X library's functions, from the copy SDL has mapped already.
+struct X11 {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a member
+#define VK_X11_SLOT(name) decltype(&::name) name = nullptr;
+  VK_X11_FUNCTIONS(VK_X11_SLOT)
+#undef VK_X11_SLOT
+};
+
+// The window's image over the surface's pixels, which stay SDL's.
+struct SurfaceImage {
+  const SDL_Surface* surface = nullptr;
+  int width = 0, height = 0;
+  XImage* image = nullptr;
+};
+
+class XLink : public XWindowLink {
+ public:
+  XLink(const X11& x, ::Display* display, Window window)
+      : x_(x), display_(display), window_(window), socket_(ConnectionNumber(display)) {
+    XWindowAttributes attributes{};
+    if (x_.XGetWindowAttributes(display_, window_, &attributes) != 0) {
+      visual_ = attributes.visual;
+      depth_ = attributes.depth;
+    }
+    gc_ = x_.XCreateGC(display_, window_, 0, nullptr);
+  }
+  ~XLink() override {
+    Forget();
+    if (gc_ != nullptr) x_.XFreeGC(display_, gc_);
+  }
+  XLink(const XLink&) = delete;
+  XLink& operator=(const XLink&) = delete;
+
+  bool Put(const SDL_Surface* surface, const SDL_Rect* rects, int count) override {
+    if (!ImageOf(surface)) return false;
+    for (int i = 0; i < count; ++i) {
+      const SDL_Rect& r = rects[i];
+      const int x = std::max(r.x, 0), y = std::max(r.y, 0);
+      const int width = std::min(r.x + r.w, surface->w) - x;
+      const int height = std::min(r.y + r.h, surface->h) - y;
+      if (width <= 0 || height <= 0) continue;
+      // The pixels go into the request: SDL may draw on them at once.
+      x_.XPutImage(display_, window_, gc_, image_.image, x, y, x, y, static_cast<unsigned>(width),
+                   static_cast<unsigned>(height));
+    }
+    return true;
+  }
+
+  bool Wait(int timeout_ms) override {
+    // The flush also reads what the server has sent so far: events that came
+    // with a reply SDL waited for are in the X library's queue by now.
+    x_.XFlush(display_);
+    if (QLength(display_) > 0) return true;
+    pollfd server{socket_, POLLIN, 0};
+    return poll(&server, 1, timeout_ms) > 0;
+  }
+
+ private:
+  // The image for `surface`, made anew when SDL made a new surface; false
+  // when its pixels are laid out otherwise than an image of the window's.
+  bool ImageOf(const SDL_Surface* surface) {
+    if (image_.image != nullptr && image_.surface == surface && image_.width == surface->w &&
+        image_.height == surface->h)
+      return true;
+    Forget();
+    if (visual_ == nullptr || gc_ == nullptr) return false;
+    XImage* image =
+        x_.XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                        static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
+                        static_cast<unsigned>(surface->h), 32, surface->pitch);
+    if (image == nullptr) return false;
+    image->byte_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+    image_ = {surface, surface->w, surface->h, image};
+    if (image->bits_per_pixel != surface->format->BitsPerPixel ||
+        image->bytes_per_line != surface->pitch) {
+      Forget();
+      return false;
+    }
+    return true;
+  }
+
+  void Forget() {
+    if (image_.image == nullptr) return;
+    image_.image->data = nullptr;  // the pixels are SDL's
+    XDestroyImage(image_.image);
+    image_ = {};
+  }
+
+  X11 x_;
+  ::Display* display_;
+  Window window_;
+  int socket_;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  GC gc_ = nullptr;
+  SurfaceImage image_;
+};
+
+}  // namespace
+
+std::unique_ptr<XWindowLink> XWindowLink::For(SDL_Window* window) {
+  void* sdl = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_NOLOAD);
+  void* xlib = dlopen(kX11LibraryName, RTLD_NOW | RTLD_NOLOAD);
+  decltype(&SDL_GetWindowWMInfo) window_info = nullptr;
+  X11 x;
+#define VK_X11_RESOLVE(name) &&ResolveSdlFunction(xlib, #name, x.name)
+  const bool found = sdl != nullptr && xlib != nullptr &&
+                     ResolveSdlFunction(sdl, "SDL_GetWindowWMInfo", window_info)
+                         VK_X11_FUNCTIONS(VK_X11_RESOLVE);
+#undef VK_X11_RESOLVE
+  // Both stay mapped while SDL's video is up: these only looked them up.
+  if (sdl != nullptr) dlclose(sdl);
+  if (xlib != nullptr) dlclose(xlib);
+  if (!found) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window_info(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+      info.info.x11.display == nullptr)
+    return nullptr;
+  return std::make_unique<XLink>(x, info.info.x11.display, info.info.x11.window);
+}
+
+}  // namespace vk
