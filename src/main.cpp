@@ -126,21 +126,30 @@ void PrintUsage() {
 }
 
 // The interpreter of the command items: the one COMSPEC names, or the
-// built-in DOS command layer when COMSPEC is unset or empty.
-class CommandInterpreters {
+// built-in DOS command layer when COMSPEC is unset or empty. The layer, and
+// the host's drive map it reads, is made for the first command line, so a run
+// that starts none never reads the mount table for it.
+class CommandInterpreters : public vk::CommandInterpreter {
  public:
-  explicit CommandInterpreters(vk::Machine& machine) {
+  explicit CommandInterpreters(vk::Machine& machine) : machine_(machine) {
     const char* comspec = std::getenv("COMSPEC");
-    if (comspec == nullptr || *comspec == '\0') {
-      dos_host_.emplace();
-      dos_layer_.emplace(*dos_host_, machine);
-    }
+    built_in_ = comspec == nullptr || *comspec == '\0';
   }
-  vk::CommandInterpreter& Chosen() {
-    return dos_layer_ ? static_cast<vk::CommandInterpreter&>(*dos_layer_) : comspec_;
+  void Run(const std::string& line, vk::Console& console) override {
+    if (!built_in_) {
+      comspec_.Run(line, console);
+      return;
+    }
+    if (!dos_layer_) {
+      dos_host_.emplace();
+      dos_layer_.emplace(*dos_host_, machine_);
+    }
+    dos_layer_->Run(line, console);
   }
 
  private:
+  vk::Machine& machine_;
+  bool built_in_ = false;
   vk::ComspecInterpreter comspec_;
   std::optional<vk::HostDos> dos_host_;
   std::optional<vk::DosCommandLayer> dos_layer_;
@@ -199,7 +208,7 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
   CommandInterpreters interpreters(machine);
-  vk::AppServices services{console, sound, interpreters.Chosen(), machine};
+  vk::AppServices services{console, sound, interpreters, machine};
   return vk::RunApplication(services);
 }
 
@@ -220,7 +229,7 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
   vk::TerminalDisplay display(
       [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
       vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
-  vk::TerminalKeys keys(session, display);
+  vk::TerminalKeys keys(session, display, terminal);
   return RunOn(options, machine, keys, display);
 }
 
@@ -284,6 +293,11 @@ int main(int argc, char** argv) {
   if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return ListMachines();
+  if (!options.png_dump.empty() && !vk::PngLibraryAvailable()) {
+    std::fprintf(stderr, "%s: --png-dump needs the PNG library %s, which cannot be opened\n",
+                 kProgram.data(), vk::kPngLibraryName);
+    return 1;
+  }
   std::string error;
   std::unique_ptr<vk::Machine> machine = MakeMachine(options, error);
   if (!machine) return UsageError(error);

@@ -72,7 +72,13 @@ bool SdlAudioSink::Open() {
   want.samples = kDeviceBufferSamples;
   SDL_AudioSpec have{};
   device_ = sdl_->open_audio_device(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) return false;
+  if (device_ == 0) {
+    // Left up, the subsystem would keep its device watch (ALSA's polls ten
+    // times a second) for the rest of the run of a sink that stays silent.
+    sdl_->quit_subsystem(SDL_INIT_AUDIO);
+    subsystem_up_ = false;
+    return false;
+  }
   sample_rate_hz_ = have.freq;
   sdl_->pause_audio_device(device_, 0);
   return true;

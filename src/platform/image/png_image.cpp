@@ -1,5 +1,10 @@
+// libpng is opened with dlopen on the first picture written or read: only
+// --png-dump and the tests need it, and linked in, it and zlib would be mapped
+// by every start of the program.
+
 #include "platform/image/png_image.hpp"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <cstdio>
@@ -7,8 +12,52 @@
 
 namespace vk {
 
+namespace {
+
+// The simplified API of libpng 1.6, the functions used, resolved by name.
+struct PngFunctions {
+  decltype(&png_image_write_to_file) write_to_file = nullptr;
+  decltype(&png_image_begin_read_from_file) begin_read_from_file = nullptr;
+  decltype(&png_image_finish_read) finish_read = nullptr;
+  decltype(&png_image_free) free = nullptr;
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function& slot) {
+  void* symbol = dlsym(library, name);
+  if (symbol == nullptr) return false;
+  slot = reinterpret_cast<Function>(symbol);
+  return true;
+}
+
+// The library, opened once for the run; nullptr when this host has none (or
+// one without these functions).
+const PngFunctions* Png() {
+  static const PngFunctions* const loaded = []() -> const PngFunctions* {
+    void* library = dlopen(kPngLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static PngFunctions functions;
+    if (Resolve(library, "png_image_write_to_file", functions.write_to_file) &&
+        Resolve(library, "png_image_begin_read_from_file", functions.begin_read_from_file) &&
+        Resolve(library, "png_image_finish_read", functions.finish_read) &&
+        Resolve(library, "png_image_free", functions.free))
+      return &functions;
+    dlclose(library);
+    return nullptr;
+  }();
+  return loaded;
+}
+
+}  // namespace
+
+bool PngLibraryAvailable() {
+  return Png() != nullptr;
+}
+
 bool WriteScreenPng(const Screen& screen, const std::string& path) {
-  if (screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
+  const PngFunctions* png = Png();
+  if (png == nullptr ||
+      screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
     return false;
   const auto& palette = VgaPalette();
   std::vector<std::uint8_t> rgb;
@@ -24,8 +73,8 @@ bool WriteScreenPng(const Screen& screen, const std::string& path) {
   image.height = kGraphicsHeight;
   image.format = PNG_FORMAT_RGB;
   const std::string partial = path + ".partial";
-  if (!png_image_write_to_file(&image, partial.c_str(), 0, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
+  if (!png->write_to_file(&image, partial.c_str(), 0, rgb.data(), 0, nullptr)) {
+    png->free(&image);
     std::remove(partial.c_str());
     return false;
   }
@@ -37,17 +86,19 @@ bool WriteScreenPng(const Screen& screen, const std::string& path) {
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {
+  const PngFunctions* png = Png();
+  if (png == nullptr) return std::nullopt;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  if (!png->begin_read_from_file(&image, path.c_str())) return std::nullopt;
   image.format = PNG_FORMAT_RGB;
   RgbImage result;
   result.width = static_cast<int>(image.width);
   result.height = static_cast<int>(image.height);
   result.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
+  if (!png->finish_read(&image, nullptr, result.rgb.data(), 0, nullptr)) {
+    png->free(&image);
     return std::nullopt;
   }
   return result;

@@ -27,12 +27,20 @@ struct RgbImage {
   }
 };
 
+// The PNG library as this host installs it, opened when first needed.
+inline constexpr const char* kPngLibraryName = "libpng16.so.16";
+
+// Whether that library can be opened (opening it, if not yet done).
+bool PngLibraryAvailable();
+
 // Writes a graphics-mode screen's pixels through the VGA default palette as a
 // 320x200 RGB PNG. The file appears whole or not at all (written beside it and
-// renamed); false when the screen holds no pixels or the file cannot be written.
+// renamed); false when the screen holds no pixels, the file cannot be written
+// or the PNG library is missing.
 bool WriteScreenPng(const Screen& screen, const std::string& path);
 
-// Reads any PNG as 8-bit RGB; nullopt when it cannot be read.
+// Reads any PNG as 8-bit RGB; nullopt when it cannot be read (or the library
+// is missing).
 std::optional<RgbImage> ReadPng(const std::string& path);
 
 // Passes every call on to `inner`, and writes the last graphics-mode picture it

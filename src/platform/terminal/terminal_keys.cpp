@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -24,11 +23,6 @@ using Clock = std::chrono::steady_clock;
 // reads, never split in a way that matters (the decoder holds a split sequence).
 constexpr std::size_t kReadSize = 4096;
 
-std::string_view TermName() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr ? term : "";
-}
-
 int PollMilliseconds(Duration wait) {
   if (wait < Duration::zero()) return -1;
   auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
@@ -45,13 +39,13 @@ TerminalKeys::TerminalKeys(int input_fd, int wake_fd, const Terminfo& terminfo,
       on_wake_(std::move(on_wake)),
       decoder_(terminfo) {}
 
-TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display)
-    : TerminalKeys(session.InputFd(), session.WakeFd(), Terminfo::Load(TermName()),
-                   [&session, &display] {
-                     TerminalSession::Events events = session.TakeEvents();
-                     if (events.resized) display.Resize(session.Size());
-                     if (events.resized || events.resumed) display.Repaint();
-                   }) {}
+TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display,
+                           const Terminfo& terminfo)
+    : TerminalKeys(session.InputFd(), session.WakeFd(), terminfo, [&session, &display] {
+        TerminalSession::Events events = session.TakeEvents();
+        if (events.resized) display.Resize(session.Size());
+        if (events.resized || events.resumed) display.Repaint();
+      }) {}
 
 std::string TerminalKeys::ReadKey(Duration timeout) {
   return Read(timeout, nullptr);

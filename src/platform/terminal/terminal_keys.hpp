@@ -26,8 +26,9 @@ class TerminalKeys : public KeySource {
 
   TerminalKeys(int input_fd, int wake_fd, const Terminfo& terminfo, std::function<void()> on_wake,
                Duration escape_delay = kEscapeDelay);
-  // Keys of the session's terminal ($TERM); a resize or resume repaints `display`.
-  TerminalKeys(TerminalSession& session, TerminalDisplay& display);
+  // Keys of the session's terminal, which `terminfo` describes; a resize or
+  // resume repaints `display`.
+  TerminalKeys(TerminalSession& session, TerminalDisplay& display, const Terminfo& terminfo);
 
   std::string ReadKey(Duration timeout) override;
   std::string ReadKeyOr(const WaitSource& also) override;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/sdl_library.hpp"
 #include "support/fakes.hpp"
 
 namespace vk {
@@ -125,6 +126,22 @@ TEST(SdlAudioSink, WithoutADeviceItStaysSilentAndNeverBlocks) {
   EXPECT_FALSE(sink.Opened());
   sink.Drain(10s);  // returns at once: nothing to wait for
   sink.Play({400, 10s, 10s});
+}
+
+// Once up, SDL's audio subsystem keeps watching for devices (its ALSA watch
+// wakes the program ten times a second), so a sink that found no device to
+// open shuts it down again.
+TEST(SdlAudioSink, ADeviceThatFailsToOpenLeavesTheAudioSubsystemDown) {
+  ScopedAudioDriver driver("disk", ::testing::TempDir() + "vk-no-such-dir/out.raw");
+  SdlAudioSink sink;
+  sink.Play({600, 0ns, 10ms});
+  ASSERT_FALSE(sink.Opened());
+  void* library = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << "the sink loaded SDL to try the device";
+  decltype(&SDL_WasInit) was_init = nullptr;
+  ASSERT_TRUE(ResolveSdlFunction(library, "SDL_WasInit", was_init));
+  EXPECT_EQ(was_init(SDL_INIT_AUDIO), 0u);
+  dlclose(library);
 }
 
 TEST(SdlAudioSink, WithoutTheLibraryItStaysSilentAndNeverBlocks) {
