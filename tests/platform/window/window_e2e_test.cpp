@@ -121,15 +121,17 @@ std::string Output(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 // An X server of its own, on a display number it picks itself, with a
-// screen of `screen` (width x height x depth).
+// screen of `screen` (width x height x depth). It never resets: by default
+// the server starts afresh when its last client leaves, and a program
+// connecting just then (while xdotool looks for its window) is refused.
 class VirtualDisplay {
  public:
   explicit VirtualDisplay(const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    pid_ = Spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-        {});
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                  "tcp", "-noreset"},
+                 {});
     close(fds[1]);
     std::string number;
     char c;
@@ -210,6 +212,15 @@ Screen MenuScreen(const MenuSettings& settings, const std::vector<std::string>& 
   return menu.console.GetScreen();
 }
 
+// The expected window for `screen`, made again only when the size differs
+// from the one `kept` was made for.
+const Image& Expected(std::optional<Image>& kept, const Screen& screen, Phase phase, int width,
+                      int height) {
+  if (!kept || kept->width != width || kept->height != height)
+    kept = ExpectedWindow(screen, phase, width, height);
+  return *kept;
+}
+
 // On a desktop the window opens at the picture's size, or at twice it where
 // that fits.
 class WindowE2e : public ::testing::TestWithParam<const char*> {
@@ -224,7 +235,7 @@ class WindowE2e : public ::testing::TestWithParam<const char*> {
     options.directory = directory_.path().string();
     pid_ = Spawn({e2e::Program::BinaryPath(), "--window", "--mute"}, environment, options);
     ASSERT_GT(pid_, 0);
-    const auto end = Clock::now() + 10s;
+    const auto end = Clock::now() + 30s;
     while (window_ == 0 && Clock::now() < end) {
       const std::string found = Output(
           {"xdotool", "search", "--onlyvisible", "--name", "^Velkarion$"}, display_.Environment());
@@ -246,16 +257,19 @@ class WindowE2e : public ::testing::TestWithParam<const char*> {
         Output({"xwd", "-silent", "-id", std::to_string(window_)}, display_.Environment()));
   }
   // Waits until the window has shown `screen` with the cursor in both of its
-  // blink phases.
+  // blink phases. The expected pictures are made once per window size, so
+  // shots follow each other quickly (a slow loop could take every shot in
+  // one phase of the blink) also in the sanitizer build.
   ::testing::AssertionResult ShowsSoon(const Screen& screen) {
     ::testing::AssertionResult last = ::testing::AssertionFailure() << "no screenshot";
     bool seen[2] = {false, false};
-    for (auto end = Clock::now() + 5s; Clock::now() < end && !(seen[0] && seen[1]);) {
+    std::optional<Image> expected[2];
+    for (auto end = Clock::now() + 10s; Clock::now() < end && !(seen[0] && seen[1]);) {
       const std::optional<Image> shot = Screenshot();
       if (!shot) continue;
       for (bool cursor : {false, true}) {
-        ::testing::AssertionResult same =
-            SameImage(ExpectedWindow(screen, {true, cursor}, shot->width, shot->height), *shot);
+        ::testing::AssertionResult same = SameImage(
+            Expected(expected[cursor], screen, {true, cursor}, shot->width, shot->height), *shot);
         if (same) seen[cursor] = true;
         if (cursor && !same) last = same;
       }
@@ -316,11 +330,14 @@ TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
          display_.Environment());
   // The focus change reaches the program a moment after the server has made
   // it: the first shot that shows the cursor may be a turn later.
+  std::optional<Image> cursor_shown;
+  auto stands = [&](const Image& shot) {
+    return SameImage(Expected(cursor_shown, menu, {true, true}, shot.width, shot.height), shot);
+  };
   bool standing = false;
-  for (auto end = Clock::now() + 2s; !standing && Clock::now() < end;) {
+  for (auto end = Clock::now() + 5s; !standing && Clock::now() < end;) {
     const std::optional<Image> shot = Screenshot();
-    standing =
-        shot && SameImage(ExpectedWindow(menu, {true, true}, shot->width, shot->height), *shot);
+    standing = shot && stands(*shot);
   }
   ASSERT_TRUE(standing) << "the cursor never stood";
   // From then on, over several of the cursor's turns (one each 114 ms), every
@@ -329,8 +346,7 @@ TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
   for (auto end = Clock::now() + 600ms; Clock::now() < end || shots < 8;) {
     const std::optional<Image> shot = Screenshot();
     ASSERT_TRUE(shot);
-    ASSERT_TRUE(SameImage(ExpectedWindow(menu, {true, true}, shot->width, shot->height), *shot))
-        << "shot " << shots;
+    ASSERT_TRUE(stands(*shot)) << "shot " << shots;
     ++shots;
   }
   Output({"xdotool", "windowfocus", "--sync", std::to_string(window_)}, display_.Environment());
