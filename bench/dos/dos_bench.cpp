@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/support/bench_host.hpp"
 #include "console/console.hpp"
 #include "dos/dos_layer.hpp"
 #include "platform/dos/host_dos.hpp"
@@ -33,11 +34,7 @@ class SteadyClock : public vk::HostClock {
   void SleepFor(vk::Duration) override {}
 };
 
-class NullDisplay : public vk::Display {
- public:
-  void Present(const vk::Screen&) override {}
-  void Bell() override {}
-};
+using vk::bench::NullDisplay;
 
 // No key until the program waits for one: then the time is noted and Ctrl-C
 // stops the command.

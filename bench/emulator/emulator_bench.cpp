@@ -10,24 +10,15 @@
 #include <string>
 #include <utility>
 
+#include "bench/support/bench_host.hpp"
 #include "console/console.hpp"
 #include "console/host.hpp"
 #include "platform/interpreter/terminal_screen.hpp"
 
 namespace {
 
-class StillClock : public vk::HostClock {
- public:
-  vk::LocalTime Now() override { return {1996, 3, 7, 10, 0, 0, 0}; }
-  vk::Duration Monotonic() override { return vk::Duration::zero(); }
-  void SleepFor(vk::Duration) override {}
-};
-
-class NullDisplay : public vk::Display {
- public:
-  void Present(const vk::Screen&) override {}
-  void Bell() override {}
-};
+using vk::bench::NullDisplay;
+using vk::bench::StillClock;
 
 class NoKeys : public vk::KeySource {
  public:

@@ -7,23 +7,14 @@
 #include "app/catalogue.hpp"
 #include "app/menu_engine.hpp"
 #include "app/settings.hpp"
+#include "bench/support/bench_host.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
 
 namespace {
 
-class StillClock : public vk::HostClock {
- public:
-  vk::LocalTime Now() override { return {1996, 3, 7, 10, 0, 0, 0}; }
-  vk::Duration Monotonic() override { return vk::Duration::zero(); }
-  void SleepFor(vk::Duration) override {}
-};
-
-class NullDisplay : public vk::Display {
- public:
-  void Present(const vk::Screen&) override {}
-  void Bell() override {}
-};
+using vk::bench::NullDisplay;
+using vk::bench::StillClock;
 
 // `count` copies of one key, then Esc. Each read is one pass of the menu's
 // wait loop, so the screen is compared with the one of the previous read.
