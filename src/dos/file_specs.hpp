@@ -19,7 +19,7 @@ namespace vk::dos {
 
 struct FileSpec {
   DosPath directory;
-  std::string pattern;            // the last part as typed; "*.*" when the spec named a directory
+  std::string pattern;            // the last part as typed; "*.*" when a directory was named
   bool names_directory = false;   // the whole spec was an existing directory
   std::vector<DirEntry> entries;  // every entry of `directory`
 };
