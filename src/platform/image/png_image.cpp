@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/loaded_library.hpp"
+
 namespace vk {
 
 namespace {
@@ -22,14 +24,6 @@ struct PngFunctions {
   decltype(&png_image_free) free = nullptr;
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& slot) {
-  void* symbol = dlsym(library, name);
-  if (symbol == nullptr) return false;
-  slot = reinterpret_cast<Function>(symbol);
-  return true;
-}
-
 // The library, opened once for the run; nullptr when this host has none (or
 // one without these functions).
 const PngFunctions* Png() {
@@ -37,10 +31,11 @@ const PngFunctions* Png() {
     void* library = dlopen(kPngLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return nullptr;
     static PngFunctions functions;
-    if (Resolve(library, "png_image_write_to_file", functions.write_to_file) &&
-        Resolve(library, "png_image_begin_read_from_file", functions.begin_read_from_file) &&
-        Resolve(library, "png_image_finish_read", functions.finish_read) &&
-        Resolve(library, "png_image_free", functions.free))
+    if (ResolveFunction(library, "png_image_write_to_file", functions.write_to_file) &&
+        ResolveFunction(library, "png_image_begin_read_from_file",
+                        functions.begin_read_from_file) &&
+        ResolveFunction(library, "png_image_finish_read", functions.finish_read) &&
+        ResolveFunction(library, "png_image_free", functions.free))
       return &functions;
     dlclose(library);
     return nullptr;

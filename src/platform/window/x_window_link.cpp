@@ -127,9 +127,9 @@ std::unique_ptr<XWindowLink> XWindowLink::For(SDL_Window* window) {
   void* xlib = dlopen(kX11LibraryName, RTLD_NOW | RTLD_NOLOAD);
   decltype(&SDL_GetWindowWMInfo) window_info = nullptr;
   X11 x;
-#define VK_X11_RESOLVE(name) &&ResolveSdlFunction(xlib, #name, x.name)
+#define VK_X11_RESOLVE(name) &&ResolveFunction(xlib, #name, x.name)
   const bool found = sdl != nullptr && xlib != nullptr &&
-                     ResolveSdlFunction(sdl, "SDL_GetWindowWMInfo", window_info)
+                     ResolveFunction(sdl, "SDL_GetWindowWMInfo", window_info)
                          VK_X11_FUNCTIONS(VK_X11_RESOLVE);
 #undef VK_X11_RESOLVE
   // Both stay mapped while SDL's video is up: these only looked them up.

@@ -139,7 +139,7 @@ TEST(SdlAudioSink, ADeviceThatFailsToOpenLeavesTheAudioSubsystemDown) {
   void* library = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(library, nullptr) << "the sink loaded SDL to try the device";
   decltype(&SDL_WasInit) was_init = nullptr;
-  ASSERT_TRUE(ResolveSdlFunction(library, "SDL_WasInit", was_init));
+  ASSERT_TRUE(ResolveFunction(library, "SDL_WasInit", was_init));
   EXPECT_EQ(was_init(SDL_INIT_AUDIO), 0u);
   dlclose(library);
 }
