@@ -42,7 +42,8 @@ void CheckLine(std::string_view line) {
   }
   std::string_view before_pipe = line;
   if (parts.into_more) {
-    const std::size_t bar = line.find('|');
+    // The pipe is the last bar: one inside quotes before it is text.
+    const std::size_t bar = line.rfind('|');
     Check(bar != std::string_view::npos);
     Check(SameText(TrimBlanks(line.substr(bar + 1)), "MORE"));
   }

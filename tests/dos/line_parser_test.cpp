@@ -52,6 +52,7 @@ TEST(SplitLineTest, CutsTheCommandWordTheWayDosDoes) {
       {"Set|more", "Set", "", true},
       // A bar inside quotes is text.
       {"Find \"a|b\" x.txt", "Find", " \"a|b\" x.txt"},
+      {"Find \"a| More\" x.txt | More", "Find", " \"a| More\" x.txt ", true},
       // Other pipes and every redirection are refused.
       {"dir | sort", "", "", false, Msg::kPipeRefused},
       {"dir | more | more", "", "", false, Msg::kPipeRefused},
