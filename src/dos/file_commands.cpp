@@ -180,7 +180,7 @@ void Copier::Run(const std::vector<std::string>& source_texts,
   const fs::path host_directory = drives_.HostPath(directory);
   if (!into_directory && (joining || sources_.size() > 1)) {
     std::error_code error;
-    const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+    const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
     const DirEntry* existing = FindEntry(there, pattern);
     for (const CopySource& source : sources_) invocation_.out.Line(source.entry.name);
     Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(pattern)));
@@ -193,7 +193,7 @@ void Copier::Run(const std::vector<std::string>& source_texts,
         continue;
       }
       std::error_code error;
-      const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+      const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
       const DirEntry* existing = FindEntry(there, name);
       const fs::path target =
           host_directory / (existing ? existing->host_name : Cp437ToHostText(name));

@@ -69,6 +69,7 @@ enum class Msg {
   kNestedTooDeep,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
+  kDirectoryTooDeep,   // directory
 };
 
 // The text of `id` with each %s replaced by the next of `fields`.

@@ -101,7 +101,7 @@ std::optional<fs::path> Shell::FindProgram(std::string_view command) const {
     std::error_code error;
     fs::path candidate = host_directory / Cp437ToHostText(command);
     if (!fs::exists(candidate, error)) {
-      const std::vector<DirEntry> entries = ReadDirectory(host_directory, error);
+      const std::vector<DirEntry> entries = session_.drives.ReadEntries(host_directory, error);
       const DirEntry* entry = FindEntry(entries, command);
       if (entry == nullptr) continue;
       candidate = host_directory / entry->host_name;
