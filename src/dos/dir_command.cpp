@@ -430,13 +430,17 @@ void Lister::Walk(FileSpec& spec) {
         continue;
       below.push_back(&entry);
     }
-    if (!below.empty() && depth >= kMaxDepth) {
-      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(first.directory)});
-      below.clear();
-    }
     std::sort(below.begin(), below.end(), [](const DirEntry* a, const DirEntry* b) {
       return Upper(a->name) > Upper(b->name);  // reversed: the stack pops them in order
     });
+    if (depth >= kMaxDepth) {
+      for (auto it = below.rbegin(); it != below.rend(); ++it) {  // in name order
+        DosPath path = first.directory;
+        path.parts.push_back((*it)->host_name);
+        invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(path)});
+      }
+      below.clear();
+    }
     for (const DirEntry* entry : below) {
       DosPath path = first.directory;
       path.parts.push_back(entry->host_name);

@@ -72,7 +72,7 @@ constexpr MessageText kMessages[] = {
     {Msg::kNestedTooDeep, "Too many command interpreters started one inside another"},
     {Msg::kInvalidEnvironmentSize, "Invalid environment size specified"},
     {Msg::kHostProgramFailed, "Program could not be started: %s"},
-    {Msg::kDirectoryTooDeep, "Directories below %s nested too deeply, not entered"},
+    {Msg::kDirectoryTooDeep, "Directory nested too deeply, not entered - %s"},
 };
 
 }  // namespace
