@@ -2,8 +2,6 @@
 
 namespace vk::dos {
 
-namespace fs = std::filesystem;
-
 void Say(Invocation& invocation, UtilMsg id, std::initializer_list<std::string_view> fields) {
   invocation.out.Line(UtilMessage(id, fields));
 }
