@@ -177,6 +177,10 @@ class FdDirectory : public HostDirectory {
 
 }  // namespace
 
+void UseXattrAt(bool use) {
+  xattr_at_works.store(use && kGetXattrAt >= 0, std::memory_order_relaxed);
+}
+
 XattrStatus XattrStatusOf(int error) {
   if (error == ENODATA) return XattrStatus::kAbsent;
   if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
