@@ -9,7 +9,7 @@
 
 #include "actions/host_text.hpp"
 #include "console/cp437.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "actions/host_text.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 #include "dos/wildcards.hpp"
 
 namespace vk::dos {
