@@ -119,12 +119,9 @@ ParsedLine ParseLine(std::string_view line, const InternalTest& is_internal) {
     }
     parsed.stages.push_back(std::move(stage));
   }
-  if (parsed.error) {
-    parsed.stages.clear();
-  } else if (parsed.stages.size() == 1 && parsed.stages[0].command.empty() &&
-             !parsed.stages[0].input && !parsed.stages[0].output) {
-    parsed.stages.clear();
-  }
+  const bool blank = parsed.stages.size() == 1 && parsed.stages[0].command.empty() &&
+                     !parsed.stages[0].input && !parsed.stages[0].output;
+  if (parsed.error || blank) parsed.stages.clear();
   return parsed;
 }
 
