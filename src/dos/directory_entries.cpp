@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "actions/host_text.hpp"
 #include "console/cp437.hpp"
 #include "dos/text.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "actions/host_text.hpp"
+#include "console/cp437.hpp"
 #include "dos/text.hpp"
 #include "dos/wildcards.hpp"
 
