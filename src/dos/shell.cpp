@@ -138,7 +138,9 @@ void Shell::Execute(std::string_view line) {
 }
 
 void Shell::Dispatch(std::string_view line) {
-  const ParsedLine parsed = ParseLine(line, IsInternal);
+  const PercentContext percents{
+      [this](std::string_view name) { return session_.environment.Get(name); }, nullptr};
+  const ParsedLine parsed = ParseLine(ExpandPercents(line, percents), IsInternal);
   if (parsed.error) {
     Output(console_).Line(Message(*parsed.error));
     return;

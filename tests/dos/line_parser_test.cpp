@@ -125,6 +125,50 @@ TEST(ParseLineTest, TheCarriedCommandIsCutWithoutLookingForRedirections) {
   EXPECT_EQ(stage.args.words[1].text, ">");
 }
 
+struct ExpansionCase {
+  std::string line;
+  std::string at_prompt;
+  std::string in_batch;  // with the arguments TEST.BAT, one, two
+};
+
+TEST(ExpandPercentsTest, VariablesInAnyCaseArgumentsInBatchFilesAndLoneSigns) {
+  const std::vector<ExpansionCase> cases = {
+      {"echo %x%", "echo hello", "echo hello"},
+      {"echo %X%%X%", "echo hellohello", "echo hellohello"},
+      {"echo [%Path%]", "echo [C:\\DOS]", "echo [C:\\DOS]"},
+      {"echo %nosuch%.", "echo %nosuch%.", "echo ."},
+      {"echo 100%", "echo 100%", "echo 100%"},
+      {"echo 100%%", "echo 100%", "echo 100%"},
+      {"echo %%x%%", "echo %x%", "echo %x%"},
+      {"echo %0 %1 %2 %3.", "echo %0 %1 %2 %3.", "echo TEST.BAT one two ."},
+      {"for %%f in (*.txt) do type %%f", "for %f in (*.txt) do type %f",
+       "for %f in (*.txt) do type %f"},
+      // At the prompt an unset name is kept, so FOR's variable survives.
+      {"for %f in (a b) do echo %f %x%", "for %f in (a b) do echo %f hello",
+       "for f hello"},
+      {"%", "%", "%"},
+      {"", "", ""},
+  };
+  const std::vector<std::string> arguments = {"TEST.BAT", "one", "two"};
+  auto variable = [](std::string_view name) -> std::optional<std::string> {
+    if (SameText(name, "X")) return "hello";
+    if (SameText(name, "PATH")) return "C:\\DOS";
+    return std::nullopt;
+  };
+  for (const ExpansionCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ExpandPercents(c.line, {variable, nullptr}), c.at_prompt);
+    EXPECT_EQ(ExpandPercents(c.line, {variable, &arguments}), c.in_batch);
+  }
+}
+
+TEST(ExpandPercentsTest, AGrowingLineIsCutAtItsLimit) {
+  const std::string big(1000, 'v');
+  auto variable = [&](std::string_view) -> std::optional<std::string> { return big; };
+  const std::string expanded = ExpandPercents("%a%%b%%c%%d%%e%%f%", {variable, nullptr});
+  EXPECT_EQ(expanded, std::string(kMaxExpandedLine, 'v'));
+}
+
 struct ArgumentCase {
   std::string tail;
   std::vector<std::string> words;
