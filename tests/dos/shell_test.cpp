@@ -313,7 +313,7 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   }
   GetConsole().ClearScreen();
   Run("Undelete /?");
-  EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
+  EXPECT_EQ(Written().back(), "itself, which the command layer never does.");
 }
 
 }  // namespace
