@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "console/cp437.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 

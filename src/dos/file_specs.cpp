@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "console/cp437.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 #include "dos/wildcards.hpp"
 
 namespace vk::dos {
