@@ -116,9 +116,9 @@ std::unique_ptr<HostFile> HostDos::Open(const fs::path& path, FileOpen mode,
   return std::make_unique<FdFile>(fd);
 }
 
-void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                         Console& console) {
-  RunOnConsole(path.string(), arguments, console);
+int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                        Console& console) {
+  return RunOnConsole(path.string(), arguments, console);
 }
 
 }  // namespace vk
