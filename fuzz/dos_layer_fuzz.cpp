@@ -166,7 +166,7 @@ class FuzzKeys : public vk::KeySource {
     }
     static constexpr std::string_view kEnding =
         "\x03"
-        "yexit\r";
+        "y\rexit\r";
     const char key = kEnding[ending_++ % kEnding.size()];
     return std::string(1, key);
   }
