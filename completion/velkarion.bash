@@ -5,7 +5,7 @@ _velkarion() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD-1]}
     local options="--help --version --mute --png-dump --machine --list-machines --report
-                   --colours --mono --window"
+                   --check-options --colours --mono --window"
     COMPREPLY=()
     case $prev in
         --machine)
@@ -28,7 +28,7 @@ _velkarion() {
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
-        --report)
+        --report|--check-options)
             # An optional FILE, or the next option.
             if [[ $cur != -* ]]; then
                 compopt -o filenames 2>/dev/null

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/options_file.hpp"
 #include "app/replace_file.hpp"
 #include "app/system_report.hpp"
 #include "console/console.hpp"
@@ -54,6 +55,8 @@ struct Options {
   bool list_machines = false;
   bool report = false;
   std::string report_file;  // empty or "-": standard output
+  bool check_options = false;
+  std::string options_file;  // empty: the one the program reads
   std::string colours;      // a --colours value, checked after parsing
   bool mono = false;
   bool window = false;
@@ -82,6 +85,11 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, std::string_view value) {
        o.report = true;
        o.report_file = value;
+     }},
+    {"--check-options", "[FILE]", "check the options file (or FILE) and exit: 0 good, 2 not",
+     [](Options& o, std::string_view value) {
+       o.check_options = true;
+       o.options_file = value;
      }},
     {"--colours", "DEPTH", "16, 256 or 24bit colours, whatever the terminal says",
      [](Options& o, std::string_view value) { o.colours = value; }},
@@ -209,6 +217,7 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   vk::SoundService sound(clock, *sink);
   CommandInterpreters interpreters(machine);
   vk::AppServices services{console, sound, interpreters, machine};
+  services.options_file = vk::OptionsFilePath(services.settings_directory);
   return vk::RunApplication(services);
 }
 
@@ -231,6 +240,23 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
       vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
   vk::TerminalKeys keys(session, display, terminal);
   return RunOn(options, machine, keys, display);
+}
+
+// Every problem of the options file, each with its line; 2 when there is
+// any, or when the file cannot be read.
+int CheckOptions(const Options& options) {
+  const std::filesystem::path path =
+      options.options_file.empty() ? vk::OptionsFilePath({}) : std::filesystem::path(options.options_file);
+  const std::optional<vk::UserOptions> read = vk::ReadOptionsFile(path);
+  if (!read) {
+    std::fprintf(stderr, "%s: %s: no such file\n", kProgram.data(), path.c_str());
+    return kUsageError;
+  }
+  for (const vk::OptionsProblem& problem : read->problems)
+    std::printf("%s\n", vk::ProblemText(path.string(), problem).c_str());
+  if (!read->problems.empty()) return kUsageError;
+  std::printf("%s: %zu entries, no problems\n", path.c_str(), read->actions.size());
+  return 0;
 }
 
 int ListMachines() {
@@ -293,6 +319,7 @@ int main(int argc, char** argv) {
   if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return ListMachines();
+  if (options.check_options) return CheckOptions(options);
   if (!options.png_dump.empty() && !vk::PngLibraryAvailable()) {
     std::fprintf(stderr, "%s: --png-dump needs the PNG library %s, which cannot be opened\n",
                  kProgram.data(), vk::kPngLibraryName);

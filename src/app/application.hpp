@@ -17,6 +17,7 @@ struct AppServices {
   CommandInterpreter& interpreter;
   Machine& machine;
   std::filesystem::path settings_directory = {};  // empty: the current directory
+  std::filesystem::path options_file = {};        // the user's options file; empty: none
 };
 
 // Start-up (catalogue, settings or their recovery), then menu and action in

@@ -8,7 +8,9 @@
 #include "app/menu_engine.hpp"
 #include "app/settings.hpp"
 #include "app/text_util.hpp"
+#include "app/options_file.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "console/failure.hpp"
 #include "console/sound.hpp"
 
@@ -103,21 +105,33 @@ void ShowFailure(Console& console, std::string_view what) {
 }
 
 int RunApplication(AppServices& services) {
-  const MenuCatalogue catalogue = FillCatalogue();
-  MenuSettings settings = LoadOrRecover(services.settings_directory);
+  MenuCatalogue catalogue = FillCatalogue();
+  RunState run{LoadOrRecover(services.settings_directory), {}};
+  if (!services.options_file.empty()) {
+    if (std::optional<UserOptions> options = ReadOptionsFile(services.options_file))
+      run.options = std::move(*options);
+  }
+  ApplyOptionLabels(catalogue, run.options);
+  if (!run.options.problems.empty()) {
+    // The first problem of the user's options file, over the first menu.
+    PaintMenu(services.console, catalogue, run.settings, kTopLineMessage);
+    ShowFailure(services.console,
+                ProblemText(Utf8ToCp437(services.options_file.filename().string()),
+                            run.options.problems.front()));
+  }
   const ToneFn tone = [&services](double frequency_hz, double ticks) {
     services.sound.PlayTone(frequency_hz, ticks);
   };
   for (;;) {
     const std::optional<SelectionCode> code =
-        RunMenu(services.console, tone, catalogue, settings, kTopLineMessage);
+        RunMenu(services.console, tone, catalogue, run.settings, kTopLineMessage);
     if (!code) {
       // Esc: the menu stands, and the shell's prompt comes on a line below it.
       services.console.LeaveBelowPicture();
       return 0;
     }
     try {
-      if (RunAction(services, settings, *code) == AfterAction::kEnd) break;
+      if (RunAction(services, run, *code) == AfterAction::kEnd) break;
     } catch (const ActionFailure& failure) {
       RestoreTextMode(services.console);
       ShowFailure(services.console, failure.what());
