@@ -255,7 +255,8 @@ int CheckOptions(const Options& options) {
   for (const vk::OptionsProblem& problem : read->problems)
     std::printf("%s\n", vk::ProblemText(path.string(), problem).c_str());
   if (!read->problems.empty()) return kUsageError;
-  std::printf("%s: %zu entries, no problems\n", path.c_str(), read->actions.size());
+  std::printf("%s: no problems, %zu of %zu slots filled\n", path.c_str(), read->actions.size(),
+              vk::OptionSlots().size());
   return 0;
 }
 
