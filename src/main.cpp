@@ -303,9 +303,9 @@ int main(int argc, char** argv) {
   if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return ListMachines();
-  if (!options.png_dump.empty() && !vk::PngLibraryAvailable()) {
-    std::fprintf(stderr, "%s: --png-dump needs the PNG library %s, which cannot be opened\n",
-                 kProgram.data(), vk::kPngLibraryName);
+  if (std::string why; !options.png_dump.empty() && !vk::PngLibraryAvailable(why)) {
+    std::fprintf(stderr, "%s: --png-dump needs the PNG library: %s\n", kProgram.data(),
+                 why.c_str());
     return 1;
   }
   std::string error;

@@ -2,7 +2,7 @@
 
 #include "dos/commands.hpp"
 #include "dos/help_texts.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 #include "dos/utility_commands.hpp"
 #include "dos/utility_help.hpp"
 

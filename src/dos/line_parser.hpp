@@ -1,8 +1,10 @@
 #pragma once
 
-// Cutting a DOS command line as COMMAND.COM does: the command word (joined
-// forms such as "Cd\DOS" and "cd.." included), the rest of the line, one pipe
-// into MORE, and the words and switches of the rest.
+// A DOS command line parsed once, before anything runs, into the record the
+// shell carries out: a leading '@', the pipe's stages, and for each stage its
+// command word (joined forms such as "Cd\DOS" and "cd.." cut as COMMAND.COM
+// cuts them), the rest of its text, that rest's words and switches, and its
+// redirections.
 
 #include <functional>
 #include <optional>
@@ -13,18 +15,6 @@
 #include "dos/messages.hpp"
 
 namespace vk::dos {
-
-struct LineParts {
-  std::string command;         // the command word as typed; empty for a blank line
-  std::string tail;            // everything after the word, as typed
-  bool into_more = false;      // the line ended in "| MORE"
-  std::optional<Msg> refused;  // a pipe or a redirection this host does not do
-};
-
-// `is_internal` tells whether a word names a command of the table; it decides
-// where a joined form such as "cd\dos" is cut.
-LineParts SplitLine(std::string_view line,
-                    const std::function<bool(std::string_view)>& is_internal);
 
 struct Switch {
   std::string name;   // upper case, up to a colon: "O" for "/o:n", "?" for "/?"
@@ -48,9 +38,36 @@ struct Arguments {
 // Double quotes keep blanks inside one word.
 Arguments SplitArguments(std::string_view tail);
 
-// Upper case of the ASCII letters; other bytes unchanged.
-std::string Upper(std::string_view text);
-bool SameText(std::string_view a, std::string_view b);  // ASCII letters in any case
-std::string_view TrimBlanks(std::string_view text);
+struct Redirection {
+  std::string target;   // the file or device named, quotes removed
+  bool append = false;  // ">>": written on at its end
+};
+
+struct Stage {
+  std::string command;                // the command word as typed; empty for a blank stage
+  std::string tail;                   // everything after the word, as typed, redirections taken out
+  Arguments args;                     // the tail's words and switches
+  std::optional<std::string> input;   // "<": what the stage reads
+  std::optional<Redirection> output;  // ">" or ">>": where it writes
+};
+
+struct ParsedLine {
+  bool quiet = false;         // began with '@': not echoed in a batch file
+  std::vector<Stage> stages;  // in pipe order; none for a blank line
+  std::optional<Msg> error;   // a pipe or redirection without its name; nothing runs
+};
+
+// `is_internal` tells whether a word names a command of the table; it decides
+// where a joined form such as "cd\dos" is cut.
+using InternalTest = std::function<bool(std::string_view)>;
+
+// Cuts a line at the bars outside double quotes into stages, and takes each
+// stage's redirections out of it: ">", ">>" and "<" anywhere in the stage,
+// with or without blanks before the name, the last of each kind counting.
+ParsedLine ParseLine(std::string_view line, const InternalTest& is_internal);
+
+// One command's text with nothing to take out (the command an IF or FOR
+// carries): its word, its rest and the rest's arguments.
+Stage CutCommand(std::string_view text, const InternalTest& is_internal);
 
 }  // namespace vk::dos

@@ -2,6 +2,7 @@
 // their tails.
 
 #include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "dos/command_table.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 namespace {
@@ -20,55 +22,107 @@ bool Internal(std::string_view word) {
   return entry != nullptr && entry->kind == CommandKind::kInternal;
 }
 
+// A stage as "[word][tail]", then " <name", " >name" or " >>name" for its
+// redirections.
+std::string Describe(const Stage& stage) {
+  std::string text = "[" + stage.command + "][" + stage.tail + "]";
+  if (stage.input) text += " <" + *stage.input;
+  if (stage.output) text += (stage.output->append ? " >>" : " >") + stage.output->target;
+  return text;
+}
+
 struct LineCase {
   std::string line;
-  std::string command;
-  std::string tail;
-  bool into_more = false;
-  std::optional<Msg> refused = std::nullopt;
+  std::vector<std::string> stages;
+  bool quiet = false;
 };
 
-TEST(SplitLineTest, CutsTheCommandWordTheWayDosDoes) {
+TEST(ParseLineTest, CutsTheCommandWordTheWayDosDoes) {
   const std::vector<LineCase> cases = {
-      {"Cd\\DOS", "Cd", "\\DOS"},
-      {"cd\\EXE", "cd", "\\EXE"},
-      {"Cd", "Cd", ""},
-      {"cd..", "cd", ".."},
-      {"Cd\\", "Cd", "\\"},
-      {"echo.", "echo", "."},
-      {"CHKDSK C:/F", "CHKDSK", " C:/F"},
-      {"dir/w/p", "dir", "/w/p"},
-      {"A:", "A:", ""},
-      {"  ver", "ver", ""},
-      {"Copy a.txt b.txt", "Copy", " a.txt b.txt"},
+      {"Cd\\DOS", {"[Cd][\\DOS]"}},
+      {"cd\\EXE", {"[cd][\\EXE]"}},
+      {"Cd", {"[Cd][]"}},
+      {"cd..", {"[cd][..]"}},
+      {"Cd\\", {"[Cd][\\]"}},
+      {"echo.", {"[echo][.]"}},
+      {"CHKDSK C:/F", {"[CHKDSK][ C:/F]"}},
+      {"dir/w/p", {"[dir][/w/p]"}},
+      {"A:", {"[A:][]"}},
+      {"  ver", {"[ver][]"}},
+      {"Copy a.txt b.txt", {"[Copy][ a.txt b.txt]"}},
       // Programs are not cut at their dots or backslashes.
-      {"msd.exe", "msd.exe", ""},
-      {"C:\\DOS\\FORMAT.COM A:", "C:\\DOS\\FORMAT.COM", " A:"},
-      {"mode.com", "mode.com", ""},
-      // One pipe into MORE, written as the menus write it.
-      {"mode /?  | More", "mode", " /?  ", true},
-      {"tree | more", "tree", " ", true},
-      {"dir /p /a:r | MORE ", "dir", " /p /a:r ", true},
-      {"Set|more", "Set", "", true},
-      // A bar inside quotes is text.
-      {"Find \"a|b\" x.txt", "Find", " \"a|b\" x.txt"},
-      {"Find \"a| More\" x.txt | More", "Find", " \"a| More\" x.txt ", true},
-      // Other pipes and every redirection are refused.
-      {"dir | sort", "", "", false, Msg::kPipeRefused},
-      {"dir | more | more", "", "", false, Msg::kPipeRefused},
-      {"dir > list.txt", "", "", false, Msg::kRedirectRefused},
-      {"type < x", "", "", false, Msg::kRedirectRefused},
-      {"", "", ""},
+      {"msd.exe", {"[msd.exe][]"}},
+      {"C:\\DOS\\FORMAT.COM A:", {"[C:\\DOS\\FORMAT.COM][ A:]"}},
+      {"mode.com", {"[mode.com][]"}},
+      {"", {}},
+      {"   ", {}},
+      // '@' before the line: the line is not echoed.
+      {"@echo off", {"[echo][ off]"}, true},
+      {" @ @dir", {"[dir][]"}, true},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
-    const LineParts parts = SplitLine(c.line, Internal);
-    EXPECT_EQ(parts.refused, c.refused);
-    if (c.refused) continue;
-    EXPECT_EQ(parts.command, c.command);
-    EXPECT_EQ(parts.tail, c.tail);
-    EXPECT_EQ(parts.into_more, c.into_more);
+    const ParsedLine parsed = ParseLine(c.line, Internal);
+    ASSERT_FALSE(parsed.error);
+    std::vector<std::string> stages;
+    for (const Stage& stage : parsed.stages) stages.push_back(Describe(stage));
+    EXPECT_EQ(stages, c.stages);
+    EXPECT_EQ(parsed.quiet, c.quiet);
   }
+}
+
+TEST(ParseLineTest, PipesAndRedirectionsInAnySpacing) {
+  const std::vector<LineCase> cases = {
+      {"mode /?  | More", {"[mode][ /?  ]", "[More][]"}},
+      {"tree | more", {"[tree][ ]", "[more][]"}},
+      {"dir /p /a:r | MORE ", {"[dir][ /p /a:r ]", "[MORE][ ]"}},
+      {"Set|more", {"[Set][]", "[more][]"}},
+      {"dir | sort | more", {"[dir][ ]", "[sort][ ]", "[more][]"}},
+      {"type f|find \"x\" /c", {"[type][ f]", "[find][ \"x\" /c]"}},
+      // A bar or a redirection inside quotes is text.
+      {"Find \"a|b\" x.txt", {"[Find][ \"a|b\" x.txt]"}},
+      {"Find \"a| More\" x.txt | More", {"[Find][ \"a| More\" x.txt ]", "[More][]"}},
+      {"echo \"<b>\"", {"[echo][ \"<b>\"]"}},
+      // Redirections anywhere in a stage, with or without blanks.
+      {"dir>out.txt", {"[dir][] >out.txt"}},
+      {"dir > out.txt", {"[dir][ ] >out.txt"}},
+      {"sort<names.txt", {"[sort][] <names.txt"}},
+      {"sort < in.txt > out.txt", {"[sort][  ] <in.txt >out.txt"}},
+      {"sort >out.txt <in.txt /r", {"[sort][   /r] <in.txt >out.txt"}},
+      {"echo a >>log.txt b", {"[echo][ a  b] >>log.txt"}},
+      {"echo one>a>b", {"[echo][ one] >b"}},
+      {"dir > \"my list.txt\"", {"[dir][ ] >my list.txt"}},
+      {"type x.txt >nul|more", {"[type][ x.txt ] >nul", "[more][]"}},
+      {"<in.txt sort", {"[sort][] <in.txt"}},
+      {"> empty.txt", {"[][] >empty.txt"}},
+      {"@dir|sort>list.txt", {"[dir][]", "[sort][] >list.txt"}, true},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedLine parsed = ParseLine(c.line, Internal);
+    ASSERT_FALSE(parsed.error);
+    std::vector<std::string> stages;
+    for (const Stage& stage : parsed.stages) stages.push_back(Describe(stage));
+    EXPECT_EQ(stages, c.stages);
+    EXPECT_EQ(parsed.quiet, c.quiet);
+  }
+}
+
+TEST(ParseLineTest, APipeOrRedirectionWithoutItsNameIsASyntaxError) {
+  for (const char* line :
+       {"dir |", "| more", "dir | | more", "dir >", "sort <  ", "dir >>|more", "echo a > \"\""}) {
+    SCOPED_TRACE(line);
+    const ParsedLine parsed = ParseLine(line, Internal);
+    EXPECT_EQ(parsed.error, Msg::kSyntaxError);
+    EXPECT_TRUE(parsed.stages.empty());
+  }
+}
+
+TEST(ParseLineTest, TheCarriedCommandIsCutWithoutLookingForRedirections) {
+  const Stage stage = CutCommand(" cd\\dos > x", Internal);
+  EXPECT_EQ(Describe(stage), "[cd][\\dos > x]");
+  ASSERT_EQ(stage.args.words.size(), 3u);
+  EXPECT_EQ(stage.args.words[1].text, ">");
 }
 
 struct ArgumentCase {

@@ -57,6 +57,16 @@ TEST_F(ShellTest, CtrlCAbandonsTheLineBeingTyped) {
                               "C:\\>echo kept", "kept", "", "C:\\>exit"}));
 }
 
+// The layer's PATH starts as the host's, in DOS form: directories on the
+// drives are kept in their order, relative ones and ones off the drives left out.
+TEST_F(ShellTest, PathStartsAsTheHostsInDosForm) {
+  Directory(c() / "bin");
+  Directory(d() / "tools");
+  host_.environment["PATH"] = "bin:" + (d() / "tools").string() +
+                              ":/nowhere/else::" + (c() / "bin").string() + ":" + c().string();
+  EXPECT_EQ(Shown("path"), (Lines{"PATH=D:\\tools;C:\\bin;C:\\"}));
+}
+
 TEST_F(ShellTest, SetThenShellToDosShowsTheVariable) {
   keys().Line("Sound=c:\\SBPRO");
   ASSERT_TRUE(RunItem(88, Layer()));  // "Set " + the answer
