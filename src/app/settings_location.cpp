@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view kProgramDirectory = "velkarion";
 
-fs::path InCurrent(const SettingsLocation& location, std::string_view name) {
-  return location.current / name;
-}
-
 }  // namespace
 
 fs::path SettingsDirectoryFor(std::string_view xdg_config_home, std::string_view home) {
@@ -48,7 +44,7 @@ std::optional<std::string> ReadSmallRegularFile(const fs::path& path, std::uintm
 }
 
 fs::path ChooseSettingsFile(const SettingsLocation& location, const SettingsFileRule& rule) {
-  const fs::path local = InCurrent(location, rule.name);
+  fs::path local = location.current / rule.name;
   if (location.directory.empty()) return local;
   const std::optional<std::string> bytes = ReadSmallRegularFile(local, rule.most_bytes);
   if (bytes && rule.reads_as_ours(*bytes)) return local;
