@@ -138,7 +138,9 @@ void Shell::Execute(std::string_view line) {
 }
 
 void Shell::Dispatch(std::string_view line) {
-  const ParsedLine parsed = ParseLine(line, IsInternal);
+  const PercentContext percents{
+      [this](std::string_view name) { return session_.environment.Get(name); }, nullptr};
+  const ParsedLine parsed = ParseLine(ExpandPercents(line, percents), IsInternal);
   if (parsed.error) {
     Output(console_).Line(Message(*parsed.error));
     return;
@@ -172,6 +174,10 @@ void Shell::RunStage(const Stage& stage, Output& out) {
   const CommandEntry* entry = FindCommand(stage.command);
   if (entry == nullptr) entry = ExternalByFileName(stage.command);
   if (entry == nullptr) {
+    if (IsConfigStatement(stage.command)) {
+      out.Line(Message(Msg::kBadCommand));
+      return;
+    }
     const auto program = FindProgram(stage.command);
     if (!program) {
       out.Line(Message(Msg::kBadCommand));
@@ -186,9 +192,9 @@ void Shell::RunStage(const Stage& stage, Output& out) {
   }
   Invocation invocation{*this, session_,      host_,      console_,
                         out,   stage.command, stage.tail, stage.args};
-  if (!entry->help.empty() && invocation.HasSwitch("?")) {
+  if (invocation.HasSwitch("?")) {
     out.Page(Paging::kPause);
-    std::string_view help = entry->help;
+    std::string_view help = entry->help.Text();
     while (!help.empty()) {
       const std::size_t end = help.find('\n');
       out.Line(help.substr(0, end));

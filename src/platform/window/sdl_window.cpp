@@ -24,8 +24,10 @@ constexpr int kLargestOpeningScale = 2;
 constexpr Duration kFlashPump = std::chrono::milliseconds(1100);
 
 const SdlVideo& LoadOrThrow() {
-  const SdlVideo* sdl = LoadSdlVideo();
-  if (sdl == nullptr) throw std::runtime_error("cannot load the SDL2 library for the window");
+  std::string failure;
+  const SdlVideo* sdl = LoadSdlVideo(failure);
+  if (sdl == nullptr)
+    throw std::runtime_error("cannot load the SDL2 library for the window: " + failure);
   return *sdl;
 }
 
