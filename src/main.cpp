@@ -17,6 +17,7 @@
 #include "app/application.hpp"
 #include "app/options_file.hpp"
 #include "app/replace_file.hpp"
+#include "app/settings_location.hpp"
 #include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
@@ -29,6 +30,7 @@
 #include "platform/machine/installed_profiles.hpp"
 #include "platform/machine/profile_file.hpp"
 #include "platform/process/file_size_limit.hpp"
+#include "platform/process/home_directory.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -114,6 +116,7 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the interpreter of the command items; unset or empty: the built-in one"},
     {"DISPLAY", "the display of --window; with no terminal, the window opens there"},
+    {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat (default ~/.config)"},
 };
 
 void PrintUsage() {
@@ -204,6 +207,14 @@ std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
   return vk::ParseColourDepth(options.colours);
 }
 
+// Where the program's own files live: the settings directory of
+// XDG_CONFIG_HOME or HOME, and the current directory.
+vk::SettingsLocation HostSettingsLocation() {
+  const char* xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+  return {vk::SettingsDirectoryFor(xdg_config_home != nullptr ? xdg_config_home : "",
+                                   vk::HomeDirectory())};
+}
+
 // The application on the given keys and screen, with the host's clock, sound
 // and command interpreter.
 int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk::Display& display) {
@@ -216,8 +227,7 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
   CommandInterpreters interpreters(machine);
-  vk::AppServices services{console, sound, interpreters, machine};
-  services.options_file = vk::OptionsFilePath(services.settings_directory);
+  vk::AppServices services{console, sound, interpreters, machine, HostSettingsLocation()};
   return vk::RunApplication(services);
 }
 
@@ -246,7 +256,9 @@ int RunOnTerminal(const Options& options, vk::Machine& machine) {
 // any, or when the file cannot be read.
 int CheckOptions(const Options& options) {
   const std::filesystem::path path =
-      options.options_file.empty() ? vk::OptionsFilePath({}) : std::filesystem::path(options.options_file);
+      options.options_file.empty()
+          ? vk::ChooseSettingsFile(HostSettingsLocation(), vk::kOptionsFileRule)
+          : std::filesystem::path(options.options_file);
   const std::optional<vk::UserOptions> read = vk::ReadOptionsFile(path);
   if (!read) {
     std::fprintf(stderr, "%s: %s: no such file\n", kProgram.data(), path.c_str());
@@ -321,9 +333,9 @@ int main(int argc, char** argv) {
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return ListMachines();
   if (options.check_options) return CheckOptions(options);
-  if (!options.png_dump.empty() && !vk::PngLibraryAvailable()) {
-    std::fprintf(stderr, "%s: --png-dump needs the PNG library %s, which cannot be opened\n",
-                 kProgram.data(), vk::kPngLibraryName);
+  if (std::string why; !options.png_dump.empty() && !vk::PngLibraryAvailable(why)) {
+    std::fprintf(stderr, "%s: --png-dump needs the PNG library: %s\n", kProgram.data(),
+                 why.c_str());
     return 1;
   }
   std::string error;

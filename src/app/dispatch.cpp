@@ -57,7 +57,7 @@ AfterAction Editor(AppServices& services, RunState& run, SelectionCode code) {
 }
 
 AfterAction Save(AppServices& services, RunState& run, SelectionCode) {
-  SaveSettings(run.settings, services.settings_directory);
+  SaveSettings(run.settings, services.settings);
   return AfterAction::kMenu;
 }
 

@@ -45,17 +45,6 @@ constexpr std::string_view kSummaryLines[16] = {
     " Start It Again Any Time From The Dos Prompt.                           ",
 };
 
-MenuSettings LoadOrRecover(const std::filesystem::path& directory) {
-  if (std::optional<MenuSettings> settings = LoadSettings(directory)) return *settings;
-  const MenuSettings defaults;
-  try {
-    SaveSettings(defaults, directory);
-  } catch (const ActionFailure&) {
-    // A read-only directory: run on the defaults; the save item reports it.
-  }
-  return defaults;
-}
-
 // An action that failed half-way may have left the graphics mode or the narrow
 // width in force; the failure line and the menu need the 80-column text screen.
 void RestoreTextMode(Console& console) {
@@ -106,18 +95,12 @@ void ShowFailure(Console& console, std::string_view what) {
 
 int RunApplication(AppServices& services) {
   MenuCatalogue catalogue = FillCatalogue();
-  RunState run{LoadOrRecover(services.settings_directory), {}};
-  if (!services.options_file.empty()) {
-    if (std::optional<UserOptions> options = ReadOptionsFile(services.options_file))
-      run.options = std::move(*options);
-  }
+  RunState run{LoadOrRecoverSettings(services.settings), ReadUserOptions(services.settings)};
   ApplyOptionLabels(catalogue, run.options);
   if (!run.options.problems.empty()) {
     // The first problem of the user's options file, over the first menu.
     PaintMenu(services.console, catalogue, run.settings, kTopLineMessage);
-    ShowFailure(services.console,
-                ProblemText(Utf8ToCp437(services.options_file.filename().string()),
-                            run.options.problems.front()));
+    ShowFailure(services.console, ProblemText(kOptionsFileName, run.options.problems.front()));
   }
   const ToneFn tone = [&services](double frequency_hz, double ticks) {
     services.sound.PlayTone(frequency_hz, ticks);

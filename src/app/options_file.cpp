@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "actions/command_interpreter.hpp"
@@ -163,7 +161,9 @@ class OptionsParser {
       start = end + 1;
     }
     for (Draft& draft : drafts_) {
-      if (draft.section_line != 0) Finish(draft);
+      if (draft.section_line == 0) continue;
+      ++result_.slots_named;
+      Finish(draft);
     }
     std::stable_sort(result_.problems.begin(), result_.problems.end(),
                      [](const OptionsProblem& a, const OptionsProblem& b) { return a.line < b.line; });
@@ -385,40 +385,33 @@ const UserAction* UserOptions::Find(SelectionCode code) const {
   return nullptr;
 }
 
-fs::path OptionsFilePath(const fs::path& settings_directory) {
-  const fs::path here(kOptionsFileName);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(here, error))) return here;
-  return settings_directory / kOptionsFileName;
-}
-
 UserOptions ParseOptionsFile(std::string_view bytes) {
   return OptionsParser(bytes).Parse();
 }
 
 std::optional<UserOptions> ReadOptionsFile(const fs::path& path) {
   std::error_code error;
-  const fs::file_status link = fs::symlink_status(path, error);
-  if (!fs::exists(link)) return std::nullopt;
+  if (!fs::exists(fs::symlink_status(path, error))) return std::nullopt;
+  if (std::optional<std::string> bytes = ReadSmallRegularFile(path, kMaxOptionsFileBytes))
+    return ParseOptionsFile(*bytes);
   UserOptions unread;
-  const auto fail = [&unread](std::string text) -> std::optional<UserOptions> {
-    unread.problems.push_back({0, std::move(text)});
-    return unread;
-  };
-  const fs::file_status status = fs::status(path, error);
-  if (!fs::is_regular_file(status)) return fail("not a regular file");
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) return fail("cannot be read: " + error.message());
-  if (size > kMaxOptionsFileBytes) return fail("larger than 64 KB, not read");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return fail("cannot be read");
-  std::string bytes;
-  bytes.resize(kMaxOptionsFileBytes + 1);
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) return fail("cannot be read");
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  if (bytes.size() > kMaxOptionsFileBytes) return fail("larger than 64 KB, not read");
-  return ParseOptionsFile(bytes);
+  std::string why = "cannot be read";
+  if (!fs::is_regular_file(path, error)) {
+    why = "not a regular file";
+  } else if (fs::file_size(path, error) > kMaxOptionsFileBytes && !error) {
+    why = "larger than 64 KB, not read";
+  }
+  unread.problems.push_back({0, why});
+  return unread;
+}
+
+const SettingsFileRule kOptionsFileRule = {
+    kOptionsFileName, kMaxOptionsFileBytes,
+    [](std::string_view bytes) { return ParseOptionsFile(bytes).slots_named > 0; }};
+
+UserOptions ReadUserOptions(const SettingsLocation& location) {
+  std::optional<UserOptions> options = ReadOptionsFile(ChooseSettingsFile(location, kOptionsFileRule));
+  return options ? std::move(*options) : UserOptions{};
 }
 
 std::string ProblemText(std::string_view file_name, const OptionsProblem& problem) {

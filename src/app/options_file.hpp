@@ -24,6 +24,7 @@
 
 #include "actions/user_actions.hpp"
 #include "app/catalogue.hpp"
+#include "app/settings_location.hpp"
 
 namespace vk {
 
@@ -57,15 +58,11 @@ struct OptionsProblem {
 struct UserOptions {
   std::vector<UserAction> actions;       // the entries without a problem, in code order
   std::vector<OptionsProblem> problems;  // in line order
+  int slots_named = 0;                   // sections naming a slot, good or not
 
   const UserAction* Find(SelectionCode code) const;
   bool EverySlotFilled() const { return actions.size() == OptionSlots().size(); }
 };
-
-// The options file the program reads: options.ini in the current directory
-// when anything of that name is there (what cannot be read is reported, not
-// passed over), else options.ini in `settings_directory`.
-std::filesystem::path OptionsFilePath(const std::filesystem::path& settings_directory);
 
 // Reads the file's bytes. An entry with any problem is left out whole.
 UserOptions ParseOptionsFile(std::string_view bytes);
@@ -74,6 +71,15 @@ UserOptions ParseOptionsFile(std::string_view bytes);
 // be read, is not a regular file or is larger than kMaxOptionsFileBytes
 // gives one problem on line 0 and no entries.
 std::optional<UserOptions> ReadOptionsFile(const std::filesystem::path& path);
+
+// options.ini: a regular file of at most kMaxOptionsFileBytes with a section
+// naming a slot. Only such a file in the current directory takes the settings
+// directory's place (another program's options.ini there is passed over).
+extern const SettingsFileRule kOptionsFileRule;
+
+// The options file chosen now (ChooseSettingsFile), read; no entries and no
+// problems when there is none.
+UserOptions ReadUserOptions(const SettingsLocation& location);
 
 // "options.ini line 12: label longer than 16 characters", with `file_name`
 // first; a line-0 problem reads "options.ini: ...".

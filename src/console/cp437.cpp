@@ -156,4 +156,18 @@ int DecodeUtf8Sequence(std::string_view bytes, char32_t& ch) {
   return extra + 1;
 }
 
+std::string Cp437ToHostText(std::string_view text) {
+  std::string host;
+  host.reserve(text.size());
+  for (char ch : text) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 128) {
+      host += ch;
+    } else {
+      AppendUtf8(host, Cp437ToUnicode(code));
+    }
+  }
+  return host;
+}
+
 }  // namespace vk

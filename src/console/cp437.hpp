@@ -21,5 +21,9 @@ std::string Utf8ToCp437(std::string_view text);
 // -1 when it is not UTF-8 (overlong forms, surrogates and values past
 // U+10FFFF are not).
 int DecodeUtf8Sequence(std::string_view bytes, char32_t& ch);
+// A code page 437 text (a typed answer, a command line) as the host's UTF-8:
+// ASCII, control codes included, passes unchanged; codes 128-255 become the
+// characters they show.
+std::string Cp437ToHostText(std::string_view text);
 
 }  // namespace vk

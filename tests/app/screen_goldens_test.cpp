@@ -100,8 +100,7 @@ class AppGolden : public testing::TestWithParam<GoldenCase> {
   SoundService sound{clock, sink};
   RecordingInterpreter interpreter;
   FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.path(),
-                       dir.path() / "options.ini"};
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
 };
 
 TEST_P(AppGolden, MatchesItsGolden) {

@@ -71,7 +71,7 @@ class UserOptionsTest : public ::testing::Test {
   SoundService sound{clock, sink};
   test::RecordingInterpreter interpreter;
   test::FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.path(), dir.path() / "options.ini"};
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
 
  private:
   fs::path saved_;
@@ -88,14 +88,40 @@ TEST_F(UserOptionsTest, AFilledSlotRunsItsEntryAndAnEmptyOneDoesNothing) {
   EXPECT_TRUE(script.Empty());
 }
 
-TEST_F(UserOptionsTest, WithoutAnOptionsFileTheSlotsStayReserved) {
-  services.options_file.clear();
-  WriteOptions("[U1]\nlabel = Search\nrun = ver\n");  // not the file the program reads
-  script.Type("u1w9").After(1).Esc();
-  RunApplication(services);
-  EXPECT_TRUE(interpreter.lines.empty());
-  EXPECT_EQ(RowAtKey(4, 18), kNotice);  // as the Esc comes
-  EXPECT_FALSE(fs::exists(dir.path() / kSystemInfoFileName));
+// The current directory's options.ini serves when it names a slot, as a
+// Menu.dat there serves when it reads as settings; else the settings
+// directory's; with neither, the slots stay reserved.
+TEST_F(UserOptionsTest, TheOptionsFileIsTheCurrentDirectorysWhenItIsOurs) {
+  const fs::path here = dir.path() / "here", settings = dir.path() / "settings";
+  fs::create_directories(here);
+  fs::create_directories(settings);
+  services.settings = {settings, here};
+  const std::string ours = "[U1]\nlabel = Settings\nrun = ver\n";
+  struct Case {
+    std::string in_settings;
+    std::string in_current;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {ours, "", {"ver"}},
+      {ours, "[General]\nname = another program's\n", {"ver"}},
+      {ours, "# ours\n[U1]\nlabel = Here\nrun = cd\n", {"cd"}},
+      {"", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in_current);
+    for (const auto& [text, directory] : {std::pair{c.in_settings, settings}, {c.in_current, here}}) {
+      fs::remove(directory / "options.ini");
+      if (!text.empty()) std::ofstream(directory / "options.ini") << text;
+    }
+    interpreter.lines.clear();
+    keys.seen.clear();
+    script.Type("u1w9").After(1).Esc();
+    RunApplication(services);
+    EXPECT_EQ(interpreter.lines, c.lines);
+    EXPECT_EQ(RowAtKey(4, 18), kNotice) << "as the Esc comes";
+    EXPECT_TRUE(script.Empty());
+  }
 }
 
 // With one slot short (an entry left out for its problem) the item keeps its
