@@ -37,7 +37,8 @@ class CheckingInterpreter : public vk::CommandInterpreter {
 void CheckEntry(const vk::UserAction& action) {
   const vk::OptionSlot* slot = vk::FindOptionSlot(action.code);
   Check(slot != nullptr);
-  Check(!action.label.empty() && action.label.size() <= static_cast<std::size_t>(slot->label_width));
+  Check(!action.label.empty() &&
+        action.label.size() <= static_cast<std::size_t>(slot->label_width));
   Check(Printable(action.label));
   Check(action.prompts.size() <= 3);
   for (const std::string& prompt : action.prompts) {
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckEntry(action);
     const std::string& item = catalogue.menus[static_cast<std::size_t>(action.code / 10)]
                                   .items[static_cast<std::size_t>(action.code % 10 - 1)];
-    Check(item.size() == static_cast<std::size_t>(vk::FindOptionSlot(action.code)->label_width) + 2);
+    Check(item.size() ==
+          static_cast<std::size_t>(vk::FindOptionSlot(action.code)->label_width) + 2);
     RunEntry(action, std::string(60, 'x'));
   }
   return 0;

@@ -59,7 +59,7 @@ struct Options {
   std::string report_file;  // empty or "-": standard output
   bool check_options = false;
   std::string options_file;  // empty: the one the program reads
-  std::string colours;      // a --colours value, checked after parsing
+  std::string colours;       // a --colours value, checked after parsing
   bool mono = false;
   bool window = false;
 };

@@ -18,7 +18,8 @@ std::vector<Step> UserSteps(const UserAction& action) {
   for (const UserLine& line : action.lines) {
     CommandLine pieces;
     for (const UserPiece& piece : line)
-      pieces.push_back(piece.answer == 0 ? Piece(std::string_view(piece.text)) : Piece(piece.answer));
+      pieces.push_back(piece.answer == 0 ? Piece(std::string_view(piece.text))
+                                         : Piece(piece.answer));
     sequence.push_back(Run(std::move(pieces)));
   }
   switch (action.pause) {

@@ -31,7 +31,7 @@ constexpr std::array<OptionSlot, 35> MakeSlots() {
     int width;
   };
   constexpr Range kRanges[] = {
-      {kMenuS, 2, 9, 16}, {kMenuS + 1, 9, 9, 20}, {kMenuS + 2, 1, 9, 16},
+      {kMenuS, 2, 9, 16},     {kMenuS + 1, 9, 9, 20}, {kMenuS + 2, 1, 9, 16},
       {kMenuS + 3, 1, 9, 16}, {kMenuS + 4, 1, 8, 16},
   };
   std::array<OptionSlot, 35> slots{};
@@ -96,7 +96,8 @@ bool IsUtf8(std::string_view bytes) {
 std::string HexCode(char32_t ch) {
   static constexpr std::string_view kDigits = "0123456789ABCDEF";
   std::string hex;
-  for (int shift = ch > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += kDigits[(ch >> shift) & 0xF];
+  for (int shift = ch > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+    hex += kDigits[(ch >> shift) & 0xF];
   return "U+" + hex;
 }
 
@@ -165,8 +166,9 @@ class OptionsParser {
       ++result_.slots_named;
       Finish(draft);
     }
-    std::stable_sort(result_.problems.begin(), result_.problems.end(),
-                     [](const OptionsProblem& a, const OptionsProblem& b) { return a.line < b.line; });
+    std::stable_sort(
+        result_.problems.begin(), result_.problems.end(),
+        [](const OptionsProblem& a, const OptionsProblem& b) { return a.line < b.line; });
     return std::move(result_);
   }
 
@@ -319,13 +321,14 @@ class OptionsParser {
     } else if (value == "key") {
       action.pause = UserPause::kKey;
     } else if (!value.empty() && value.size() <= 2 &&
-               std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+               std::all_of(value.begin(), value.end(),
+                           [](char c) { return c >= '0' && c <= '9'; }) &&
                std::stoi(value) >= 1) {
       action.pause = UserPause::kSeconds;
       action.pause_seconds = std::stoi(value);
     } else {
-      return Fail(problem, "pause takes none, key or seconds from 1 to " +
-                               std::to_string(kMaxPauseSeconds));
+      return Fail(problem,
+                  "pause takes none, key or seconds from 1 to " + std::to_string(kMaxPauseSeconds));
     }
     return true;
   }
@@ -410,7 +413,8 @@ const SettingsFileRule kOptionsFileRule = {
     [](std::string_view bytes) { return ParseOptionsFile(bytes).slots_named > 0; }};
 
 UserOptions ReadUserOptions(const SettingsLocation& location) {
-  std::optional<UserOptions> options = ReadOptionsFile(ChooseSettingsFile(location, kOptionsFileRule));
+  std::optional<UserOptions> options =
+      ReadOptionsFile(ChooseSettingsFile(location, kOptionsFileRule));
   return options ? std::move(*options) : UserOptions{};
 }
 

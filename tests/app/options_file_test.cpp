@@ -65,20 +65,25 @@ const GoodCase kGoodCases[] = {
      "ask = Enter Name:\nrun = %1\nrun = cd%2\nrun = xcopy %3 %1%2 /e\nclear = yes\npause = key\n",
      {"201|Backup Directory|Enter Drive (A:):;Enter Path:;Enter Name:|{1};cd{2};xcopy {3} {1}{2} "
       "/e|clear|key"}},
-    {"DefaultsAreNoClearAndNoPause", "[S2]\nlabel = Dir\nrun = dir /w\n",
+    {"DefaultsAreNoClearAndNoPause",
+     "[S2]\nlabel = Dir\nrun = dir /w\n",
      {"182|Dir||dir /w|no clear|none"}},
-    {"PauseInSeconds", "[V9]\nlabel=Ver\nrun=ver\npause=99\nclear=no\n",
+    {"PauseInSeconds",
+     "[V9]\nlabel=Ver\nrun=ver\npause=99\nclear=no\n",
      {"219|Ver||ver|no clear|99 s"}},
-    {"PauseNoneSaidOutright", "[W8]\nlabel = Mem\nrun = mem\npause = none\n",
+    {"PauseNoneSaidOutright",
+     "[W8]\nlabel = Mem\nrun = mem\npause = none\n",
      {"228|Mem||mem|no clear|none"}},
     {"SectionsInAnyOrderComeOutInCodeOrder",
      "[W8]\nlabel = Last\nrun = c\n[T9]\nlabel = Twenty Characters Lo\nrun = b\n"
      "[S2]\nlabel = First\nrun = a\n",
      {"182|First||a|no clear|none", "199|Twenty Characters Lo||b|no clear|none",
       "228|Last||c|no clear|none"}},
-    {"CrLfLineEnds", "[U2]\r\nlabel = Tree\r\nrun = tree /f\r\npause = 3\r\n",
+    {"CrLfLineEnds",
+     "[U2]\r\nlabel = Tree\r\nrun = tree /f\r\npause = 3\r\n",
      {"202|Tree||tree /f|no clear|3 s"}},
-    {"NamesAndWordsInAnyCase", "[u3]\nLABEL = Up\nRun = ver\nClear = YES\nPAUSE = Key\n",
+    {"NamesAndWordsInAnyCase",
+     "[u3]\nLABEL = Up\nRun = ver\nClear = YES\nPAUSE = Key\n",
      {"203|Up||ver|clear|key"}},
     {"CommentsBlankLinesAndBlanksAroundTheEqualsSign",
      "; options\n# more\n\n[U4]\n  ; indented comment\n\tlabel\t=  Two  Words \t\n"
@@ -86,15 +91,19 @@ const GoodCase kGoodCases[] = {
      {"204|Two  Words||dir|no clear|none"}},
     // Only %1-%3 and %% are the file's own: %PATH% and a lone % go to the
     // interpreter as written, and "%%1" is the text %1.
-    {"PercentSigns", "[U5]\nlabel = P\nask = Enter A:\nrun = echo %1 %% %%1 %PATH% 50%\n",
+    {"PercentSigns",
+     "[U5]\nlabel = P\nask = Enter A:\nrun = echo %1 %% %%1 %PATH% 50%\n",
      {"205|P|Enter A:|echo {1} % %1 %PATH% 50%|no clear|none"}},
-    {"AnEmptyRunLineIsTheInteractivePrompt", "[U6]\nlabel = Shell\nrun =\n",
+    {"AnEmptyRunLineIsTheInteractivePrompt",
+     "[U6]\nlabel = Shell\nrun =\n",
      {"206|Shell|||no clear|none"}},
     // Code page 437 bytes stay as they are; UTF-8 is turned into them; a
     // byte-order mark is passed over.
-    {"Cp437Label", "[U7]\nlabel = \x82t\x82 \xDB\xB1\nrun = type caf\x82.txt\n",
+    {"Cp437Label",
+     "[U7]\nlabel = \x82t\x82 \xDB\xB1\nrun = type caf\x82.txt\n",
      {"207|\x82t\x82 \xDB\xB1||type caf\x82.txt|no clear|none"}},
-    {"Utf8Label", "\xEF\xBB\xBF[U8]\nlabel = \xC3\xA9t\xC3\xA9 \xE2\x96\x88\xE2\x96\x92\nrun = ver\n",
+    {"Utf8Label",
+     "\xEF\xBB\xBF[U8]\nlabel = \xC3\xA9t\xC3\xA9 \xE2\x96\x88\xE2\x96\x92\nrun = ver\n",
      {"208|\x82t\x82 \xDB\xB1||ver|no clear|none"}},
     {"NoEntries", "; nothing yet\n", {}},
 };
@@ -132,11 +141,13 @@ const BadCase kBadCases[] = {
       "options.ini line 10: unknown section [U10]", "options.ini line 11: unknown section [W9]",
       "options.ini line 12: unknown section [T1]"},
      {211}},
-    {"UnknownKey", kGood + "[U1]\nlabel = x\ncolour = 4\nrun = y\n",
+    {"UnknownKey",
+     kGood + "[U1]\nlabel = x\ncolour = 4\nrun = y\n",
      {"options.ini line 6: unknown key 'colour'"},
      {211}},
     {"LabelTooWide",
-     kGood + "[S2]\nlabel = Seventeen Charact\nrun = a\n[T9]\nlabel = Twenty-one Characters\nrun = b\n",
+     kGood +
+         "[S2]\nlabel = Seventeen Charact\nrun = a\n[T9]\nlabel = Twenty-one Characters\nrun = b\n",
      {"options.ini line 5: label longer than 16 characters",
       "options.ini line 8: label longer than 20 characters"},
      {211}},
@@ -146,9 +157,10 @@ const BadCase kBadCases[] = {
       "options.ini line 11: label given twice"},
      {211}},
     {"AskFourTimesEmptyOrTooLong",
-     kGood + "[U1]\nlabel = a\nask = 1\nask = 2\nask = 3\nask = 4\nrun = x\n"
-             "[U2]\nlabel = b\nask =\nrun = y\n"
-             "[U3]\nlabel = c\nask = " +
+     kGood +
+         "[U1]\nlabel = a\nask = 1\nask = 2\nask = 3\nask = 4\nrun = x\n"
+         "[U2]\nlabel = b\nask =\nrun = y\n"
+         "[U3]\nlabel = c\nask = " +
          std::string(61, 'e') + "\nrun = z\n[U4]\nlabel = d\nask = " + std::string(60, 'e') +
          "\nrun = w\n",
      {"options.ini line 9: more than three ask lines", "options.ini line 13: ask is empty",
@@ -157,19 +169,25 @@ const BadCase kBadCases[] = {
     // 124 characters are run; the answers' places count for nothing here,
     // their length is checked when the line is composed.
     {"RunLineOver124Characters",
-     kGood + "[U1]\nlabel = a\nrun = " + std::string(125, 'r') + "\n[U2]\nlabel = b\nask = A:\nrun = " +
-         std::string(124, 'r') + "%1\n",
+     kGood + "[U1]\nlabel = a\nrun = " + std::string(125, 'r') +
+         "\n[U2]\nlabel = b\nask = A:\nrun = " + std::string(124, 'r') + "%1\n",
      {"options.ini line 6: run line longer than 124 characters"},
      {202, 211}},
     {"AnswerNumbersOutOfRange",
-     kGood + "[U1]\nlabel = a\nask = A:\nask = B:\nask = C:\nrun = echo %4\n"
-             "[U2]\nlabel = b\nrun = echo %0\n[U3]\nrun = echo %3 %2\nlabel = c\nask = A:\nask = B:\n",
+     kGood +
+         "[U1]\nlabel = a\nask = A:\nask = B:\nask = C:\nrun = echo %4\n"
+         "[U2]\nlabel = b\nrun = echo %0\n[U3]\nrun = echo %3 %2\nlabel = c\nask = A:\nask = B:\n",
      {"options.ini line 9: %4 is not an answer (%1 %2 %3)",
-      "options.ini line 12: %0 is not an answer (%1 %2 %3)", "options.ini line 14: %3 but 2 ask lines"},
+      "options.ini line 12: %0 is not an answer (%1 %2 %3)",
+      "options.ini line 14: %3 but 2 ask lines"},
      {211}},
-    {"RunMissing", kGood + "[U1]\nlabel = a\nask = A:\n", {"options.ini line 4: [U1] has no run line"}, {211}},
+    {"RunMissing",
+     kGood + "[U1]\nlabel = a\nask = A:\n",
+     {"options.ini line 4: [U1] has no run line"},
+     {211}},
     {"ClearAndPauseValues",
-     kGood + "[U1]\nlabel = a\nrun = x\nclear = maybe\n[U2]\nlabel = b\nrun = y\nclear = no\nclear = no\n"
+     kGood + "[U1]\nlabel = a\nrun = x\nclear = maybe\n[U2]\nlabel = b\nrun = y\nclear = no\nclear "
+             "= no\n"
              "[U3]\nlabel = c\nrun = z\npause = 0\n[U4]\nlabel = d\nrun = z\npause = 100\n"
              "[U5]\nlabel = e\nrun = z\npause = 1.5\n[U6]\nlabel = f\nrun = z\npause = soon\n"
              "[U7]\nlabel = g\nrun = z\npause = key\npause = 2\n",
@@ -274,7 +292,8 @@ TEST(OptionsFileReadTest, MissingUnreadableTooLargeAndGood) {
   std::ofstream(file, std::ios::binary | std::ios::app) << ";";
   read = ReadOptionsFile(file);
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(ProblemLines(*read), std::vector<std::string>{"options.ini: larger than 64 KB, not read"});
+  EXPECT_EQ(ProblemLines(*read),
+            std::vector<std::string>{"options.ini: larger than 64 KB, not read"});
   EXPECT_TRUE(read->actions.empty());
 
   // A dangling link is there, and cannot be read.

@@ -110,7 +110,8 @@ TEST_F(UserOptionsTest, TheOptionsFileIsTheCurrentDirectorysWhenItIsOurs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in_current);
-    for (const auto& [text, directory] : {std::pair{c.in_settings, settings}, {c.in_current, here}}) {
+    for (const auto& [text, directory] :
+         {std::pair{c.in_settings, settings}, {c.in_current, here}}) {
       fs::remove(directory / "options.ini");
       if (!text.empty()) std::ofstream(directory / "options.ini") << text;
     }

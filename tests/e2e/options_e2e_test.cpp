@@ -43,7 +43,8 @@ TEST(OptionsE2eTest, AnEntryRunsThroughTheBuiltInLayer) {
   program.Type("1");
   ASSERT_TRUE(program.WaitForRowText(17, "Enter Directory Name:")) << program.Screen().ScreenText();
   program.Type("NEWDIR\r");
-  ASSERT_TRUE(program.WaitForText("Press Any Key For Main Menu...")) << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForText("Press Any Key For Main Menu..."))
+      << program.Screen().ScreenText();
   EXPECT_TRUE(program.Screen().Contains(DosForm(fs::canonical(dir.path())) + "\\NEWDIR"))
       << program.Screen().ScreenText();
   EXPECT_TRUE(fs::is_directory(dir / "NEWDIR"));
@@ -75,7 +76,8 @@ TEST(OptionsE2eTest, CheckOptionsListsEveryProblemAndExitsTwo) {
   status = good.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(status->code, 0);
-  EXPECT_NE(good.Output().find("good.ini: no problems, 1 of 35 slots filled\r\n"), std::string::npos)
+  EXPECT_NE(good.Output().find("good.ini: no problems, 1 of 35 slots filled\r\n"),
+            std::string::npos)
       << good.Output();
 }
 
