@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_utilities.hpp"
+#include "platform/terminal/system_clock.hpp"
 
 namespace {
 
@@ -107,6 +109,13 @@ class FuzzHost : public vk::DosHost {
     return std::nullopt;
   }
   std::string SystemName() override { return "Fuzzix 1.0"; }
+  vk::LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) override {
+    return vk::LocalTimeAt(when);
+  }
+  std::string EnvironmentValue(const std::string& name) override {
+    (void)name;
+    return {};  // no host PATH: the scratch drives are all there is
+  }
   std::unique_ptr<vk::HostFile> Open(const fs::path& path, vk::FileOpen mode,
                                      std::error_code& error) override {
     Check(fs::status(path, error).type() == fs::file_type::regular);

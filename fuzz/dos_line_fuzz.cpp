@@ -1,8 +1,8 @@
-// The DOS layer's parsers on any bytes: a command line cut into its word,
-// its rest and a pipe into MORE, the rest cut into words and switches, the
-// wildcard rules, a typed path cut before its last part, the decoding of a
-// text file into rows, and the user.DOSATTRIB records. Each keeps to what its
-// contract says of every input.
+// The DOS layer's parsers on any bytes: a command line cut into its pipe's
+// stages, each with its word, its rest and its redirections, the rest cut
+// into words and switches, the wildcard rules, a typed path cut before its
+// last part, the decoding of a text file into rows, and the user.DOSATTRIB
+// records. Each keeps to what its contract says of every input.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "dos/dos_attributes.hpp"
 #include "dos/drives.hpp"
 #include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 #include "dos/text_decoder.hpp"
 #include "dos/wildcards.hpp"
 
@@ -32,30 +33,42 @@ bool IsInternal(std::string_view word) {
   return entry != nullptr && entry->kind == CommandKind::kInternal;
 }
 
-// The word and the rest are the line itself (before a pipe into MORE),
-// without the blanks before the word.
+// Whether `part` can be read out of `whole` in order, leaving bytes out.
+bool IsSubsequence(std::string_view part, std::string_view whole) {
+  std::size_t at = 0;
+  for (char c : part) {
+    at = whole.find(c, at);
+    if (at == std::string_view::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
+// A stage per bar outside quotes; each stage's word and rest are its text
+// with the redirections taken out, so they read out of the line in order;
+// a word never holds a blank or a slash, and only a lone stage may lack one.
 void CheckLine(std::string_view line) {
-  const LineParts parts = SplitLine(line, IsInternal);
-  if (parts.refused) {
-    Check(parts.command.empty() && parts.tail.empty());
+  const ParsedLine parsed = ParseLine(line, IsInternal);
+  if (parsed.error) {
+    Check(parsed.stages.empty());
     return;
   }
-  std::string_view before_pipe = line;
-  if (parts.into_more) {
-    // The pipe is the last bar: one inside quotes before it is text.
-    const std::size_t bar = line.rfind('|');
-    Check(bar != std::string_view::npos);
-    Check(SameText(TrimBlanks(line.substr(bar + 1)), "MORE"));
+  std::size_t bars = 0;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '|') ++bars;
   }
-  const std::string joined = parts.command + parts.tail;
-  const std::size_t start = before_pipe.find_first_not_of(" \t");
-  if (start == std::string_view::npos) {
-    Check(parts.command.empty());
-    return;
+  Check(parsed.stages.empty() || parsed.stages.size() == bars + 1);
+  std::string joined;
+  for (const Stage& stage : parsed.stages) {
+    Check(parsed.stages.size() == 1 || !stage.command.empty());
+    Check(stage.command.find_first_of(" \t/") == std::string::npos);
+    if (stage.input) Check(!stage.input->empty());
+    if (stage.output) Check(!stage.output->target.empty());
+    joined += stage.command + stage.tail;
   }
-  before_pipe.remove_prefix(start);
-  Check(before_pipe.starts_with(joined));
-  Check(parts.command.find_first_of(" \t/") == std::string::npos);
+  Check(IsSubsequence(joined, line));
 }
 
 // Every switch is a slash and its text; every word was typed in the tail, in

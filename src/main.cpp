@@ -16,6 +16,7 @@
 
 #include "app/application.hpp"
 #include "app/replace_file.hpp"
+#include "app/settings_location.hpp"
 #include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
@@ -28,6 +29,7 @@
 #include "platform/machine/installed_profiles.hpp"
 #include "platform/machine/profile_file.hpp"
 #include "platform/process/file_size_limit.hpp"
+#include "platform/process/home_directory.hpp"
 #include "platform/process/partial_files.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
@@ -107,6 +109,7 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the interpreter of the command items; unset or empty: the built-in one"},
     {"DISPLAY", "the display of --window; with no terminal, the window opens there"},
+    {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat (default ~/.config)"},
 };
 
 void PrintUsage() {
@@ -209,7 +212,14 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
   CommandInterpreters interpreters(machine);
-  vk::AppServices services{console, sound, interpreters, machine};
+  const char* xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+  vk::AppServices services{
+      console,
+      sound,
+      interpreters,
+      machine,
+      {vk::SettingsDirectoryFor(xdg_config_home != nullptr ? xdg_config_home : "",
+                                vk::HomeDirectory())}};
   return vk::RunApplication(services);
 }
 
@@ -295,9 +305,9 @@ int main(int argc, char** argv) {
   if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return ListMachines();
-  if (!options.png_dump.empty() && !vk::PngLibraryAvailable()) {
-    std::fprintf(stderr, "%s: --png-dump needs the PNG library %s, which cannot be opened\n",
-                 kProgram.data(), vk::kPngLibraryName);
+  if (std::string why; !options.png_dump.empty() && !vk::PngLibraryAvailable(why)) {
+    std::fprintf(stderr, "%s: --png-dump needs the PNG library: %s\n", kProgram.data(),
+                 why.c_str());
     return 1;
   }
   std::string error;

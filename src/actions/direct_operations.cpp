@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "actions/host_text.hpp"
+#include "console/cp437.hpp"
 #include "console/failure.hpp"
 
 namespace vk {

@@ -55,7 +55,7 @@ AfterAction Editor(AppServices& services, MenuSettings& settings, SelectionCode 
 }
 
 AfterAction Save(AppServices& services, MenuSettings& settings, SelectionCode) {
-  SaveSettings(settings, services.settings_directory);
+  SaveSettings(settings, services.settings);
   return AfterAction::kMenu;
 }
 

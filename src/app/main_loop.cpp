@@ -43,17 +43,6 @@ constexpr std::string_view kSummaryLines[16] = {
     " Start It Again Any Time From The Dos Prompt.                           ",
 };
 
-MenuSettings LoadOrRecover(const std::filesystem::path& directory) {
-  if (std::optional<MenuSettings> settings = LoadSettings(directory)) return *settings;
-  const MenuSettings defaults;
-  try {
-    SaveSettings(defaults, directory);
-  } catch (const ActionFailure&) {
-    // A read-only directory: run on the defaults; the save item reports it.
-  }
-  return defaults;
-}
-
 // An action that failed half-way may have left the graphics mode or the narrow
 // width in force; the failure line and the menu need the 80-column text screen.
 void RestoreTextMode(Console& console) {
@@ -104,7 +93,7 @@ void ShowFailure(Console& console, std::string_view what) {
 
 int RunApplication(AppServices& services) {
   const MenuCatalogue catalogue = FillCatalogue();
-  MenuSettings settings = LoadOrRecover(services.settings_directory);
+  MenuSettings settings = LoadOrRecoverSettings(services.settings);
   const ToneFn tone = [&services](double frequency_hz, double ticks) {
     services.sound.PlayTone(frequency_hz, ticks);
   };

@@ -68,6 +68,18 @@ std::error_code WriteAndClose(std::FILE* file, std::string_view bytes) {
 
 }  // namespace
 
+std::error_code CreateNewFile(const fs::path& path, std::string_view bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (file == nullptr) return LastError();
+  const std::error_code error = WriteAndClose(file, bytes);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+  return error;
+}
+
 std::error_code ReplaceFile(const fs::path& path, std::string_view bytes) {
   fs::path target = path;
   if (std::error_code error = WriteTarget(target)) return error;

@@ -15,4 +15,9 @@ namespace vk {
 // temporary file is gone either way.
 std::error_code ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
 
+// Creates the file at `path` holding `bytes`, only when nothing of that name
+// exists (not even a link, which is never followed). On failure, a file it
+// began is removed, so nothing was there before and nothing is after.
+std::error_code CreateNewFile(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace vk

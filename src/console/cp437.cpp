@@ -130,4 +130,18 @@ std::string Utf8ToCp437(std::string_view text) {
   return out;
 }
 
+std::string Cp437ToHostText(std::string_view text) {
+  std::string host;
+  host.reserve(text.size());
+  for (char ch : text) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 128) {
+      host += ch;
+    } else {
+      AppendUtf8(host, Cp437ToUnicode(code));
+    }
+  }
+  return host;
+}
+
 }  // namespace vk

@@ -16,5 +16,9 @@ void AppendUtf8(std::string& out, char32_t ch);
 std::string Cp437ToUtf8(std::string_view text);
 // A UTF-8 text in code page 437; characters it lacks become '?'.
 std::string Utf8ToCp437(std::string_view text);
+// A code page 437 text (a typed answer, a command line) as the host's UTF-8:
+// ASCII, control codes included, passes unchanged; codes 128-255 become the
+// characters they show.
+std::string Cp437ToHostText(std::string_view text);
 
 }  // namespace vk

@@ -43,24 +43,14 @@ std::string PromptTime(const LocalTime& time) {
 }  // namespace vk::dos
 
 #include <chrono>
-#include <ctime>
+
+#include "dos/dos_host.hpp"
 
 namespace vk::dos {
 
-LocalTime FileLocalTime(std::filesystem::file_time_type time) {
+LocalTime FileLocalTime(DosHost& host, std::filesystem::file_time_type time) {
   using namespace std::chrono;
-  const auto system = time_point_cast<system_clock::duration>(file_clock::to_sys(time));
-  const std::time_t seconds = system_clock::to_time_t(system);
-  LocalTime local;
-  if (const std::tm* parts = std::localtime(&seconds)) {
-    local.year = parts->tm_year + 1900;
-    local.month = parts->tm_mon + 1;
-    local.day = parts->tm_mday;
-    local.hour = parts->tm_hour;
-    local.minute = parts->tm_min;
-    local.second = parts->tm_sec;
-  }
-  return local;
+  return host.LocalTimeAt(time_point_cast<system_clock::duration>(file_clock::to_sys(time)));
 }
 
 }  // namespace vk::dos

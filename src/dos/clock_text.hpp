@@ -21,9 +21,13 @@ std::string PromptTime(const LocalTime& time);
 
 #include <filesystem>
 
+namespace vk {
+class DosHost;
+}
+
 namespace vk::dos {
 
-// A file's time as local wall time.
-LocalTime FileLocalTime(std::filesystem::file_time_type time);
+// A file's time as the host's local wall time.
+LocalTime FileLocalTime(DosHost& host, std::filesystem::file_time_type time);
 
 }  // namespace vk::dos

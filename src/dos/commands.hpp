@@ -51,7 +51,5 @@ void RunDoskey(Invocation& invocation);
 // "<NAME> is not provided on this host": commands that would touch a disk
 // device or that this host has no counterpart for.
 void RunNotProvided(Invocation& invocation);
-// CONFIG.SYS statements typed as commands: "Bad command or file name".
-void RunConfigStatement(Invocation& invocation);
 
 }  // namespace vk::dos

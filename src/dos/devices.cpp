@@ -4,9 +4,9 @@
 
 #include "console/console.hpp"
 #include "console/keys.hpp"
-#include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
+#include "dos/text.hpp"
 #include "dos/text_decoder.hpp"
 
 namespace vk::dos {

@@ -204,8 +204,8 @@ std::string Lowered(std::string text, bool lower) {
   return text;
 }
 
-std::string DateTimeColumns(fs::file_time_type modified) {
-  const LocalTime time = FileLocalTime(modified);
+std::string DateTimeColumns(DosHost& host, fs::file_time_type modified) {
+  const LocalTime time = FileLocalTime(host, modified);
   const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
   char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", time.month % 100, time.day % 100,
@@ -214,7 +214,7 @@ std::string DateTimeColumns(fs::file_time_type modified) {
 }
 
 // NAME     EXT  size or <DIR>  date  time  host name
-std::string EntryLine(const DirEntry& entry, bool lower) {
+std::string EntryLine(DosHost& host, const DirEntry& entry, bool lower) {
   const std::string alias = Lowered(entry.alias, lower);
   const bool dots = entry.name == "." || entry.name == "..";
   const std::size_t dot = dots ? std::string::npos : alias.find('.');
@@ -222,7 +222,7 @@ std::string EntryLine(const DirEntry& entry, bool lower) {
                      LeftAligned(dot == std::string::npos ? "" : alias.substr(dot + 1), 3);
   line +=
       entry.IsDirectory() ? std::string("   <DIR>      ") : RightAligned(Thousands(entry.size), 14);
-  line += "  " + DateTimeColumns(entry.modified) + " " + entry.name;
+  line += "  " + DateTimeColumns(host, entry.modified) + " " + entry.name;
   return line;
 }
 
@@ -375,7 +375,7 @@ void Lister::Show(const DirEntry& entry, const DosPath& directory, const std::st
       wide.text.clear();
     }
   } else {
-    invocation_.out.Line(EntryLine(entry, options_.lower));
+    invocation_.out.Line(EntryLine(invocation_.host, entry, options_.lower));
   }
 }
 

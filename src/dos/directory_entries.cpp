@@ -7,9 +7,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "actions/host_text.hpp"
 #include "console/cp437.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 

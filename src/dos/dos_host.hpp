@@ -4,6 +4,7 @@
 // library. The layer declares it; src/platform/dos implements it and the tests
 // use fakes on temporary directories.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "console/host.hpp"
 
 namespace vk {
 
@@ -92,6 +95,11 @@ class DosHost {
   virtual std::optional<std::uint64_t> FreeBytes(char letter) = 0;
   // The host system in a few words, e.g. "Linux 6.1.0".
   virtual std::string SystemName() = 0;
+  // The host's local wall time at `when`, to the second (file and archive
+  // times).
+  virtual LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) = 0;
+  // The value of the host environment's variable `name`; empty when unset.
+  virtual std::string EnvironmentValue(const std::string& name) = 0;
 
   // Opens a plain file for reading only: a directory, device, socket or
   // named pipe is refused (never opened, so the call cannot block or touch a

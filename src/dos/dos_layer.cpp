@@ -1,6 +1,5 @@
 #include "dos/dos_layer.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "dos/dos_attributes.hpp"
@@ -15,16 +14,11 @@ std::filesystem::path WorkingDirectory() {
   return std::filesystem::current_path(error);
 }
 
-const char* HostSearchPath() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr ? path : "";
-}
-
 }  // namespace
 
 DosCommandLayer::DosCommandLayer(DosHost& host)
     : host_(host),
-      session_(host.Drives(), WorkingDirectory(), HostSearchPath()),
+      session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")),
       stored_attributes_(host.Utilities()) {
   session_.drives.SetKeptAttributes(&stored_attributes_);
 }

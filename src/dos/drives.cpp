@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "actions/host_text.hpp"
 #include "console/cp437.hpp"
 #include "dos/directory_entries.hpp"
 

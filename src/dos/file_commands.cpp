@@ -3,8 +3,8 @@
 #include <array>
 #include <filesystem>
 
-#include "actions/host_text.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "dos/commands.hpp"
 #include "dos/devices.hpp"
 #include "dos/dos_host.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "actions/host_text.hpp"
-#include "dos/line_parser.hpp"
+#include "console/cp437.hpp"
+#include "dos/text.hpp"
 #include "dos/wildcards.hpp"
 
 namespace vk::dos {

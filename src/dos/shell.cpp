@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "actions/host_text.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "console/failure.hpp"
@@ -12,6 +11,7 @@
 #include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 
@@ -24,10 +24,16 @@ bool IsInternal(std::string_view word) {
   return entry != nullptr && entry->kind == CommandKind::kInternal;
 }
 
-bool IsDriveChange(const LineParts& parts) {
-  return parts.command.size() == 2 && parts.command[1] == ':' &&
-         std::isalpha(static_cast<unsigned char>(parts.command[0])) &&
-         TrimBlanks(parts.tail).empty();
+bool IsDriveChange(const Stage& stage) {
+  return stage.command.size() == 2 && stage.command[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(stage.command[0])) &&
+         TrimBlanks(stage.tail).empty();
+}
+
+// "| MORE" alone after a command: the pager of the console itself.
+bool IsPlainMore(const Stage& stage) {
+  return SameText(stage.command, "MORE") && TrimBlanks(stage.tail).empty() && !stage.input &&
+         !stage.output;
 }
 
 // The entry of a DOS program named with an extension or a path
@@ -132,41 +138,63 @@ void Shell::Execute(std::string_view line) {
 }
 
 void Shell::Dispatch(std::string_view line) {
-  const LineParts parts = SplitLine(line, IsInternal);
-  Output out(console_, parts.into_more ? Paging::kMore : Paging::kNone);
-  if (parts.refused) {
-    out.Line(Message(*parts.refused));
+  const PercentContext percents{
+      [this](std::string_view name) { return session_.environment.Get(name); }, nullptr};
+  const ParsedLine parsed = ParseLine(ExpandPercents(line, percents), IsInternal);
+  if (parsed.error) {
+    Output(console_).Line(Message(*parsed.error));
     return;
   }
-  if (parts.command.empty()) return;
-  if (IsDriveChange(parts)) {
-    if (session_.drives.Has(parts.command[0])) {
-      session_.drives.SetCurrent(parts.command[0]);
+  if (parsed.stages.empty()) return;
+  for (const Stage& stage : parsed.stages) {
+    if (stage.input || stage.output) {
+      Output(console_).Line(Message(Msg::kRedirectRefused));
+      return;
+    }
+  }
+  const bool into_more = parsed.stages.size() == 2 && IsPlainMore(parsed.stages[1]);
+  if (parsed.stages.size() > 1 && !into_more) {
+    Output(console_).Line(Message(Msg::kPipeRefused));
+    return;
+  }
+  Output out(console_, into_more ? Paging::kMore : Paging::kNone);
+  RunStage(parsed.stages.front(), out);
+}
+
+void Shell::RunStage(const Stage& stage, Output& out) {
+  if (stage.command.empty()) return;
+  if (IsDriveChange(stage)) {
+    if (session_.drives.Has(stage.command[0])) {
+      session_.drives.SetCurrent(stage.command[0]);
     } else {
       out.Line(Message(Msg::kInvalidDrive));
     }
     return;
   }
-  const CommandEntry* entry = FindCommand(parts.command);
-  if (entry == nullptr) entry = ExternalByFileName(parts.command);
+  const CommandEntry* entry = FindCommand(stage.command);
+  if (entry == nullptr) entry = ExternalByFileName(stage.command);
   if (entry == nullptr) {
-    const auto program = FindProgram(parts.command);
+    if (IsConfigStatement(stage.command)) {
+      out.Line(Message(Msg::kBadCommand));
+      return;
+    }
+    const auto program = FindProgram(stage.command);
     if (!program) {
       out.Line(Message(Msg::kBadCommand));
       return;
     }
     try {
-      host_.RunProgram(*program, ProgramArguments(parts.tail), console_);
+      host_.RunProgram(*program, ProgramArguments(stage.tail), console_);
     } catch (const ActionFailure& failure) {
       out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
     }
     return;
   }
   Invocation invocation{*this, session_,      host_,      console_,
-                        out,   parts.command, parts.tail, SplitArguments(parts.tail)};
-  if (!entry->help.empty() && invocation.HasSwitch("?")) {
+                        out,   stage.command, stage.tail, stage.args};
+  if (invocation.HasSwitch("?")) {
     out.Page(Paging::kPause);
-    std::string_view help = entry->help;
+    std::string_view help = entry->help.Text();
     while (!help.empty()) {
       const std::size_t end = help.find('\n');
       out.Line(help.substr(0, end));

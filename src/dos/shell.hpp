@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "dos/dos_host.hpp"
+#include "dos/line_parser.hpp"
+#include "dos/output.hpp"
 #include "dos/session.hpp"
 
 namespace vk {
@@ -42,6 +44,8 @@ class Shell {
 
  private:
   void Dispatch(std::string_view line);
+  // Runs one stage of a parsed line, writing to `out`.
+  void RunStage(const Stage& stage, Output& out);
   void FollowCurrentDirectory();
 
   Session& session_;

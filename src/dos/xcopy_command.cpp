@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "actions/host_text.hpp"
+#include "console/cp437.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"

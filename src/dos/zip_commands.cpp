@@ -8,8 +8,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "actions/host_text.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
@@ -99,14 +99,13 @@ std::string Ratio(std::uint64_t size, std::uint64_t compressed) {
   return std::to_string((size - compressed) * 100 / size) + "%";
 }
 
-std::string DateTime(std::time_t when, bool seconds) {
-  std::tm local{};
-  localtime_r(&when, &local);
+std::string DateTime(DosHost& host, std::time_t when, bool seconds) {
+  const LocalTime local = host.LocalTimeAt(std::chrono::system_clock::from_time_t(when));
   char text[32];
   std::snprintf(text, sizeof text,
                 seconds ? "%02d-%02d-%02d  %02d:%02d:%02d" : "%02d-%02d-%02d  %02d:%02d",
-                local.tm_mon + 1, local.tm_mday, local.tm_year % 100, local.tm_hour, local.tm_min,
-                local.tm_sec);
+                local.month % 100, local.day % 100, local.year % 100, local.hour % 100,
+                local.minute % 100, local.second % 100);
   return text;
 }
 
@@ -270,7 +269,8 @@ void View(Invocation& invocation, const ZipReader& reader) {
     packed += entry.compressed_size;
     out.Line(row(std::to_string(entry.size), MethodName(entry.method),
                  std::to_string(entry.compressed_size), Ratio(entry.size, entry.compressed_size),
-                 DateTime(entry.modified, false), Hex8(entry.crc), Utf8ToCp437(entry.name)));
+                 DateTime(invocation.host, entry.modified, false), Hex8(entry.crc),
+                 Utf8ToCp437(entry.name)));
   }
   out.Line(row("------", "", "------", "---", "", "", "-------"));
   out.Line(row(std::to_string(total), "", std::to_string(packed), Ratio(total, packed), "", "",
@@ -307,7 +307,7 @@ void TestAll(Invocation& invocation, ZipReader& reader, const std::string& shown
     };
     invocation.out.Line();
     label("File Name", Utf8ToCp437(entry.name));
-    label("Date/Time", DateTime(entry.modified, true));
+    label("Date/Time", DateTime(invocation.host, entry.modified, true));
     label("Compression Method", MethodName(entry.method));
     label("Compressed Size", Thousands(entry.compressed_size));
     label("Uncompressed Size", Thousands(entry.size));

@@ -39,7 +39,7 @@ struct DispatchFixture {
   test::RecordingInterpreter interpreter;
   test::FakeMachine machine;
   test::TempDirectory dir;
-  AppServices services{console, sound, interpreter, machine, dir.path()};
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
   MenuSettings settings;
 };
 

@@ -76,7 +76,7 @@ class AppGolden : public testing::TestWithParam<GoldenCase> {
   SoundService sound{clock, sink};
   RecordingInterpreter interpreter;
   FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.path()};
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
 };
 
 TEST_P(AppGolden, MatchesItsGolden) {

@@ -46,5 +46,16 @@ TEST(Cp437Test, UnknownAndBrokenUtf8BecomeQuestionMarks) {
   for (auto [text, shown] : cut) EXPECT_EQ(Utf8ToCp437(text), shown) << text;
 }
 
+// Host text keeps ASCII and control codes as they are (a tab or ESC in a
+// command line is that byte, not the glyph a cell shows for it).
+TEST(Cp437Test, HostTextKeepsAsciiAndSpellsTheRestInUtf8) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"dir /w", "dir /w"},        {"a\tb\x1b\x01\x7f", "a\tb\x1b\x01\x7f"},
+      {"caf\x82.txt", "café.txt"}, {"\xC9\xCD\xBB", "╔═╗"},
+      {"\xE1\xFE", "ß■"},          {"", ""},
+  };
+  for (auto [cp437, host] : cases) EXPECT_EQ(Cp437ToHostText(cp437), host) << cp437;
+}
+
 }  // namespace
 }  // namespace vk

@@ -20,6 +20,7 @@
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
+#include "platform/terminal/system_clock.hpp"
 #include "support/fakes.hpp"
 #include "utility_fakes.hpp"
 
@@ -52,6 +53,7 @@ class FakeDosHost : public DosHost {
     fs::path directory;
   };
   std::vector<ProgramRun> programs;
+  std::map<std::string, std::string> environment;  // the host's variables
   FakeUtilities utilities;
 
   std::vector<DosDrive> Drives() override { return drives; }
@@ -62,6 +64,14 @@ class FakeDosHost : public DosHost {
     return found->second;
   }
   std::string SystemName() override { return "Testix 1.0"; }
+  // The host's own zone, as the fixture's file times are given in it.
+  LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) override {
+    return vk::LocalTimeAt(when);
+  }
+  std::string EnvironmentValue(const std::string& name) override {
+    const auto found = environment.find(name);
+    return found != environment.end() ? found->second : std::string();
+  }
   std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
                                  std::error_code& error) override;
   std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,

@@ -57,6 +57,16 @@ TEST_F(ShellTest, CtrlCAbandonsTheLineBeingTyped) {
                               "C:\\>echo kept", "kept", "", "C:\\>exit"}));
 }
 
+// The layer's PATH starts as the host's, in DOS form: directories on the
+// drives are kept in their order, relative ones and ones off the drives left out.
+TEST_F(ShellTest, PathStartsAsTheHostsInDosForm) {
+  Directory(c() / "bin");
+  Directory(d() / "tools");
+  host_.environment["PATH"] = "bin:" + (d() / "tools").string() +
+                              ":/nowhere/else::" + (c() / "bin").string() + ":" + c().string();
+  EXPECT_EQ(Shown("path"), (Lines{"PATH=D:\\tools;C:\\bin;C:\\"}));
+}
+
 TEST_F(ShellTest, SetThenShellToDosShowsTheVariable) {
   keys().Line("Sound=c:\\SBPRO");
   ASSERT_TRUE(RunItem(88, Layer()));  // "Set " + the answer
@@ -128,6 +138,24 @@ TEST_F(ShellTest, EnvironmentSetChangedAndCleared) {
   EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{"Out of environment space"});
   EXPECT_EQ(Shown("set v0="), Lines{});  // removing always works
   EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{});
+}
+
+TEST_F(ShellTest, VariablesExpandOnEveryLine) {
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"set Where=C:\\Games", {}},
+      {"echo [%where%]", {"[C:\\Games]"}},
+      {"set both=%WHERE%;%Where%", {}},
+      {"echo %both%", {"C:\\Games;C:\\Games"}},
+      {"path %where%;c:\\dos", {}},
+      {"echo %PATH%", {"C:\\GAMES;C:\\DOS"}},
+      {"echo 50%% off, %nothing%, 100%", {"50% off, %nothing%, 100%"}},
+      {"set where=", {}},
+      {"echo [%where%]", {"[%where%]"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  Run("set mark=$");
+  Run("prompt [%mark%p]");
+  EXPECT_EQ(PromptNow(), "[C:\\]");
 }
 
 TEST_F(ShellTest, SwitchesOfTheInterpreter) {
@@ -285,7 +313,7 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   }
   GetConsole().ClearScreen();
   Run("Undelete /?");
-  EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
+  EXPECT_EQ(Written().back(), "itself, which the command layer never does.");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <sys/utsname.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/interpreter/child_run.hpp"
+#include "platform/terminal/system_clock.hpp"
 
 namespace vk {
 
@@ -97,6 +99,15 @@ std::string HostDos::SystemName() {
   struct utsname name {};
   if (uname(&name) != 0) return "an unknown system";
   return std::string(name.sysname) + " " + name.release;
+}
+
+LocalTime HostDos::LocalTimeAt(std::chrono::system_clock::time_point when) {
+  return vk::LocalTimeAt(when);
+}
+
+std::string HostDos::EnvironmentValue(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value != nullptr ? value : "";
 }
 
 std::unique_ptr<HostFile> HostDos::Open(const fs::path& path, FileOpen mode,

@@ -19,6 +19,8 @@ class HostDos : public DosHost {
   VolumeId Volume(char letter) override;
   std::optional<std::uint64_t> FreeBytes(char letter) override;
   std::string SystemName() override;
+  LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) override;
+  std::string EnvironmentValue(const std::string& name) override;
   std::unique_ptr<HostFile> Open(const std::filesystem::path& path, FileOpen mode,
                                  std::error_code& error) override;
   std::unique_ptr<FileWriter> WriteFile(const std::filesystem::path& path, WriteMode mode,

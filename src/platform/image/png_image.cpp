@@ -4,7 +4,6 @@
 
 #include "platform/image/png_image.hpp"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <cstdio>
@@ -24,29 +23,27 @@ struct PngFunctions {
   decltype(&png_image_free) free = nullptr;
 };
 
-// The library, opened once for the run; nullptr when this host has none (or
-// one without these functions).
-const PngFunctions* Png() {
-  static const PngFunctions* const loaded = []() -> const PngFunctions* {
-    void* library = dlopen(kPngLibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
-    static PngFunctions functions;
-    if (ResolveFunction(library, "png_image_write_to_file", functions.write_to_file) &&
-        ResolveFunction(library, "png_image_begin_read_from_file",
-                        functions.begin_read_from_file) &&
-        ResolveFunction(library, "png_image_finish_read", functions.finish_read) &&
-        ResolveFunction(library, "png_image_free", functions.free))
-      return &functions;
-    dlclose(library);
-    return nullptr;
+// The library, opened once for the run; nullptr, with `failure` saying why,
+// when this host has none (or one without these functions).
+const PngFunctions* Png(std::string* failure = nullptr) {
+  static PngFunctions functions;
+  static const LoadedLibrary library = [] {
+    const LibraryFunction table[] = {
+        FunctionSlot("png_image_write_to_file", functions.write_to_file),
+        FunctionSlot("png_image_begin_read_from_file", functions.begin_read_from_file),
+        FunctionSlot("png_image_finish_read", functions.finish_read),
+        FunctionSlot("png_image_free", functions.free),
+    };
+    return LoadLibrary(kPngLibraryName, table);
   }();
-  return loaded;
+  if (failure != nullptr) *failure = library.failure;
+  return library ? &functions : nullptr;
 }
 
 }  // namespace
 
-bool PngLibraryAvailable() {
-  return Png() != nullptr;
+bool PngLibraryAvailable(std::string& failure) {
+  return Png(&failure) != nullptr;
 }
 
 bool WriteScreenPng(const Screen& screen, const std::string& path) {

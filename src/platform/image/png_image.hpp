@@ -30,8 +30,9 @@ struct RgbImage {
 // The PNG library as this host installs it, opened when first needed.
 inline constexpr const char* kPngLibraryName = "libpng16.so.16";
 
-// Whether that library can be opened (opening it, if not yet done).
-bool PngLibraryAvailable();
+// Whether that library can be opened (opening it, if not yet done); when
+// not, `failure` says why.
+bool PngLibraryAvailable(std::string& failure);
 
 // Writes a graphics-mode screen's pixels through the VGA default palette as a
 // 320x200 RGB PNG. The file appears whole or not at all (written beside it and

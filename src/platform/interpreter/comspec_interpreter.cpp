@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "actions/host_text.hpp"
+#include "console/cp437.hpp"
 #include "console/failure.hpp"
 #include "platform/interpreter/child_run.hpp"
 

@@ -8,21 +8,28 @@
 
 namespace vk {
 
-LocalTime SystemClock::Now() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
   std::tm local{};
-  localtime_r(&seconds, &local);
-  auto since_second = now - std::chrono::system_clock::from_time_t(seconds);
-  int millisecond =
-      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count());
+  if (localtime_r(&seconds, &local) == nullptr) return LocalTime{};
   return LocalTime{local.tm_year + 1900,
                    local.tm_mon + 1,
                    local.tm_mday,
                    local.tm_hour,
                    local.tm_min,
                    local.tm_sec,
-                   std::clamp(millisecond, 0, 999)};
+                   0};
+}
+
+LocalTime SystemClock::Now() {
+  const auto now = std::chrono::system_clock::now();
+  LocalTime local = LocalTimeAt(now);
+  const auto since_second =
+      now - std::chrono::system_clock::from_time_t(std::chrono::system_clock::to_time_t(now));
+  const int millisecond =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since_second).count());
+  local.millisecond = std::clamp(millisecond, 0, 999);
+  return local;
 }
 
 Duration SystemClock::Monotonic() {
