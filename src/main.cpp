@@ -32,6 +32,7 @@
 #include "platform/machine/profile_file.hpp"
 #include "platform/process/file_size_limit.hpp"
 #include "platform/process/home_directory.hpp"
+#include "platform/process/partial_files.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -372,6 +373,7 @@ int WriteReport(const Options& options, vk::Machine& machine) {
 
 int main(int argc, char** argv) {
   vk::LetFileSizeLimitFailWrites();
+  vk::CleanPartialFilesOnSignals();  // first, so the terminal's handlers chain to it
   Options options;
   if (int status = ParseOptions(std::span<char*>(argv + 1, argv + argc), options); status != 0)
     return status;
