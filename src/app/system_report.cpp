@@ -108,7 +108,7 @@ std::string SystemReport(Machine& machine) {
 }
 
 void GatherSystemInfo(Console& console, Machine& machine) {
-  if (const std::error_code error = ReplaceFile(kSystemInfoFileName, SystemReport(machine)))
+  if (const std::error_code error = WriteOutputFile(kSystemInfoFileName, SystemReport(machine)))
     throw ActionFailure(Concat({kSystemInfoFileName, " not written: ", error.message()}));
   console.MoveCursor(18, 1);
   console.PrintLine(kSystemInfoWritten);

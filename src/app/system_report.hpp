@@ -20,8 +20,9 @@ std::string SystemReport(Machine& machine);
 inline constexpr std::string_view kSystemInfoFileName = "SYSTEM.TXT";
 
 // Menu " W " item 9 once every reserved slot is filled: the report written to
-// SYSTEM.TXT in the current directory, replaced whole, and row 18 saying so
-// for 3 seconds. A write the host refuses throws ActionFailure.
+// SYSTEM.TXT in the current directory as --report FILE writes it (a regular
+// file replaced whole, WriteOutputFile), and row 18 saying so for 3 seconds.
+// A write the host refuses throws ActionFailure.
 void GatherSystemInfo(Console& console, Machine& machine);
 
 }  // namespace vk
