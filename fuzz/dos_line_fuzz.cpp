@@ -1,19 +1,23 @@
-// The DOS layer's parsers on any bytes: a command line cut into its word,
-// its rest and a pipe into MORE, the rest cut into words and switches, the
-// wildcard rules, a typed path cut before its last part, the decoding of a
-// text file into rows, and the user.DOSATTRIB records. Each keeps to what its
-// contract says of every input.
+// The DOS layer's parsers on any bytes: a command line cut into its pipe's
+// stages, each with its word, its rest and its redirections, the rest cut
+// into words and switches, percent signs expanded, a batch file's lines,
+// parameters and labels, the wildcard rules, a typed path cut before its
+// last part, the decoding of a text file into rows, and the user.DOSATTRIB
+// records. Each keeps to what its contract says of every input.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dos/batch.hpp"
 #include "dos/command_table.hpp"
 #include "dos/dos_attributes.hpp"
 #include "dos/drives.hpp"
 #include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 #include "dos/text_decoder.hpp"
 #include "dos/wildcards.hpp"
 
@@ -32,30 +36,80 @@ bool IsInternal(std::string_view word) {
   return entry != nullptr && entry->kind == CommandKind::kInternal;
 }
 
-// The word and the rest are the line itself (before a pipe into MORE),
-// without the blanks before the word.
+// Whether `part` can be read out of `whole` in order, leaving bytes out.
+bool IsSubsequence(std::string_view part, std::string_view whole) {
+  std::size_t at = 0;
+  for (char c : part) {
+    at = whole.find(c, at);
+    if (at == std::string_view::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
+// A stage per bar outside quotes; each stage's word and rest are its text
+// with the redirections taken out, so they read out of the line in order;
+// a word never holds a blank or a slash, and only a lone stage may lack one.
 void CheckLine(std::string_view line) {
-  const LineParts parts = SplitLine(line, IsInternal);
-  if (parts.refused) {
-    Check(parts.command.empty() && parts.tail.empty());
+  const ParsedLine parsed = ParseLine(line, IsInternal);
+  if (parsed.error) {
+    Check(parsed.stages.empty());
     return;
   }
-  std::string_view before_pipe = line;
-  if (parts.into_more) {
-    // The pipe is the last bar: one inside quotes before it is text.
-    const std::size_t bar = line.rfind('|');
-    Check(bar != std::string_view::npos);
-    Check(SameText(TrimBlanks(line.substr(bar + 1)), "MORE"));
+  std::size_t bars = 0;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '|') ++bars;
   }
-  const std::string joined = parts.command + parts.tail;
-  const std::size_t start = before_pipe.find_first_not_of(" \t");
-  if (start == std::string_view::npos) {
-    Check(parts.command.empty());
-    return;
+  Check(parsed.stages.empty() || parsed.stages.size() == bars + 1);
+  std::string joined;
+  for (const Stage& stage : parsed.stages) {
+    Check(parsed.stages.size() == 1 || !stage.command.empty());
+    Check(stage.command.find_first_of(" \t/") == std::string::npos);
+    if (stage.input) Check(!stage.input->empty());
+    if (stage.output) Check(!stage.output->target.empty());
+    joined += stage.command + stage.tail;
   }
-  before_pipe.remove_prefix(start);
-  Check(before_pipe.starts_with(joined));
-  Check(parts.command.find_first_of(" \t/") == std::string::npos);
+  Check(IsSubsequence(joined, line));
+}
+
+// Expansion stays within its bound, whatever the values; with nothing set,
+// a line without percent signs comes back as it is, at the prompt and in a
+// batch file alike.
+void CheckExpansion(std::string_view line, std::string_view value) {
+  const std::vector<std::string> parameters = {std::string(value), "one", std::string(line)};
+  auto variable = [&](std::string_view name) -> std::optional<std::string> {
+    if (name.size() % 2 == 0) return std::string(value);
+    return std::nullopt;
+  };
+  Check(ExpandPercents(line, {variable, nullptr}).size() <= kMaxExpandedLine);
+  Check(ExpandPercents(line, {variable, &parameters}).size() <= kMaxExpandedLine);
+  if (line.find('%') == std::string_view::npos && line.size() <= kMaxExpandedLine) {
+    auto none = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+    Check(ExpandPercents(line, {none, nullptr}) == line);
+    Check(ExpandPercents(line, {none, &parameters}) == line);
+  }
+}
+
+// A batch file's lines hold no line end and keep to their length; its
+// parameters are pieces of the tail, none empty; GOTO lands after a label.
+void CheckBatch(std::string_view text, std::string_view label) {
+  BatchFile file;
+  file.lines = BatchLines(text);
+  for (const std::string& line : file.lines) {
+    Check(line.find('\n') == std::string::npos);
+    Check(line.size() <= kMaxBatchLine);
+  }
+  Check(file.lines.size() <= text.size());
+  for (const std::string& parameter : BatchParameters(text)) {
+    Check(!parameter.empty());
+    Check(text.find(parameter) != std::string_view::npos);
+  }
+  if (file.GoTo(label)) {
+    Check(file.next >= 1 && file.next <= file.lines.size());
+    Check(IsLabelLine(file.lines[file.next - 1]));
+  }
 }
 
 // Every switch is a slash and its text; every word was typed in the tail, in
@@ -128,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line = bytes.substr(0, nul);
   const std::string_view other = nul == std::string_view::npos ? "" : bytes.substr(nul + 1);
   CheckLine(line);
+  CheckExpansion(line, other);
+  CheckBatch(bytes, other);
   CheckArguments(line);
   CheckWildcards(line, other);
   CheckWildcards(other, line);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The style gates: clang-format over the whole tree, then clang-tidy (the
-# checks of .clang-tidy, every finding an error) over the sources changed
+# The style gates: clang-format over the whole tree, the rule of the rooms
+# over src/ (scripts/check_rooms.py: which room includes which, no host
+# header or host call outside src/platform and src/main.cpp), then clang-tidy
+# (the checks of .clang-tidy, every finding an error) over the sources changed
 # since the merge base with main. Needs build/ci/compile_commands.json, which
 # the ci preset writes. VK_BASE names another base; with --all (as CI runs it,
 # on a clean clone where nothing differs from main) or with no base to be
@@ -13,6 +15,9 @@ jobs=$(nproc)
 
 echo "clang-format: every C++ file of the tree"
 git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run -Werror
+
+echo "rooms: the includes and host calls of src/ against the rule"
+python3 scripts/check_rooms.py
 
 base=""
 all=false

@@ -11,7 +11,7 @@
 
 #include "console/cp437.hpp"
 #include "dos/dos_attributes.hpp"
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 

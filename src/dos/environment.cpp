@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/line_parser.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 

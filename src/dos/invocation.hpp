@@ -12,6 +12,7 @@
 #include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
+#include "dos/text.hpp"
 
 namespace vk {
 class Console;

@@ -1,14 +1,10 @@
 #include "dos/line_parser.hpp"
 
-#include <cctype>
+#include "dos/text.hpp"
 
 namespace vk::dos {
 
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 // Where the command word ends, as COMMAND.COM cuts it.
 bool EndsCommandWord(char c) {
@@ -19,63 +15,110 @@ bool IsArgumentDelimiter(char c) {
   return IsBlank(c) || c == ',' || c == ';' || c == '=';
 }
 
-// The positions of `wanted` outside double quotes.
-std::vector<std::size_t> Unquoted(std::string_view line, std::string_view wanted) {
-  std::vector<std::size_t> found;
+bool EndsRedirectionName(char c) {
+  return IsBlank(c) || c == '<' || c == '>' || c == '|';
+}
+
+// The pieces of `line` between the bars outside double quotes.
+std::vector<std::string_view> SplitAtBars(std::string_view line) {
+  std::vector<std::string_view> pieces;
   bool quoted = false;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
-    if (!quoted && wanted.find(line[i]) != std::string_view::npos) found.push_back(i);
+    if (!quoted && line[i] == '|') {
+      pieces.push_back(line.substr(start, i - start));
+      start = i + 1;
+    }
   }
-  return found;
+  pieces.push_back(line.substr(start));
+  return pieces;
 }
 
-}  // namespace
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+// Takes the redirections out of one stage's text; false when one has no name.
+bool TakeRedirections(std::string_view text, std::string& rest, Stage& stage) {
+  bool quoted = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted || (c != '<' && c != '>')) {
+      rest += c;
+      ++i;
+      continue;
+    }
+    const bool append = c == '>' && i + 1 < text.size() && text[i + 1] == '>';
+    i += append ? 2 : 1;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    std::string target;
+    if (i < text.size() && text[i] == '"') {
+      const std::size_t close = text.find('"', i + 1);
+      const std::size_t stop = close == std::string_view::npos ? text.size() : close;
+      target = text.substr(i + 1, stop - i - 1);
+      i = close == std::string_view::npos ? text.size() : close + 1;
+    } else {
+      const std::size_t start = i;
+      while (i < text.size() && !EndsRedirectionName(text[i])) ++i;
+      target = text.substr(start, i - start);
+    }
+    if (target.empty()) return false;
+    if (c == '<') {
+      stage.input = std::move(target);
+    } else {
+      stage.output = Redirection{std::move(target), append};
+    }
   }
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+}  // namespace
+
+std::string ExpandPercents(std::string_view line, const PercentContext& context) {
+  std::string out;
+  const bool in_batch = context.arguments != nullptr;
+  std::size_t i = 0;
+  while (i < line.size() && out.size() < kMaxExpandedLine) {
+    if (line[i] != '%' || i + 1 == line.size()) {
+      out += line[i++];
+      continue;
+    }
+    const char next = line[i + 1];
+    if (next == '%') {
+      out += '%';
+      i += 2;
+      continue;
+    }
+    if (in_batch && next >= '0' && next <= '9') {
+      const auto index = static_cast<std::size_t>(next - '0');
+      if (index < context.arguments->size()) out += (*context.arguments)[index];
+      i += 2;
+      continue;
+    }
+    const std::size_t close = line.find('%', i + 1);
+    if (close == std::string_view::npos) {
+      out += line.substr(i);
+      break;
+    }
+    const std::string_view name = line.substr(i + 1, close - i - 1);
+    const std::optional<std::string> value = context.variable(name);
+    if (value) {
+      out += *value;
+    } else if (!in_batch) {
+      out += line.substr(i, close - i + 1);
+    }
+    i = close + 1;
+  }
+  if (out.size() > kMaxExpandedLine) out.resize(kMaxExpandedLine);
+  return out;
 }
 
-LineParts SplitLine(std::string_view line,
-                    const std::function<bool(std::string_view)>& is_internal) {
-  LineParts parts;
-  if (!Unquoted(line, "<>").empty()) {
-    parts.refused = Msg::kRedirectRefused;
-    return parts;
-  }
-  const std::vector<std::size_t> bars = Unquoted(line, "|");
-  if (!bars.empty()) {
-    if (bars.size() > 1 || !SameText(TrimBlanks(line.substr(bars.front() + 1)), "MORE")) {
-      parts.refused = Msg::kPipeRefused;
-      return parts;
-    }
-    parts.into_more = true;
-    line = line.substr(0, bars.front());
-  }
-
+Stage CutCommand(std::string_view text, const InternalTest& is_internal) {
+  Stage stage;
   std::size_t start = 0;
-  while (start < line.size() && IsBlank(line[start])) ++start;
+  while (start < text.size() && IsBlank(text[start])) ++start;
   std::size_t end = start;
-  while (end < line.size() && !EndsCommandWord(line[end])) ++end;
-  std::string_view word = line.substr(start, end - start);
+  while (end < text.size() && !EndsCommandWord(text[end])) ++end;
+  std::string_view word = text.substr(start, end - start);
   // "cd\dos", "cd..", "echo.": an internal command joined to its argument.
   const std::size_t joint = word.find_first_of(".\\");
   if (joint != std::string_view::npos && joint > 0 && !is_internal(word) &&
@@ -83,9 +126,42 @@ LineParts SplitLine(std::string_view line,
     end = start + joint;
     word = word.substr(0, joint);
   }
-  parts.command = std::string(word);
-  parts.tail = std::string(line.substr(end));
-  return parts;
+  stage.command = std::string(word);
+  stage.tail = std::string(text.substr(end));
+  stage.args = SplitArguments(stage.tail);
+  return stage;
+}
+
+ParsedLine ParseLine(std::string_view line, const InternalTest& is_internal) {
+  ParsedLine parsed;
+  std::size_t start = 0;
+  while (start < line.size() && (IsBlank(line[start]) || line[start] == '@')) {
+    if (line[start] == '@') parsed.quiet = true;
+    ++start;
+  }
+  line.remove_prefix(start);
+  const std::vector<std::string_view> pieces = SplitAtBars(line);
+  for (std::string_view piece : pieces) {
+    Stage redirections;
+    std::string rest;
+    if (!TakeRedirections(piece, rest, redirections)) {
+      parsed.error = Msg::kSyntaxError;
+      break;
+    }
+    Stage stage = CutCommand(rest, is_internal);
+    stage.input = std::move(redirections.input);
+    stage.output = std::move(redirections.output);
+    // Only a blank line is a line without a command; a stage of a pipe needs one.
+    if (stage.command.empty() && pieces.size() > 1) {
+      parsed.error = Msg::kSyntaxError;
+      break;
+    }
+    parsed.stages.push_back(std::move(stage));
+  }
+  const bool blank = parsed.stages.size() == 1 && parsed.stages[0].command.empty() &&
+                     !parsed.stages[0].input && !parsed.stages[0].output;
+  if (parsed.error || blank) parsed.stages.clear();
+  return parsed;
 }
 
 Arguments SplitArguments(std::string_view tail) {

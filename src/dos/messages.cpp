@@ -33,6 +33,9 @@ constexpr MessageText kMessages[] = {
     {Msg::kContentLost, "Content of destination lost before copy"},
     {Msg::kWriteFault, "Write fault - %s"},
     {Msg::kReadFault, "Read fault - %s"},
+    {Msg::kDeviceWriteFault, "Write fault error writing device %s"},
+    {Msg::kDeviceReadFault, "Read fault error reading device %s"},
+    {Msg::kAmbiguousName, "Ambiguous file name - %s (several names differ only in case)"},
     {Msg::kAllFilesDeleted, "All files in directory will be deleted!"},
     {Msg::kAreYouSure, "Are you sure (Y/N)?"},
     {Msg::kOverwrite, "Overwrite %s (Yes/No/All)?"},
@@ -72,6 +75,11 @@ constexpr MessageText kMessages[] = {
     {Msg::kNestedTooDeep, "Too many command interpreters started one inside another"},
     {Msg::kInvalidEnvironmentSize, "Invalid environment size specified"},
     {Msg::kHostProgramFailed, "Program could not be started: %s"},
+    {Msg::kTerminateBatch, "Terminate batch job (Y/N)?"},
+    {Msg::kLabelNotFound, "Label not found"},
+    {Msg::kBatchMissing, "Batch file missing"},
+    {Msg::kBatchTooDeep, "Too many batch files called one inside another"},
+    {Msg::kForNested, "FOR cannot be nested"},
     {Msg::kDirectoryTooDeep, "Directory nested too deeply, not entered - %s"},
 };
 

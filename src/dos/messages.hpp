@@ -30,6 +30,9 @@ enum class Msg {
   kContentLost,
   kWriteFault,
   kReadFault,
+  kDeviceWriteFault,  // device
+  kDeviceReadFault,   // device
+  kAmbiguousName,     // name as typed
   kAllFilesDeleted,
   kAreYouSure,
   kOverwrite,    // target
@@ -69,6 +72,11 @@ enum class Msg {
   kNestedTooDeep,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
+  kTerminateBatch,
+  kLabelNotFound,
+  kBatchMissing,
+  kBatchTooDeep,
+  kForNested,
   kDirectoryTooDeep,   // directory
 };
 

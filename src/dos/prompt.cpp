@@ -5,10 +5,10 @@
 
 #include "console/console.hpp"
 #include "dos/clock_text.hpp"
-#include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
 #include "dos/shell.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 

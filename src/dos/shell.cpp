@@ -11,6 +11,7 @@
 #include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
+#include "dos/text.hpp"
 
 namespace vk::dos {
 
@@ -18,15 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsInternal(std::string_view word) {
-  const CommandEntry* entry = FindCommand(word);
-  return entry != nullptr && entry->kind == CommandKind::kInternal;
+bool IsDriveChange(const Stage& stage) {
+  return stage.command.size() == 2 && stage.command[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(stage.command[0])) &&
+         TrimBlanks(stage.tail).empty();
 }
 
-bool IsDriveChange(const LineParts& parts) {
-  return parts.command.size() == 2 && parts.command[1] == ':' &&
-         std::isalpha(static_cast<unsigned char>(parts.command[0])) &&
-         TrimBlanks(parts.tail).empty();
+// "| MORE" alone after a command: the pager of the console itself.
+bool IsPlainMore(const Stage& stage) {
+  return SameText(stage.command, "MORE") && TrimBlanks(stage.tail).empty() && !stage.input &&
+         !stage.output;
 }
 
 // The entry of a DOS program named with an extension or a path
@@ -68,48 +70,7 @@ std::vector<std::string> ProgramArguments(std::string_view tail) {
   return arguments;
 }
 
-bool IsRunnable(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  constexpr fs::perms kExecute =
-      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  return !error && fs::is_regular_file(status) &&
-         (status.permissions() & kExecute) != fs::perms::none;
-}
-
 }  // namespace
-
-std::optional<fs::path> Shell::FindProgram(std::string_view command) const {
-  Msg failure{};
-  if (command.find_first_of("\\:") != std::string_view::npos) {
-    const auto resolved = session_.drives.Resolve(command, failure);
-    if (!resolved || !resolved->exists) return std::nullopt;
-    const fs::path path = session_.drives.HostPath(resolved->path);
-    if (IsRunnable(path)) return path;
-    return std::nullopt;
-  }
-  const std::string path_value = session_.environment.Get("PATH").value_or("");
-  std::string_view search = path_value;
-  while (!search.empty()) {
-    const std::size_t semicolon = search.find(';');
-    const std::string_view directory = TrimBlanks(search.substr(0, semicolon));
-    search.remove_prefix(semicolon == std::string_view::npos ? search.size() : semicolon + 1);
-    if (directory.empty()) continue;
-    const auto resolved = session_.drives.Resolve(directory, failure);
-    if (!resolved || !resolved->exists) continue;
-    const fs::path host_directory = session_.drives.HostPath(resolved->path);
-    std::error_code error;
-    fs::path candidate = host_directory / Cp437ToHostText(command);
-    if (!fs::exists(candidate, error)) {
-      const std::vector<DirEntry> entries = session_.drives.ReadEntries(host_directory, error);
-      const DirEntry* entry = FindEntry(entries, command);
-      if (entry == nullptr) continue;
-      candidate = host_directory / entry->host_name;
-    }
-    if (IsRunnable(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
 
 void Shell::FollowCurrentDirectory() {
   const Drives& drives = session_.drives;
@@ -120,7 +81,7 @@ void Shell::FollowCurrentDirectory() {
 void Shell::Execute(std::string_view line) {
   FollowCurrentDirectory();
   try {
-    Dispatch(line);
+    RunLine(line);
   } catch (const Interrupted&) {
     // "^C" is on the screen; the command has stopped.
   } catch (const std::filesystem::filesystem_error& failure) {
@@ -130,42 +91,75 @@ void Shell::Execute(std::string_view line) {
   FollowCurrentDirectory();
 }
 
-void Shell::Dispatch(std::string_view line) {
-  const LineParts parts = SplitLine(line, IsInternal);
-  Output out(console_, parts.into_more ? Paging::kMore : Paging::kNone);
-  if (parts.refused) {
-    out.Line(Message(*parts.refused));
+void Shell::RunLine(std::string_view line) {
+  const std::vector<std::string> parameters =
+      batches_.empty() ? std::vector<std::string>() : batches_.back().Visible();
+  const PercentContext percents{
+      [this](std::string_view name) { return session_.environment.Get(name); },
+      batches_.empty() ? nullptr : &parameters};
+  RunParsed(ParseLine(ExpandPercents(line, percents), IsInternalCommand));
+}
+
+void Shell::RunParsed(const ParsedLine& parsed) {
+  if (parsed.error) {
+    Output(console_).Line(Message(*parsed.error));
     return;
   }
-  if (parts.command.empty()) return;
-  if (IsDriveChange(parts)) {
-    if (session_.drives.Has(parts.command[0])) {
-      session_.drives.SetCurrent(parts.command[0]);
+  if (parsed.stages.empty()) return;
+  for (const Stage& stage : parsed.stages) {
+    if (stage.input || stage.output) {
+      Output(console_).Line(Message(Msg::kRedirectRefused));
+      return;
+    }
+  }
+  const bool into_more = parsed.stages.size() == 2 && IsPlainMore(parsed.stages[1]);
+  if (parsed.stages.size() > 1 && !into_more) {
+    Output(console_).Line(Message(Msg::kPipeRefused));
+    return;
+  }
+  Output out(console_, into_more ? Paging::kMore : Paging::kNone);
+  RunStage(parsed.stages.front(), out);
+}
+
+void Shell::RunCarried(std::string_view text, Output& out, bool call) {
+  calling_ = call;
+  RunStage(CutCommand(text, IsInternalCommand), out);
+  calling_ = false;
+}
+
+void Shell::RunStage(const Stage& stage, Output& out) {
+  if (stage.command.empty()) return;
+  if (IsDriveChange(stage)) {
+    if (session_.drives.Has(stage.command[0])) {
+      session_.drives.SetCurrent(stage.command[0]);
     } else {
       out.Line(Message(Msg::kInvalidDrive));
     }
     return;
   }
-  const CommandEntry* entry = FindCommand(parts.command);
-  if (entry == nullptr) entry = ExternalByFileName(parts.command);
+  const CommandEntry* entry = FindCommand(stage.command);
   if (entry == nullptr) {
-    const auto program = FindProgram(parts.command);
-    if (!program) {
-      out.Line(Message(Msg::kBadCommand));
+    const std::optional<CommandFile> file = FindCommandFile(stage.command);
+    if (file && file->batch) {
+      RunBatch(file->path, stage, out);
       return;
     }
-    try {
-      host_.RunProgram(*program, ProgramArguments(parts.tail), console_);
-    } catch (const ActionFailure& failure) {
-      out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
+    // A DOS program's own file name ("FORMAT.COM") never runs a host program.
+    entry = ExternalByFileName(stage.command);
+    if (entry == nullptr) {
+      if (file && !IsConfigStatement(stage.command)) {
+        RunProgram(file->path, stage, out);
+      } else {
+        out.Line(Message(Msg::kBadCommand));
+      }
+      return;
     }
-    return;
   }
   Invocation invocation{*this, session_,      host_,      console_,
-                        out,   parts.command, parts.tail, SplitArguments(parts.tail)};
-  if (!entry->help.empty() && invocation.HasSwitch("?")) {
+                        out,   stage.command, stage.tail, stage.args};
+  if (invocation.HasSwitch("?")) {
     out.Page(Paging::kPause);
-    std::string_view help = entry->help;
+    std::string_view help = entry->help.Text();
     while (!help.empty()) {
       const std::size_t end = help.find('\n');
       out.Line(help.substr(0, end));
@@ -174,6 +168,15 @@ void Shell::Dispatch(std::string_view line) {
     return;
   }
   entry->run(invocation);
+}
+
+void Shell::RunProgram(const fs::path& program, const Stage& stage, Output& out) {
+  FollowCurrentDirectory();
+  try {
+    session_.errorlevel = host_.RunProgram(program, ProgramArguments(stage.tail), console_) & 0xFF;
+  } catch (const ActionFailure& failure) {
+    out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
+  }
 }
 
 }  // namespace vk::dos

@@ -3,8 +3,6 @@
 // SDL2 is opened at run time, by the audio sink on its first tone and by the
 // window when one opens, so that a run that needs neither never maps it.
 
-#include "platform/loaded_library.hpp"
-
 namespace vk {
 
 // The name the installed SDL2 runtime library has on Debian and most hosts.

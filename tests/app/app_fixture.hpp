@@ -38,6 +38,8 @@ class TempDirectory {
   }
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path SettingsFile() const { return path_ / "Menu.dat"; }
+  // The directory as both the settings directory and the current one.
+  SettingsLocation Location() const { return {path_, path_}; }
   void Write(const std::string& bytes) const {
     std::ofstream(SettingsFile(), std::ios::binary) << bytes;
   }

@@ -140,6 +140,24 @@ TEST_F(ShellTest, EnvironmentSetChangedAndCleared) {
   EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{});
 }
 
+TEST_F(ShellTest, VariablesExpandOnEveryLine) {
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"set Where=C:\\Games", {}},
+      {"echo [%where%]", {"[C:\\Games]"}},
+      {"set both=%WHERE%;%Where%", {}},
+      {"echo %both%", {"C:\\Games;C:\\Games"}},
+      {"path %where%;c:\\dos", {}},
+      {"echo %PATH%", {"C:\\GAMES;C:\\DOS"}},
+      {"echo 50%% off, %nothing%, 100%", {"50% off, %nothing%, 100%"}},
+      {"set where=", {}},
+      {"echo [%where%]", {"[%where%]"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  Run("set mark=$");
+  Run("prompt [%mark%p]");
+  EXPECT_EQ(PromptNow(), "[C:\\]");
+}
+
 TEST_F(ShellTest, SwitchesOfTheInterpreter) {
   const std::vector<std::pair<std::string, Lines>> steps = {
       {"Verify", {"VERIFY is off"}},
@@ -295,7 +313,7 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   }
   GetConsole().ClearScreen();
   Run("Undelete /?");
-  EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
+  EXPECT_EQ(Written().back(), "itself, which the command layer never does.");
 }
 
 }  // namespace

@@ -1,28 +1,19 @@
 #include "platform/audio/sdl_library.hpp"
 
-#include <dlfcn.h>
-
 namespace vk {
 
-bool LoadSdlAudio(const char* library_name, SdlAudioFunctions& functions) {
-  void* library = dlopen(library_name, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
-  SdlAudioFunctions found;
-  const bool complete =
-      ResolveFunction(library, "SDL_SetHint", found.set_hint) &&
-      ResolveFunction(library, "SDL_InitSubSystem", found.init_subsystem) &&
-      ResolveFunction(library, "SDL_QuitSubSystem", found.quit_subsystem) &&
-      ResolveFunction(library, "SDL_OpenAudioDevice", found.open_audio_device) &&
-      ResolveFunction(library, "SDL_CloseAudioDevice", found.close_audio_device) &&
-      ResolveFunction(library, "SDL_PauseAudioDevice", found.pause_audio_device) &&
-      ResolveFunction(library, "SDL_QueueAudio", found.queue_audio) &&
-      ResolveFunction(library, "SDL_GetQueuedAudioSize", found.get_queued_audio_size);
-  if (!complete) {
-    dlclose(library);
-    return false;
-  }
-  functions = found;
-  return true;
+LoadedLibrary LoadSdlAudio(const char* library_name, SdlAudioFunctions& functions) {
+  const LibraryFunction table[] = {
+      FunctionSlot("SDL_SetHint", functions.set_hint),
+      FunctionSlot("SDL_InitSubSystem", functions.init_subsystem),
+      FunctionSlot("SDL_QuitSubSystem", functions.quit_subsystem),
+      FunctionSlot("SDL_OpenAudioDevice", functions.open_audio_device),
+      FunctionSlot("SDL_CloseAudioDevice", functions.close_audio_device),
+      FunctionSlot("SDL_PauseAudioDevice", functions.pause_audio_device),
+      FunctionSlot("SDL_QueueAudio", functions.queue_audio),
+      FunctionSlot("SDL_GetQueuedAudioSize", functions.get_queued_audio_size),
+  };
+  return LoadLibrary(library_name, table);
 }
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "platform/loaded_library.hpp"
 #include "platform/sdl_library.hpp"
 
 namespace vk {
@@ -21,10 +22,9 @@ struct SdlAudioFunctions {
   decltype(&SDL_GetQueuedAudioSize) get_queued_audio_size = nullptr;
 };
 
-// Opens the shared library `library_name` and resolves the functions above.
-// Returns false, with `functions` untouched, when the library is missing or
-// lacks one of them. An opened library stays mapped for the rest of the run:
-// SDL's threads and exit handlers may outlive any one sink.
-bool LoadSdlAudio(const char* library_name, SdlAudioFunctions& functions);
+// Opens the shared library `library_name` and finds the functions above; on
+// a failure `functions` is left untouched. An opened library stays mapped for
+// the rest of the run: SDL's threads and exit handlers may outlive any one sink.
+LoadedLibrary LoadSdlAudio(const char* library_name, SdlAudioFunctions& functions);
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/interpreter/child_run.hpp"
 #include "platform/terminal/system_clock.hpp"
@@ -116,9 +117,14 @@ std::unique_ptr<HostFile> HostDos::Open(const fs::path& path, FileOpen mode,
   return std::make_unique<FdFile>(fd);
 }
 
-void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                         Console& console) {
-  RunOnConsole(path.string(), arguments, console);
+std::unique_ptr<FileWriter> HostDos::WriteFile(const fs::path& path, WriteMode mode,
+                                               std::error_code& error) {
+  return WriteHostFile(path, mode, error);
+}
+
+int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                        Console& console) {
+  return RunOnConsole(path.string(), arguments, console);
 }
 
 }  // namespace vk

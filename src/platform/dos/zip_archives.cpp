@@ -2,16 +2,16 @@
 // linked in, the library and the crypto library it pulls in would cost every
 // start of the program more than a millisecond.
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
-#include <mutex>
+#include <string>
 
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_utilities.hpp"
+#include "platform/loaded_library.hpp"
 
 namespace vk {
 
@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLibrary = "libzip.so.4";
-constexpr const char* kMissing = "the ZIP library (libzip.so.4) is not installed on this host";
 constexpr zip_int64_t kMaxEntries = 100000;
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
@@ -61,22 +60,17 @@ struct LibZip {
 #undef VK_ZIP_POINTER
 };
 
-// The library, or nullptr when this host has none (or an unusable one).
-const LibZip* Library() {
+// The library, or nullptr, with `failure` saying why, when this host has
+// none (or an unusable one).
+const LibZip* Library(std::string& failure) {
   static LibZip library;
-  static bool loaded = false;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    void* handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return;
-    bool all = true;
-#define VK_ZIP_RESOLVE(name)                                                \
-  library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-  all = all && library.name != nullptr;
-    VK_ZIP_FUNCTIONS(VK_ZIP_RESOLVE)
-#undef VK_ZIP_RESOLVE
-    loaded = all;
-  });
+  static const LoadedLibrary loaded = [] {
+#define VK_ZIP_ENTRY(name) FunctionSlot(#name, library.name),
+    const LibraryFunction table[] = {VK_ZIP_FUNCTIONS(VK_ZIP_ENTRY)};
+#undef VK_ZIP_ENTRY
+    return LoadLibrary(kLibrary, table);
+  }();
+  if (!loaded) failure = "the ZIP library cannot be used: " + loaded.failure;
   return loaded ? &library : nullptr;
 }
 
@@ -301,11 +295,8 @@ class LibZipWriter : public ZipWriter {
 }  // namespace
 
 std::unique_ptr<ZipReader> HostUtilities::OpenZip(const fs::path& path, std::string& error) {
-  const LibZip* zip = Library();
-  if (zip == nullptr) {
-    error = kMissing;
-    return nullptr;
-  }
+  const LibZip* zip = Library(error);
+  if (zip == nullptr) return nullptr;
   std::error_code opened;
   const int fd = OpenPlainFd(path, FileOpen::kRead, opened);
   if (fd < 0) {
@@ -325,11 +316,8 @@ std::unique_ptr<ZipReader> HostUtilities::OpenZip(const fs::path& path, std::str
 }
 
 std::unique_ptr<ZipWriter> HostUtilities::WriteZip(const fs::path& path, std::string& error) {
-  const LibZip* zip = Library();
-  if (zip == nullptr) {
-    error = kMissing;
-    return nullptr;
-  }
+  const LibZip* zip = Library(error);
+  if (zip == nullptr) return nullptr;
   // An archive there is read only when it is a plain file: a pipe or a
   // device is never opened.
   struct stat status {};

@@ -1,29 +1,20 @@
 #include "platform/window/sdl_video.hpp"
 
-#include <dlfcn.h>
+#include "platform/loaded_library.hpp"
+#include "platform/sdl_library.hpp"
 
 namespace vk {
-namespace {
 
-const SdlVideo* Load() {
-  void* library = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
+const SdlVideo* LoadSdlVideo(std::string& failure) {
   static SdlVideo functions;
-#define VK_SDL_RESOLVE(name) &&ResolveFunction(library, "SDL_" #name, functions.name)
-  const bool complete = true VK_SDL_VIDEO_FUNCTIONS(VK_SDL_RESOLVE);
-#undef VK_SDL_RESOLVE
-  if (!complete) {
-    dlclose(library);
-    return nullptr;
-  }
-  return &functions;
-}
-
-}  // namespace
-
-const SdlVideo* LoadSdlVideo() {
-  static const SdlVideo* const loaded = Load();
-  return loaded;
+  static const LoadedLibrary library = [] {
+#define VK_SDL_ENTRY(name) FunctionSlot("SDL_" #name, functions.name),
+    const LibraryFunction table[] = {VK_SDL_VIDEO_FUNCTIONS(VK_SDL_ENTRY)};
+#undef VK_SDL_ENTRY
+    return LoadLibrary(kSdlLibraryName, table);
+  }();
+  failure = library.failure;
+  return library ? &functions : nullptr;
 }
 
 }  // namespace vk

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl_library.hpp"
+#include <string>
 
 namespace vk {
 
@@ -27,9 +27,9 @@ struct SdlVideo {
 #undef VK_SDL_SLOT
 };
 
-// Opens SDL2 on the first call and resolves the functions above; nullptr when
-// the library is missing or lacks one of them. The library stays mapped for
-// the rest of the run.
-const SdlVideo* LoadSdlVideo();
+// Opens SDL2 on the first call and finds the functions above; nullptr, with
+// `failure` saying why, when the library is missing or lacks one of them.
+// The library stays mapped for the rest of the run.
+const SdlVideo* LoadSdlVideo(std::string& failure);
 
 }  // namespace vk

@@ -24,8 +24,10 @@ constexpr int kLargestOpeningScale = 2;
 constexpr Duration kFlashPump = std::chrono::milliseconds(1100);
 
 const SdlVideo& LoadOrThrow() {
-  const SdlVideo* sdl = LoadSdlVideo();
-  if (sdl == nullptr) throw std::runtime_error("cannot load the SDL2 library for the window");
+  std::string failure;
+  const SdlVideo* sdl = LoadSdlVideo(failure);
+  if (sdl == nullptr)
+    throw std::runtime_error("cannot load the SDL2 library for the window: " + failure);
   return *sdl;
 }
 
@@ -60,7 +62,8 @@ KeyModifier ModifierOf(const PcKey& key, std::uint16_t mod) {
   if (mod & KMOD_ALT) return KeyModifier::kAlt;
   if (mod & KMOD_CTRL) return KeyModifier::kCtrl;
   bool shift = (mod & KMOD_SHIFT) != 0;
-  if (key.keypad && (mod & KMOD_NUM) && (IsDigitKey(key) || key.name == "Keypad .")) shift = !shift;
+  if (key.keypad && (mod & KMOD_NUM) && (IsDigitKey(key) || key.id == PcKeyId::kPadPoint))
+    shift = !shift;
   return shift ? KeyModifier::kShift : KeyModifier::kNone;
 }
 

@@ -5,11 +5,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <algorithm>
 
+#include "platform/loaded_library.hpp"
 #include "platform/sdl_library.hpp"
 
 namespace vk {
@@ -123,18 +123,17 @@ class XLink : public XWindowLink {
 }  // namespace
 
 std::unique_ptr<XWindowLink> XWindowLink::For(SDL_Window* window) {
-  void* sdl = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_NOLOAD);
-  void* xlib = dlopen(kX11LibraryName, RTLD_NOW | RTLD_NOLOAD);
-  decltype(&SDL_GetWindowWMInfo) window_info = nullptr;
-  X11 x;
-#define VK_X11_RESOLVE(name) &&ResolveFunction(xlib, #name, x.name)
-  const bool found = sdl != nullptr && xlib != nullptr &&
-                     ResolveFunction(sdl, "SDL_GetWindowWMInfo", window_info)
-                         VK_X11_FUNCTIONS(VK_X11_RESOLVE);
-#undef VK_X11_RESOLVE
-  // Both stay mapped while SDL's video is up: these only looked them up.
-  if (sdl != nullptr) dlclose(sdl);
-  if (xlib != nullptr) dlclose(xlib);
+  // Both libraries are SDL's, mapped already while its video is up.
+  static X11 x;
+  static decltype(&SDL_GetWindowWMInfo) window_info = nullptr;
+  static const bool found = [] {
+#define VK_X11_ENTRY(name) FunctionSlot(#name, x.name),
+    const LibraryFunction xlib[] = {VK_X11_FUNCTIONS(VK_X11_ENTRY)};
+#undef VK_X11_ENTRY
+    const LibraryFunction sdl[] = {FunctionSlot("SDL_GetWindowWMInfo", window_info)};
+    return LoadLibrary(kX11LibraryName, xlib, LibraryOpen::kMappedAlready) &&
+           LoadLibrary(kSdlLibraryName, sdl, LibraryOpen::kMappedAlready);
+  }();
   if (!found) return nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -136,12 +136,11 @@ TEST(SdlAudioSink, ADeviceThatFailsToOpenLeavesTheAudioSubsystemDown) {
   SdlAudioSink sink;
   sink.Play({600, 0ns, 10ms});
   ASSERT_FALSE(sink.Opened());
-  void* library = dlopen(kSdlLibraryName, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(library, nullptr) << "the sink loaded SDL to try the device";
   decltype(&SDL_WasInit) was_init = nullptr;
-  ASSERT_TRUE(ResolveFunction(library, "SDL_WasInit", was_init));
+  const LibraryFunction table[] = {FunctionSlot("SDL_WasInit", was_init)};
+  const LoadedLibrary sdl = LoadLibrary(kSdlLibraryName, table, LibraryOpen::kMappedAlready);
+  ASSERT_TRUE(sdl) << "the sink loaded SDL to try the device: " << sdl.failure;
   EXPECT_EQ(was_init(SDL_INIT_AUDIO), 0u);
-  dlclose(library);
 }
 
 TEST(SdlAudioSink, WithoutTheLibraryItStaysSilentAndNeverBlocks) {
