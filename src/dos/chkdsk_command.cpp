@@ -54,9 +54,9 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
     const Pending next = std::move(stack.back());
     stack.pop_back();
     std::error_code error;
-    const DirectoryRef handle =
-        next.parent == nullptr ? drives.OpenDirectory(drives.HostPath(root), error)
-                               : Enter(next.parent, next.directory.parts.back(), error);
+    const DirectoryRef handle = next.parent == nullptr
+                                    ? drives.OpenDirectory(drives.HostPath(root), error)
+                                    : Enter(next.parent, next.directory.parts.back(), error);
     if (handle == nullptr) continue;
     HostDirectory& directory = *handle->host;
     for (DirEntry& entry : ReadDirectory(handle)) {

@@ -144,7 +144,8 @@ std::string_view Extension(std::string_view name) {
 class UpperOrder {
  public:
   UpperOrder() {
-    for (int code = 0; code < 256; ++code) upper_[code] = static_cast<unsigned char>(std::toupper(code));
+    for (int code = 0; code < 256; ++code)
+      upper_[code] = static_cast<unsigned char>(std::toupper(code));
   }
   int operator()(std::string_view a, std::string_view b) const {
     const std::size_t common = std::min(a.size(), b.size());

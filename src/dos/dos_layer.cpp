@@ -16,8 +16,7 @@ std::filesystem::path WorkingDirectory() {
 }  // namespace
 
 DosCommandLayer::DosCommandLayer(DosHost& host)
-    : host_(host),
-      session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")) {
+    : host_(host), session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")) {
   session_.drives.SetHost(host.Utilities());
 }
 

@@ -59,8 +59,7 @@ class HostDirectory {
                                 std::string& value) = 0;
   // The subdirectory `name`, never through a symbolic link; nullptr with
   // `error` when it cannot be opened.
-  virtual std::unique_ptr<HostDirectory> Enter(const std::string& name,
-                                               std::error_code& error) = 0;
+  virtual std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) = 0;
 };
 
 // A drive's size as its file system reports it.

@@ -175,7 +175,8 @@ void Zipper::Walk(const DosPath& place, const fs::path& directory, std::vector<D
     LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
-    constexpr std::uint8_t kStored = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+    constexpr std::uint8_t kStored =
+        attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
     files_.push_back({(options_.paths ? stored_prefix : std::string()) + entry.host_name, path,
                       TimeOf(entry.modified),
                       static_cast<std::uint8_t>(entry.Attributes() & kStored)});

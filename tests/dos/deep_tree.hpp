@@ -37,8 +37,8 @@ inline bool MakeDeepTree(const std::filesystem::path& root, int levels, const st
   const int fd = openat(at, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   close(at);
   if (fd < 0) return false;
-  const bool written = write(fd, content.data(), content.size()) ==
-                       static_cast<ssize_t>(content.size());
+  const bool written =
+      write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
   close(fd);
   return written;
 }

@@ -59,8 +59,8 @@ TEST_F(DeepWalkTest, TheWalksReachTheBottomOfATreeDeeperThanThePathLimit) {
   // TREE /F indents each level by four columns; the file is one level in.
   const std::string tree = Joined(Shown("tree /f /a"));
   EXPECT_NE(tree.find("\\---" + DeepLevelName(levels_)), std::string::npos);
-  EXPECT_TRUE(tree.ends_with(std::string(static_cast<std::size_t>(4 * levels_ + 4), ' ') +
-                             "deep.txt"));
+  EXPECT_TRUE(
+      tree.ends_with(std::string(static_cast<std::size_t>(4 * levels_ + 4), ' ') + "deep.txt"));
 }
 
 TEST_F(DosFixture, AWalkPastItsLevelLimitSaysWhichDirectoryItDoesNotEnter) {

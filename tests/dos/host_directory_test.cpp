@@ -60,9 +60,8 @@ class HostDirectoryTest : public ::testing::TestWithParam<bool> {
 TEST_P(HostDirectoryTest, ListsEveryNameWithTheKindTheDirectoryRecords) {
   const auto directory = Open(dir_);
   const std::map<std::string, EntryKind> expected = {
-      {"file.txt", EntryKind::kFile}, {"sub", EntryKind::kDirectory},
-      {"to-file", EntryKind::kLink},  {"to-sub", EntryKind::kLink},
-      {"dangling", EntryKind::kLink}, {"pipe", EntryKind::kOther}};
+      {"file.txt", EntryKind::kFile}, {"sub", EntryKind::kDirectory}, {"to-file", EntryKind::kLink},
+      {"to-sub", EntryKind::kLink},   {"dangling", EntryKind::kLink}, {"pipe", EntryKind::kOther}};
   EXPECT_EQ(Names(*directory), expected);
   EXPECT_EQ(Names(*directory), expected);  // listed again from its start
 }
@@ -152,7 +151,9 @@ TEST_P(HostDirectoryTest, GoesOnBelowTheHostsPathLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(XattrAt, HostDirectoryTest, ::testing::Values(true, false),
-                         [](const auto& param_info) { return param_info.param ? "AtCall" : "ByPath"; });
+                         [](const auto& param_info) {
+                           return param_info.param ? "AtCall" : "ByPath";
+                         });
 
 }  // namespace
 }  // namespace vk

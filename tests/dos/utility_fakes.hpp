@@ -60,8 +60,7 @@ class FakeUtilities : public HostUtilities {
       if (fake_.no_extended_attributes) return XattrStatus::kUnsupported;
       return real_->ReadXattr(name, key, value);
     }
-    std::unique_ptr<HostDirectory> Enter(const std::string& name,
-                                         std::error_code& error) override {
+    std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) override {
       auto entered = real_->Enter(name, error);
       if (entered == nullptr) return nullptr;
       return std::make_unique<Directory>(fake_, std::move(entered));

@@ -156,8 +156,7 @@ class FdDirectory : public HostDirectory {
   // directory's descriptor in /proc.
   ssize_t Get(const std::string& name, const std::string& key, void* buffer, std::size_t size) {
     if (xattr_at_works.load(std::memory_order_relaxed)) {
-      XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size),
-                     0};
+      XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
       const long got = syscall(kGetXattrAt, fd_, name.c_str(), 0, key.c_str(), &args, sizeof args);
       if (got >= 0 || (errno != ENOSYS && errno != EPERM)) return got;
       xattr_at_works.store(false, std::memory_order_relaxed);

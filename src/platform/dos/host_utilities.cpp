@@ -63,7 +63,7 @@ bool WalkBeneath(const fs::path& root, const std::vector<std::string>& parts, De
 }  // namespace
 
 std::unique_ptr<HostDirectory> HostUtilities::OpenDirectory(const fs::path& path,
-                                                           std::error_code& error) {
+                                                            std::error_code& error) {
   return OpenHostDirectory(path, error);
 }
 
