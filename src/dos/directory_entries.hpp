@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "dos/utility_host.hpp"
@@ -111,5 +112,26 @@ DirEntry EntryFor(const DirectoryRef& directory, std::string host_name);
 // the exact host name first, then the first host name equal in any case,
 // then the alias. nullptr when none.
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed);
+
+// FindEntry over a directory's entries through hashed names, so that a name
+// is found at the same cost in a directory of any size; names added later
+// (the files a command made there) are found after those read.
+class NameIndex {
+ public:
+  explicit NameIndex(const std::vector<DirEntry>& entries);
+  // The host name of the entry FindEntry would give for `typed`; nullopt
+  // when none.
+  std::optional<std::string> Find(std::string_view typed) const;
+  // A file made as `host_name` since the directory was read.
+  void Add(const std::string& host_name);
+
+ private:
+  void Note(const std::string& host_name, const std::string& name, const std::string& alias);
+
+  std::vector<std::string> hosts_;  // in the order FindEntry takes them
+  // The first of hosts_ with that host name, that host name in upper case,
+  // that shown name in upper case, that alias.
+  std::unordered_map<std::string, std::size_t> exact_, host_upper_, name_upper_, alias_;
+};
 
 }  // namespace vk::dos

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
+// Moved by the host between two looks for Ctrl-C: a few milliseconds' work.
+constexpr std::size_t kMoveChunk = std::size_t{16} * 1024 * 1024;
 
 bool IsReadOnlyFile(const fs::path& path) {
   std::error_code error;
@@ -58,6 +60,21 @@ std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const fs::path& t
 
 bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, const CopyFrom& from,
                const fs::path& to) {
+  const auto write_fault = [&] {
+    if (const auto device = DeviceNamed(to.filename().string())) {
+      invocation.out.Line(DeviceFault(*device, true));
+    } else {
+      invocation.Say(Msg::kWriteFault, {from.name});
+    }
+    return false;
+  };
+  // The host's own way while it takes the bytes, read and write after.
+  for (FileWriter::Moved moved = FileWriter::Moved::kSome; moved == FileWriter::Moved::kSome;) {
+    invocation.out.CheckBreak();
+    moved = target.MoveFrom(input, kMoveChunk);
+    if (moved == FileWriter::Moved::kEnd) return true;
+    if (moved == FileWriter::Moved::kWriteFault) return write_fault();
+  }
   std::vector<char> buffer(kCopyChunk);
   while (true) {
     invocation.out.CheckBreak();
@@ -71,14 +88,8 @@ bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, cons
       return false;
     }
     if (got == 0) return true;
-    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)))) {
-      if (const auto device = DeviceNamed(to.filename().string())) {
-        invocation.out.Line(DeviceFault(*device, true));
-      } else {
-        invocation.Say(Msg::kWriteFault, {from.name});
-      }
-      return false;
-    }
+    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got))))
+      return write_fault();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -166,6 +167,53 @@ TEST_F(FileWriterTest, AFullFileSystemFailsTheWriteAndKeepsTheOldFile) {
   writer.reset();
   EXPECT_EQ(Read(small / "data.bin"), std::string(16 * 1024, 'o'));
   EXPECT_EQ(NamesIn(small), Names{"data.bin"});
+}
+
+// The bytes of a plain file go into a replacement in the kernel, on from
+// where the file was read; a source that is no plain file, and an append,
+// leave the bytes to Read and Write. A full file system is a write fault.
+TEST_F(FileWriterTest, ThePlainFilesBytesMoveInTheKernelFromWhereItWasRead) {
+  std::string content;
+  for (int i = 0; content.size() < 3 * 1024 * 1024; ++i) content += std::to_string(i * 7919) + ",";
+  Make(dir_ / "source.bin", content);
+  std::error_code error;
+  const auto source = host_.Open(dir_ / "source.bin", FileOpen::kRead, error);
+  ASSERT_NE(source, nullptr) << error.message();
+  std::array<char, 10> head{};
+  ASSERT_EQ(source->Read(head), 10);
+  auto writer = host_.WriteFile(dir_ / "copy.bin", WriteMode::kReplace, error);
+  ASSERT_NE(writer, nullptr) << error.message();
+  int calls = 0;
+  FileWriter::Moved moved = FileWriter::Moved::kSome;
+  while ((moved = writer->MoveFrom(*source, 1024 * 1024)) == FileWriter::Moved::kSome) ++calls;
+  EXPECT_EQ(moved, FileWriter::Moved::kEnd);
+  EXPECT_GE(calls, 3);
+  ASSERT_TRUE(writer->Commit(error));
+  EXPECT_EQ(Read(dir_ / "copy.bin"), content.substr(10));
+
+  class Bytes : public HostFile {
+    std::ptrdiff_t Read(std::span<char>) override { return 0; }
+  } not_plain;
+  writer = host_.WriteFile(dir_ / "other.bin", WriteMode::kReplace, error);
+  EXPECT_EQ(writer->MoveFrom(not_plain, 100), FileWriter::Moved::kUnsupported);
+  const auto again = host_.Open(dir_ / "source.bin", FileOpen::kRead, error);
+  writer = host_.WriteFile(dir_ / "copy.bin", WriteMode::kAppend, error);
+  EXPECT_EQ(writer->MoveFrom(*again, 100), FileWriter::Moved::kUnsupported);
+
+  const fs::path small = dir_ / "small";
+  fs::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  Make(small / "data.bin", "old");
+  Make(small / "big.bin", std::string(40 * 1024, 'b'));  // twice does not fit
+  const auto big = host_.Open(small / "big.bin", FileOpen::kRead, error);
+  writer = host_.WriteFile(small / "data.bin", WriteMode::kReplace, error);
+  while ((moved = writer->MoveFrom(*big, 1024 * 1024)) == FileWriter::Moved::kSome) {
+  }
+  EXPECT_EQ(moved, FileWriter::Moved::kWriteFault);
+  writer.reset();
+  EXPECT_EQ(Read(small / "data.bin"), "old");
+  EXPECT_EQ(NamesIn(small), (Names{"big.bin", "data.bin"}));
 }
 
 // A signal that ends the program removes the partial files and cuts an

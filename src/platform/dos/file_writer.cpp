@@ -48,6 +48,22 @@ std::string TemporaryName(const std::string& name) {
   return temporary + "~";
 }
 
+// copy_file_range from where each file stands: the kernel copies (or
+// shares the blocks, on a file system that can). Anything but a full disk
+// is left to read and write, which go on from the same places and say
+// precisely what failed.
+FileWriter::Moved CopyRange(int from, int to, std::size_t most) {
+  while (true) {
+    const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, most, 0);
+    if (moved > 0) return FileWriter::Moved::kSome;
+    if (moved == 0) return FileWriter::Moved::kEnd;
+    if (errno == EINTR) continue;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
+      return FileWriter::Moved::kWriteFault;
+    return FileWriter::Moved::kUnsupported;
+  }
+}
+
 timespec TimeSpec(fs::file_time_type time) {
   using namespace std::chrono;
   const auto since = time_point_cast<nanoseconds>(file_clock::to_sys(time)).time_since_epoch();
@@ -91,6 +107,11 @@ class TemporaryWriter : public FileWriter {
 
   bool Write(std::span<const char> bytes) override {
     return !committed_ && WriteAll(file_.Get(), bytes);
+  }
+  Moved MoveFrom(HostFile& source, std::size_t most) override {
+    const auto* plain = dynamic_cast<FdFile*>(&source);
+    if (committed_ || plain == nullptr) return Moved::kUnsupported;
+    return CopyRange(plain->Get(), file_.Get(), most);
   }
   void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
   bool Commit(std::error_code& error) override {
