@@ -221,6 +221,7 @@ void LoadDetails(DirEntry& entry) {
     return;
   }
   if (!status->owner_writable) entry.bits |= attr::kReadOnly;
+  entry.plain = status->kind == EntryKind::kFile;
   entry.size = status->size;
   entry.modified = status->modified;
 }

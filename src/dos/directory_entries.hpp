@@ -64,7 +64,8 @@ struct DirEntry {
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
   bool link = false;      // a symbolic link: listed, never entered
-  bool details = false;   // size, modified and kReadOnly are known
+  bool details = false;   // size, modified, kReadOnly and `plain` are known
+  bool plain = false;     // a plain file (not a device, pipe or socket), once the details are known
   // What the name, the kind and the details gave; the kept bits replace A,
   // S and H once they are looked up.
   mutable std::uint8_t bits = 0;

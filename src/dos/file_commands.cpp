@@ -99,7 +99,8 @@ class Copier {
     return drives_.HostPath(source.directory) / source.entry.host_name;
   }
   CopyFrom FromOf(const CopySource& source) const {
-    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device};
+    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device,
+            source.entry.plain};
   }
   // Whether `source` is the file `target`.
   bool Is(const CopySource& source, const fs::path& target) const {

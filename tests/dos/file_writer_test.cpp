@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_dos.hpp"
 #include "platform/process/partial_files.hpp"
 
@@ -123,17 +124,33 @@ TEST_F(FileWriterTest, AnAppendAddsToTheFileItselfAndANewFileIsMadeWhole) {
 
 // A file that appears under the new name while the writer works is not
 // replaced by the commit, which then fails and cleans up.
+// Both ways of writing a new file: without a name until Commit, and (where
+// the file system has no such files) under a temporary name.
 TEST_F(FileWriterTest, ANewFileNeverReplacesOneMadeMeanwhile) {
-  std::error_code error;
-  auto writer = host_.WriteFile(dir_ / "race.txt", WriteMode::kReplace, error);
-  ASSERT_NE(writer, nullptr);
-  ASSERT_TRUE(Write(*writer, "mine"));
-  Make(dir_ / "race.txt", "theirs");
-  EXPECT_FALSE(writer->Commit(error));
-  EXPECT_EQ(error, std::errc::file_exists);
-  writer.reset();
-  EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
-  EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "without a name" : "under a temporary name");
+    UseUnnamedFiles(unnamed);
+    fs::remove(dir_ / "race.txt");
+    std::error_code error;
+    auto writer = host_.WriteFile(dir_ / "race.txt", WriteMode::kReplace, error);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(Write(*writer, "mine"));
+    EXPECT_EQ(NamesIn(dir_).size(), unnamed ? 0u : 1u);  // no name at all, or a hidden one
+    Make(dir_ / "race.txt", "theirs");
+    EXPECT_FALSE(writer->Commit(error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    writer.reset();
+    EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
+    EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
+
+    writer = host_.WriteFile(dir_ / "new.txt", WriteMode::kReplace, error);
+    ASSERT_TRUE(Write(*writer, "whole"));
+    ASSERT_TRUE(writer->Commit(error)) << error.message();
+    EXPECT_EQ(Read(dir_ / "new.txt"), "whole");
+    EXPECT_EQ(NamesIn(dir_), (Names{"new.txt", "race.txt"}));
+    fs::remove(dir_ / "new.txt");
+  }
+  UseUnnamedFiles(true);
 }
 
 TEST_F(FileWriterTest, ALinkIsWrittenThroughAndStaysALink) {
