@@ -5,8 +5,10 @@
 #include <string>
 
 #include "actions/actions.hpp"
+#include "actions/user_actions.hpp"
 #include "app/main_loop.hpp"
 #include "app/settings.hpp"
+#include "app/system_report.hpp"
 #include "app/text_pages.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
@@ -34,39 +36,39 @@ constexpr HelpPage kHelpPages[] = {
     {6, PageId::ReadmePage, 6},   {98, PageId::DebugPage, 6},
 };
 
-AfterAction HelpPages(AppServices& services, MenuSettings& settings, SelectionCode code) {
+AfterAction HelpPages(AppServices& services, RunState& run, SelectionCode code) {
   bool shown = false;
   for (const HelpPage& help : kHelpPages) {
     if (help.code != code) continue;
-    ShowPage(services.console, settings, Page(help.page), help.first_row, PageKind::kHelp);
+    ShowPage(services.console, run.settings, Page(help.page), help.first_row, PageKind::kHelp);
     shown = true;
   }
   if (!shown) NoAction(code);
   return AfterAction::kMenu;
 }
 
-AfterAction Nothing(AppServices&, MenuSettings&, SelectionCode) {
+AfterAction Nothing(AppServices&, RunState&, SelectionCode) {
   return AfterAction::kMenu;
 }
 
-AfterAction Editor(AppServices& services, MenuSettings& settings, SelectionCode code) {
-  if (!RunSettingsEditor(code, services.console, settings)) NoAction(code);
+AfterAction Editor(AppServices& services, RunState& run, SelectionCode code) {
+  if (!RunSettingsEditor(code, services.console, run.settings)) NoAction(code);
   return AfterAction::kMenu;
 }
 
-AfterAction Save(AppServices& services, MenuSettings& settings, SelectionCode) {
-  SaveSettings(settings, services.settings);
+AfterAction Save(AppServices& services, RunState& run, SelectionCode) {
+  SaveSettings(run.settings, services.settings);
   return AfterAction::kMenu;
 }
 
-AfterAction End(AppServices& services, MenuSettings&, SelectionCode) {
+AfterAction End(AppServices& services, RunState&, SelectionCode) {
   ClosingScreen(services.console);
   return AfterAction::kEnd;
 }
 
 // The command actions of one action table.
 template <const ActionTable& (*kTable)()>
-AfterAction Command(AppServices& services, MenuSettings&, SelectionCode code) {
+AfterAction Command(AppServices& services, RunState&, SelectionCode code) {
   if (!RunCommandAction(kTable(), code, services.console, services.interpreter)) NoAction(code);
   return AfterAction::kMenu;
 }
@@ -88,17 +90,35 @@ constexpr std::array<ToolScreen, 8> kToolScreens = {
 
 constexpr SelectionCode kFirstInfoScreen = 191;
 
-AfterAction Tool(AppServices& services, MenuSettings&, SelectionCode code) {
+AfterAction Tool(AppServices& services, RunState&, SelectionCode code) {
   const auto index = static_cast<std::size_t>(code - kFirstTool);
   if (code < kFirstTool || index >= kToolScreens.size()) NoAction(code);
   kToolScreens[index](services);
   return AfterAction::kMenu;
 }
 
-AfterAction Info(AppServices& services, MenuSettings&, SelectionCode code) {
+AfterAction Info(AppServices& services, RunState&, SelectionCode code) {
   const auto index = static_cast<std::size_t>(code - kFirstInfoScreen);
   if (code < kFirstInfoScreen || index >= kInfoScreens.size()) NoAction(code);
   kInfoScreens[index](services.console, services.machine);
+  return AfterAction::kMenu;
+}
+
+// A reserved slot runs the user's entry for it; without one, the reserved
+// item of the table, which does nothing.
+AfterAction UserOption(AppServices& services, RunState& run, SelectionCode code) {
+  if (FindOptionSlot(code) == nullptr) NoAction(code);
+  if (const UserAction* action = run.options.Find(code)) {
+    RunUserAction(*action, services.console, services.interpreter);
+    return AfterAction::kMenu;
+  }
+  return Command<ArchiveActions>(services, run, code);
+}
+
+// Menu " W " item 9 shows its notice until every reserved slot is filled.
+AfterAction SystemInfo(AppServices& services, RunState& run, SelectionCode code) {
+  if (!run.options.EverySlotFilled()) return Command<ArchiveActions>(services, run, code);
+  GatherSystemInfo(services.console, services.machine);
   return AfterAction::kMenu;
 }
 
@@ -120,10 +140,12 @@ constexpr DispatchEntry kDispatch[] = {
     {101, 129, Command<UtilityActions>},
     {131, 149, Command<FormatActions>},
     {151, 169, Command<VersionPortActions>},
-    {171, 189, Command<ArchiveActions>},
+    {171, 181, Command<ArchiveActions>},
+    {182, 189, UserOption},
     {191, 198, Info},
-    {199, 199, Command<ArchiveActions>},
-    {201, 229, Command<ArchiveActions>},
+    {199, 199, UserOption},
+    {201, 228, UserOption},
+    {229, 229, SystemInfo},
     {231, 231, Command<SystemActions>},
     {232, 232, End},
 };
@@ -134,10 +156,10 @@ std::span<const DispatchEntry> DispatchTable() {
   return kDispatch;
 }
 
-AfterAction RunAction(AppServices& services, MenuSettings& settings, SelectionCode code) {
+AfterAction RunAction(AppServices& services, RunState& run, SelectionCode code) {
   for (const DispatchEntry& entry : kDispatch) {
     if (code >= entry.first_code && code <= entry.last_code)
-      return entry.handler(services, settings, code);
+      return entry.handler(services, run, code);
   }
   NoAction(code);
 }

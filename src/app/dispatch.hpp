@@ -7,16 +7,21 @@
 
 #include "app/application.hpp"
 #include "app/catalogue.hpp"
+#include "app/options_file.hpp"
+#include "app/settings.hpp"
 
 namespace vk {
 
-struct MenuSettings;
+// What lives for the whole run beside the host services.
+struct RunState {
+  MenuSettings settings;
+  UserOptions options;  // read at start-up, never changed
+};
 
 enum class AfterAction { kMenu, kEnd };
 
-// Runs the action of `code` with the run's services and settings record.
-using ActionHandler = AfterAction (*)(AppServices& services, MenuSettings& settings,
-                                      SelectionCode code);
+// Runs the action of `code` with the run's services and state.
+using ActionHandler = AfterAction (*)(AppServices& services, RunState& run, SelectionCode code);
 
 struct DispatchEntry {
   SelectionCode first_code;
@@ -30,6 +35,6 @@ std::span<const DispatchEntry> DispatchTable();
 // Runs the action of `code`. A code no entry covers, or one its handler has
 // no action for, is a fault of the program, not of the action: it throws
 // std::logic_error, which ends the program.
-AfterAction RunAction(AppServices& services, MenuSettings& settings, SelectionCode code);
+AfterAction RunAction(AppServices& services, RunState& run, SelectionCode code);
 
 }  // namespace vk

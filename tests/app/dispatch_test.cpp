@@ -40,7 +40,7 @@ struct DispatchFixture {
   test::FakeMachine machine;
   test::TempDirectory dir;
   AppServices services{console, sound, interpreter, machine, dir.Location()};
-  MenuSettings settings;
+  RunState run;
 };
 
 std::set<SelectionCode> CatalogueCodes() {
@@ -77,7 +77,7 @@ TEST(DispatchTableTest, EveryCatalogueCodeReachesExactlyOneHandler) {
     DispatchFixture f;
     AfterAction after = AfterAction::kMenu;
     try {
-      after = RunAction(f.services, f.settings, code);
+      after = RunAction(f.services, f.run, code);
     } catch (const ActionFailure&) {
       // Codes 43 and 45 refuse the empty names the keys give them.
       EXPECT_TRUE(code == 43 || code == 45);
@@ -92,7 +92,7 @@ TEST(DispatchTableTest, ACodeOutsideTheCatalogueIsAFaultOfTheProgram) {
     if (catalogue.contains(code)) continue;
     SCOPED_TRACE(testing::Message() << "code " << code);
     DispatchFixture f;
-    EXPECT_THROW(RunAction(f.services, f.settings, code), std::logic_error);
+    EXPECT_THROW(RunAction(f.services, f.run, code), std::logic_error);
     EXPECT_TRUE(f.interpreter.lines.empty());
   }
 }
