@@ -3,7 +3,6 @@
 #include <string>
 
 #include "actions/command_interpreter.hpp"
-#include "dos/dos_attributes.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/session.hpp"
 
@@ -21,7 +20,6 @@ class DosCommandLayer : public CommandInterpreter {
   explicit DosCommandLayer(DosHost& host);
   // MEM and CHKDSK report the memory of `machine`.
   DosCommandLayer(DosHost& host, Machine& machine);
-  // The session's drives point at this layer's stored attributes.
   DosCommandLayer(const DosCommandLayer&) = delete;
   DosCommandLayer& operator=(const DosCommandLayer&) = delete;
 
@@ -32,7 +30,6 @@ class DosCommandLayer : public CommandInterpreter {
  private:
   DosHost& host_;
   dos::Session session_;
-  dos::StoredDosAttributes stored_attributes_;
 };
 
 }  // namespace vk
