@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "actions/actions.hpp"
+#include "actions/action_tables.hpp"
+#include "actions/command_runner.hpp"
 #include "app/main_loop.hpp"
 #include "app/settings.hpp"
 #include "app/text_pages.hpp"
@@ -64,13 +65,6 @@ AfterAction End(AppServices& services, MenuSettings&, SelectionCode) {
   return AfterAction::kEnd;
 }
 
-// The command actions of one action table.
-template <const ActionTable& (*kTable)()>
-AfterAction Command(AppServices& services, MenuSettings&, SelectionCode code) {
-  if (!RunCommandAction(kTable(), code, services.console, services.interpreter)) NoAction(code);
-  return AfterAction::kMenu;
-}
-
 using ToolScreen = void (*)(AppServices&);
 
 // Menu " D " items 1-8, from code 31.
@@ -102,31 +96,52 @@ AfterAction Info(AppServices& services, MenuSettings&, SelectionCode code) {
   return AfterAction::kMenu;
 }
 
+// The application's own actions; any other code is a command action's, by the
+// code it stands under in its table.
 constexpr DispatchEntry kDispatch[] = {
-    {1, 6, HelpPages},
-    {7, 7, Nothing},  // the reserved slot of menu " A "
-    {11, 14, Editor},
-    {15, 15, Save},
-    {16, 19, Editor},
-    {21, 21, End},
-    {22, 29, Command<SystemActions>},
-    {31, 38, Tool},
-    {39, 39, Command<SystemActions>},
-    {41, 69, Command<FileActions>},
-    {71, 89, Command<DiskActions>},
-    {91, 97, Command<UtilityActions>},
-    {98, 98, HelpPages},
-    {99, 99, Command<UtilityActions>},
-    {101, 129, Command<UtilityActions>},
-    {131, 149, Command<FormatActions>},
-    {151, 169, Command<VersionPortActions>},
-    {171, 189, Command<ArchiveActions>},
-    {191, 198, Info},
-    {199, 199, Command<ArchiveActions>},
-    {201, 229, Command<ArchiveActions>},
-    {231, 231, Command<SystemActions>},
-    {232, 232, End},
+    {1, 6, HelpPages},    // menu " A " items 1-6
+    {7, 7, Nothing},      // the reserved slot of menu " A "
+    {11, 14, Editor},     // menu " B " items 1-4
+    {15, 15, Save},       // menu " B " item 5
+    {16, 19, Editor},     // menu " B " items 6-9
+    {21, 21, End},        // menu " C " item 1
+    {31, 38, Tool},       // menu " D " items 1-8
+    {98, 98, HelpPages},  // the debug page, menu " J " item 8
+    {191, 198, Info},     // menu " T " items 1-8
+    {232, 232, End},      // menu " X " item 2
 };
+
+// What runs one code: a handler of the application's own or a command
+// action; neither when the code has no action.
+struct Route {
+  ActionHandler handler = nullptr;
+  const CommandAction* command = nullptr;
+};
+
+// Every code a menu slot can give (menu index x 10 + item).
+using Routes = std::array<Route, static_cast<std::size_t>(kMenuSlots) * 10>;
+
+void Claim(Routes& routes, SelectionCode code, Route route) {
+  const auto index = static_cast<std::size_t>(code);
+  if (code < 0 || index >= routes.size())
+    throw std::logic_error("selection code " + std::to_string(code) + " is no menu slot's");
+  Route& slot = routes[index];
+  if (slot.handler != nullptr || slot.command != nullptr)
+    throw std::logic_error("selection code " + std::to_string(code) + " has two actions");
+  slot = route;
+}
+
+Routes BuildRoutes() {
+  Routes routes{};
+  for (const DispatchEntry& entry : kDispatch) {
+    for (SelectionCode code = entry.first_code; code <= entry.last_code; ++code)
+      Claim(routes, code, {entry.handler, nullptr});
+  }
+  for (const ActionTable* table : ActionTables()) {
+    for (const CommandAction& action : *table) Claim(routes, action.code, {nullptr, &action});
+  }
+  return routes;
+}
 
 }  // namespace
 
@@ -135,11 +150,16 @@ std::span<const DispatchEntry> DispatchTable() {
 }
 
 AfterAction RunAction(AppServices& services, MenuSettings& settings, SelectionCode code) {
-  for (const DispatchEntry& entry : kDispatch) {
-    if (code >= entry.first_code && code <= entry.last_code)
-      return entry.handler(services, settings, code);
+  static const Routes routes = BuildRoutes();
+  const auto index = static_cast<std::size_t>(code);
+  if (code < 0 || index >= routes.size()) NoAction(code);
+  const Route& route = routes[index];
+  if (route.command != nullptr) {
+    CommandRunner(services.console, services.interpreter).Perform(route.command->steps);
+    return AfterAction::kMenu;
   }
-  NoAction(code);
+  if (route.handler == nullptr) NoAction(code);
+  return route.handler(services, settings, code);
 }
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "actions/action_tables.hpp"
 #include "app/settings.hpp"
 #include "app_fixture.hpp"
 #include "console/failure.hpp"
@@ -62,16 +63,19 @@ TEST(DispatchTableTest, RangesAreInOrderAndApart) {
   }
 }
 
-// Every item of the catalogue is covered by exactly one range, and its
-// handler has an action for it: the action runs to its end (a refused rename
-// or file is an ActionFailure, which the main loop shows), and only the exit
-// items end the program.
+// Every item of the catalogue is covered by exactly one range or action
+// table entry, and has an action: the action runs to its end (a refused
+// rename or file is an ActionFailure, which the main loop shows), and only
+// the exit items end the program.
 TEST(DispatchTableTest, EveryCatalogueCodeReachesExactlyOneHandler) {
   for (SelectionCode code : CatalogueCodes()) {
     SCOPED_TRACE(testing::Message() << "code " << code);
     int covering = 0;
     for (const DispatchEntry& entry : DispatchTable()) {
       covering += code >= entry.first_code && code <= entry.last_code ? 1 : 0;
+    }
+    for (const ActionTable* table : ActionTables()) {
+      for (const CommandAction& action : *table) covering += action.code == code ? 1 : 0;
     }
     EXPECT_EQ(covering, 1);
     DispatchFixture f;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "actions/actions.hpp"
 #include "console/keys.hpp"
 #include "dos/shell.hpp"
 #include "dos_fixture.hpp"
