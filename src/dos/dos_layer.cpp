@@ -1,6 +1,7 @@
 #include "dos/dos_layer.hpp"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "dos/dos_attributes.hpp"
 #include "dos/shell.hpp"
@@ -27,12 +28,16 @@ DosCommandLayer::DosCommandLayer(DosHost& host, Machine& machine) : DosCommandLa
   session_.machine = &machine;
 }
 
+DosCommandLayer::~DosCommandLayer() = default;
+
 void DosCommandLayer::Run(const std::string& line, Console& console) {
-  dos::Shell shell(session_, host_, console);
+  if (!shell_) shell_ = std::make_unique<dos::Shell>(session_, host_, console);
+  if (&shell_->GetConsole() != &console)
+    throw std::logic_error("the DOS layer runs on the console of its first line");
   if (line.empty()) {
-    shell.Interactive();
+    shell_->Interactive();
   } else {
-    shell.Execute(line);
+    shell_->Execute(line);
   }
 }
 

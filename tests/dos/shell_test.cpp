@@ -90,6 +90,17 @@ TEST_F(ShellTest, APromptChangedByOneActionHoldsAtTheNextShell) {
   EXPECT_EQ(Rows(3)[2], "C:\\work>exit");
 }
 
+// The layer keeps one shell for the run, on the console of its first line; a
+// line brought on another console is a fault of the program, and runs nothing.
+TEST_F(ShellTest, EveryLineRunsOnTheConsoleOfTheFirst) {
+  Run("cd \\");
+  RecordingDisplay other_display;
+  Console other(keys_, other_display, clock_);
+  EXPECT_THROW(Layer().Run("md made", other), std::logic_error);
+  EXPECT_FALSE(fs::exists(c() / "made"));
+  EXPECT_EQ(Shown("ver"), (Lines{"", "Velkarion DOS Version 7.10", "Running on Testix 1.0"}));
+}
+
 TEST_F(ShellTest, PromptCodes) {
   Directory(c() / "DOS");
   Run("cd dos");
