@@ -4,7 +4,13 @@
 _velkarion() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD-1]}
-    local options="--help --version --mute --png-dump --machine --list-machines --report
+    # --name=VALUE: bash splits it into --name, = and the value.
+    if [[ $cur == = ]]; then
+        cur=""
+    elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then
+        prev=${COMP_WORDS[COMP_CWORD-2]}
+    fi
+    local options="-h --help -V --version --mute --png-dump --machine --list-machines --report
                    --colours --mono --window"
     COMPREPLY=()
     case $prev in

@@ -25,6 +25,7 @@
 #include "console/screen.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_utilities.hpp"
 #include "platform/terminal/system_clock.hpp"
@@ -117,12 +118,14 @@ class FuzzHost : public vk::DosHost {
   }
   std::unique_ptr<vk::HostFile> Open(const fs::path& path, vk::FileOpen mode,
                                      std::error_code& error) override {
-    const fs::file_type type = fs::status(path, error).type();
-    const bool new_file = type == fs::file_type::not_found && mode == vk::FileOpen::kWrite;
-    Check(type == fs::file_type::regular || new_file);
+    Check(fs::status(path, error).type() == fs::file_type::regular);
     const int fd = vk::OpenPlainFd(path, mode, error);
     if (fd < 0) return nullptr;
     return std::make_unique<vk::FdFile>(fd);
+  }
+  std::unique_ptr<vk::FileWriter> WriteFile(const fs::path& path, vk::WriteMode mode,
+                                            std::error_code& error) override {
+    return vk::WriteHostFile(path, mode, error);
   }
   void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
                   vk::Console& console) override {

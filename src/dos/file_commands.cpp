@@ -6,6 +6,7 @@
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "dos/commands.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
@@ -71,7 +72,8 @@ bool SplitCopyWords(const std::vector<Word>& words, std::vector<std::string>& so
 
 struct CopySource {
   DosPath directory;
-  DirEntry entry;
+  DirEntry entry;                // its name only, for a device
+  std::optional<Device> device;  // a device typed as the source
 };
 
 class Copier {
@@ -83,10 +85,26 @@ class Copier {
            const std::optional<std::string>& destination);
 
  private:
+  struct Destination {
+    DosPath directory;
+    std::string pattern = "*.*";
+    bool into_directory = true;
+  };
+
   bool Gather(const std::vector<std::string>& source_texts, bool& wildcards);
+  std::optional<Destination> ChooseDestination(const std::optional<std::string>& destination) const;
   void Concatenate(const fs::path& target);
+  void CopyEach(const Destination& to, bool wildcards);
   fs::path HostOf(const CopySource& source) const {
     return drives_.HostPath(source.directory) / source.entry.host_name;
+  }
+  CopyFrom FromOf(const CopySource& source) const {
+    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device};
+  }
+  // Whether `source` is the file `target`.
+  bool Is(const CopySource& source, const fs::path& target) const {
+    std::error_code error;
+    return !source.device && fs::equivalent(HostOf(source), target, error);
   }
 
   Invocation& invocation_;
@@ -98,6 +116,12 @@ class Copier {
 
 bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcards) {
   for (const std::string& text : source_texts) {
+    if (const auto device = DeviceNamed(text)) {
+      DirEntry named;
+      named.name = device->name;
+      sources_.push_back({{}, std::move(named), device});
+      continue;
+    }
     Msg failure{};
     auto spec = ReadFileSpec(drives_, text, failure);
     if (!spec) {
@@ -116,89 +140,105 @@ bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcard
     wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
     for (DirEntry* entry : found) {
       LoadDetails(*entry);  // the copy keeps the source's time
-      sources_.push_back({spec->directory, *entry});
+      sources_.push_back({spec->directory, *entry, std::nullopt});
     }
   }
   return true;
 }
 
 // Several sources into one file, as COPY joins them; when the target is the
-// first source, the others are added to its end.
+// first source, the others are added to its end. Nothing changes unless
+// every source was read whole.
 void Copier::Concatenate(const fs::path& target) {
-  std::error_code error;
-  const bool onto_first = fs::equivalent(HostOf(sources_.front()), target, error);
+  const bool onto_first = Is(sources_.front(), target);
   if (!onto_first && !question_.MayWrite(target)) return;
   const auto output =
-      OpenPlainFile(invocation_.host, target, onto_first ? FileOpen::kAppend : FileOpen::kWrite);
-  if (!output) {
-    invocation_.Say(Msg::kAccessDenied);
-    return;
-  }
+      OpenTarget(invocation_, target, onto_first ? WriteMode::kAppend : WriteMode::kReplace);
+  if (!output) return;
   for (std::size_t i = onto_first ? 1 : 0; i < sources_.size(); ++i) {
-    if (fs::equivalent(HostOf(sources_[i]), target, error)) {
-      invocation_.Say(Msg::kContentLost);  // it was cut to nothing when opened
+    if (Is(sources_[i], target)) {
+      invocation_.Say(Msg::kContentLost);  // DOS cut it to nothing before reading it
       continue;
     }
-    if (!AppendFile(invocation_, *output, HostOf(sources_[i]), sources_[i].entry.name)) break;
+    const auto input = OpenSource(invocation_, FromOf(sources_[i]));
+    if (!input || !CopyBytes(invocation_, *input, *output, FromOf(sources_[i]), target)) return;
   }
-  ++copied_;
+  if (CommitTarget(invocation_, *output, target)) ++copied_;
+}
+
+// Where the copies go: a directory (each file keeps its name, or takes the
+// name a wildcard target gives it) or one file; nullopt after the message
+// when the destination's directory is not there.
+std::optional<Copier::Destination> Copier::ChooseDestination(
+    const std::optional<std::string>& destination) const {
+  Destination chosen{drives_.CurrentDirectory(drives_.Current())};
+  if (!destination) return chosen;
+  Msg failure{};
+  const auto whole = drives_.Resolve(*destination, failure);
+  std::error_code error;
+  if (whole && whole->exists && !DeviceNamed(*destination) &&
+      fs::is_directory(drives_.HostPath(whole->path), error)) {
+    chosen.directory = whole->path;
+    return chosen;
+  }
+  std::string_view directory_part, name_part;
+  Drives::SplitLast(*destination, directory_part, name_part);
+  const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
+  if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
+    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    return std::nullopt;
+  }
+  chosen.directory = parent->path;
+  chosen.pattern = std::string(name_part);
+  chosen.into_directory = HasWildcards(chosen.pattern);
+  return chosen;
+}
+
+// Each source into a file of its own.
+void Copier::CopyEach(const Destination& to, bool wildcards) {
+  const fs::path host_directory = drives_.HostPath(to.directory);
+  const bool keeps_names = to.into_directory && (to.pattern == "*.*" || to.pattern == "*");
+  for (const CopySource& source : sources_) {
+    if (wildcards) invocation_.out.Line(source.entry.name);
+    // A copy that keeps its name keeps the host's spelling, whatever
+    // characters it holds; a name typed must be one DOS takes.
+    const std::string name =
+        to.into_directory ? ApplyPattern(to.pattern, source.entry.name) : to.pattern;
+    const bool valid = to.into_directory ? IsValidPattern(to.pattern) && IsHostName(name)
+                                         : IsValidNewName(name) || DeviceNamed(name);
+    if (!valid) {
+      invocation_.Say(Msg::kAccessDenied);
+      continue;
+    }
+    std::error_code error;
+    const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+    const DirEntry* existing = FindEntry(there, name);
+    const std::string host_name = keeps_names && !source.device
+                                      ? source.entry.host_name
+                                      : (existing ? existing->host_name : Cp437ToHostText(name));
+    const auto time = source.device ? std::nullopt : std::optional(source.entry.modified);
+    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name))
+      ++copied_;
+  }
 }
 
 void Copier::Run(const std::vector<std::string>& source_texts,
                  const std::optional<std::string>& destination) {
   bool wildcards = false;
-  if (!Gather(source_texts, wildcards)) {
+  const auto to = Gather(source_texts, wildcards) ? ChooseDestination(destination) : std::nullopt;
+  if (!to) {
     invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }
-  const bool joining = source_texts.size() > 1;
-  // Where the copies go: a directory (each file keeps its name, or takes the
-  // name a wildcard target gives it) or one file.
-  DosPath directory = drives_.CurrentDirectory(drives_.Current());
-  std::string pattern = "*.*";
-  bool into_directory = true;
-  if (destination) {
-    Msg failure{};
-    const auto whole = drives_.Resolve(*destination, failure);
-    std::error_code error;
-    if (whole && whole->exists && fs::is_directory(drives_.HostPath(whole->path), error)) {
-      directory = whole->path;
-    } else {
-      std::string_view directory_part, name_part;
-      Drives::SplitLast(*destination, directory_part, name_part);
-      const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
-      if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
-        invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
-        invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
-        return;
-      }
-      directory = parent->path;
-      pattern = std::string(name_part);
-      into_directory = HasWildcards(pattern);
-    }
-  }
-  const fs::path host_directory = drives_.HostPath(directory);
-  if (!into_directory && (joining || sources_.size() > 1)) {
+  if (!to->into_directory && (source_texts.size() > 1 || sources_.size() > 1)) {
+    const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
     const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
-    const DirEntry* existing = FindEntry(there, pattern);
+    const DirEntry* existing = FindEntry(there, to->pattern);
     for (const CopySource& source : sources_) invocation_.out.Line(source.entry.name);
-    Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(pattern)));
+    Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(to->pattern)));
   } else {
-    for (const CopySource& source : sources_) {
-      if (wildcards) invocation_.out.Line(source.entry.name);
-      const std::string name = into_directory ? ApplyPattern(pattern, source.entry.name) : pattern;
-      if (!IsValidNewName(name)) {
-        invocation_.Say(Msg::kAccessDenied);
-        continue;
-      }
-      std::error_code error;
-      const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
-      const DirEntry* existing = FindEntry(there, name);
-      const fs::path target =
-          host_directory / (existing ? existing->host_name : Cp437ToHostText(name));
-      if (CopyFile(invocation_, question_, HostOf(source), source.entry, target)) ++copied_;
-    }
+    CopyEach(*to, wildcards);
   }
   invocation_.Say(Msg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
 }

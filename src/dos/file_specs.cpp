@@ -1,5 +1,6 @@
 #include "dos/file_specs.hpp"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "console/cp437.hpp"
@@ -56,19 +57,30 @@ std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidd
 std::unique_ptr<HostFile> OpenPlainFile(DosHost& host, const fs::path& path, FileOpen mode) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
-  const bool may_create = mode == FileOpen::kWrite && status.type() == fs::file_type::not_found;
-  if (!fs::is_regular_file(status) && !may_create) return nullptr;
+  if (!fs::is_regular_file(status)) return nullptr;
   return host.Open(path, mode, error);
 }
 
+namespace {
+
+bool HasOnlyNameCharacters(std::string_view name, std::string_view refused) {
+  return std::none_of(name.begin(), name.end(), [refused](char c) {
+    return static_cast<unsigned char>(c) < 32 || refused.find(c) != std::string_view::npos;
+  });
+}
+
+}  // namespace
+
 bool IsValidNewName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
-      return false;
-  }
-  return true;
+  return IsHostName(name) && HasOnlyNameCharacters(name, "\\/:*?\"<>|");
+}
+
+bool IsValidPattern(std::string_view pattern) {
+  return !pattern.empty() && HasOnlyNameCharacters(pattern, "\\/:\"<>|");
+}
+
+bool IsHostName(std::string_view name) {
+  return !name.empty() && name != "." && name != "..";
 }
 
 }  // namespace vk::dos

@@ -44,5 +44,10 @@ std::unique_ptr<HostFile> OpenPlainFile(DosHost& host, const std::filesystem::pa
 // Whether a typed name can be a host file name: no wildcard, separator or
 // character DOS refuses in a name.
 bool IsValidNewName(std::string_view name);
+// The same for a typed target pattern, whose wildcards are allowed.
+bool IsValidPattern(std::string_view pattern);
+// Whether a name made from a host name (by a wildcard target) can name a
+// file in a directory: not empty, "." or "..".
+bool IsHostName(std::string_view name);
 
 }  // namespace vk::dos

@@ -30,6 +30,9 @@ enum class Msg {
   kContentLost,
   kWriteFault,
   kReadFault,
+  kDeviceWriteFault,  // device
+  kDeviceReadFault,   // device
+  kAmbiguousName,     // name as typed
   kAllFilesDeleted,
   kAreYouSure,
   kOverwrite,    // target

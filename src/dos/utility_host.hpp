@@ -93,14 +93,15 @@ class DosUtilityHost {
   virtual std::optional<std::uint64_t> FileSystemOf(const std::filesystem::path& path) = 0;
 
   // Makes the directories `parts` beneath `root`, going only through real
-  // directories (never a symbolic link), and creates or cuts to nothing the
-  // plain file `name` in the last one, not following a link there either.
-  // nullptr when any step is refused, `error` saying why.
-  virtual std::unique_ptr<HostFile> CreateBeneath(const std::filesystem::path& root,
-                                                  const std::vector<std::string>& parts,
-                                                  const std::string& name,
-                                                  std::error_code& error) = 0;
-  // The same walk as CreateBeneath, making the directories only.
+  // directories (never a symbolic link), and gives the writer (as
+  // DosHost::WriteFile's, kReplace) of the plain file `name` in the last one,
+  // refusing a link there too. nullptr when any step is refused, `error`
+  // saying why.
+  virtual std::unique_ptr<FileWriter> WriteBeneath(const std::filesystem::path& root,
+                                                   const std::vector<std::string>& parts,
+                                                   const std::string& name,
+                                                   std::error_code& error) = 0;
+  // The same walk as WriteBeneath, making the directories only.
   virtual bool MakeDirectoriesBeneath(const std::filesystem::path& root,
                                       const std::vector<std::string>& parts,
                                       std::error_code& error) = 0;

@@ -144,8 +144,8 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     for (const std::string& part : item.parts) from_path /= part;
     from_path /= item.kept.host_name;
     invocation_.out.Line(shown + item.kept.name);
-    if (CopyFile(invocation_, question_, from_path, item.kept,
-                 into_file_ ? target_ : directory / item.kept.host_name))
+    if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt},
+                 item.kept.modified, into_file_ ? target_ : directory / item.kept.host_name))
       ++copied_;
   }
   Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});

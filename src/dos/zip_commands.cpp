@@ -11,7 +11,6 @@
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "dos/dos_host.hpp"
-#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
 #include "dos/text_format.hpp"
@@ -402,23 +401,22 @@ void Unzipper::Extract(std::size_t index) {
   path /= name;
   if (!MayReplace(path, shown)) return;
   Say(invocation_, entry.method == 0 ? UtilMsg::kZipExtracting : UtilMsg::kZipInflating, {shown});
-  auto file = host.CreateBeneath(root_, *parts, name, error);
+  auto file = host.WriteBeneath(root_, *parts, name, error);
   if (!file) return skip(error.message());
   std::string failure;
-  const bool done = WriteWholeOrRemove(std::move(file), path, [&](HostFile& target) {
-    return ReadWhole(
-        invocation_, reader_, index,
-        [&target](std::string_view bytes) {
-          return target.Write(std::span<const char>(bytes.data(), bytes.size()));
-        },
-        failure);
-  });
-  if (!done) return skip(failure.empty() ? "cannot be written" : failure);
+  const bool whole = ReadWhole(
+      invocation_, reader_, index,
+      [&file](std::string_view bytes) {
+        return file->Write(std::span<const char>(bytes.data(), bytes.size()));
+      },
+      failure);
+  // Unless the entry was read and written whole, the file it would replace
+  // stays as it was.
+  if (!whole) return skip(failure.empty() ? "cannot be written" : failure);
+  file->KeepTime(
+      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.modified)));
+  if (!file->Commit(error)) return skip(error.message());
   written_ += entry.size;
-  fs::last_write_time(
-      path,
-      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.modified)),
-      error);
 }
 
 }  // namespace

@@ -2,25 +2,23 @@
 
 #include <atomic>
 
+#include "platform/dos/file_writer.hpp"
+
 namespace vk::test {
 
 namespace {
 
 class PlainFile : public HostFile {
  public:
-  explicit PlainFile(std::fstream stream) : stream_(std::move(stream)) {}
+  explicit PlainFile(std::ifstream stream) : stream_(std::move(stream)) {}
   std::ptrdiff_t Read(std::span<char> buffer) override {
     stream_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (stream_.bad()) return -1;
     return static_cast<std::ptrdiff_t>(stream_.gcount());
   }
-  bool Write(std::span<const char> bytes) override {
-    stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(stream_);
-  }
 
  private:
-  std::fstream stream_;
+  std::ifstream stream_;
 };
 
 std::time_t LocalSeconds(int year, int month, int day, int hour, int minute) {
@@ -40,22 +38,43 @@ std::unique_ptr<HostFile> FakeDosHost::Open(const fs::path& path, FileOpen mode,
                                             std::error_code& error) {
   const fs::file_type type = fs::status(path, error).type();
   opened.push_back({path, type, mode});
-  if (type != fs::file_type::regular &&
-      (type != fs::file_type::not_found || mode != FileOpen::kWrite)) {
+  if (type != fs::file_type::regular) {
     error = std::make_error_code(std::errc::operation_not_permitted);
     return nullptr;
   }
-  std::ios::openmode how = std::ios::binary;
-  if (mode == FileOpen::kRead) how |= std::ios::in;
-  if (mode == FileOpen::kWrite) how |= std::ios::out | std::ios::trunc;
-  if (mode == FileOpen::kAppend) how |= std::ios::out | std::ios::app;
-  std::fstream stream(path, how);
+  std::ifstream stream(path, std::ios::binary);
   if (!stream.is_open()) {
     error = std::make_error_code(std::errc::permission_denied);
     return nullptr;
   }
   error.clear();
   return std::make_unique<PlainFile>(std::move(stream));
+}
+
+// The host's writer on a disk with only `room` bytes left.
+class FullDiskWriter : public FileWriter {
+ public:
+  FullDiskWriter(std::unique_ptr<FileWriter> writer, std::uint64_t& room)
+      : writer_(std::move(writer)), room_(room) {}
+  bool Write(std::span<const char> bytes) override {
+    if (bytes.size() > room_) return false;
+    room_ -= bytes.size();
+    return writer_->Write(bytes);
+  }
+  void KeepTime(fs::file_time_type time) override { writer_->KeepTime(time); }
+  bool Commit(std::error_code& error) override { return writer_->Commit(error); }
+
+ private:
+  std::unique_ptr<FileWriter> writer_;
+  std::uint64_t& room_;
+};
+
+std::unique_ptr<FileWriter> FakeDosHost::WriteFile(const fs::path& path, WriteMode mode,
+                                                   std::error_code& error) {
+  written.push_back({path, mode});
+  auto writer = WriteHostFile(path, mode, error);
+  if (!writer || !room) return writer;
+  return std::make_unique<FullDiskWriter>(std::move(writer), *room);
 }
 
 DosFixture::DosFixture() {

@@ -38,7 +38,14 @@ class FakeDosHost : public DosHost {
   std::vector<DosDrive> drives;
   std::map<char, VolumeId> volumes;
   std::map<char, std::uint64_t> free_bytes;
-  std::vector<OpenedFile> opened;
+  std::vector<OpenedFile> opened;  // for reading
+  struct Written {
+    fs::path path;
+    WriteMode mode;
+  };
+  std::vector<Written> written;  // writers asked for
+  // Set: the disk takes only this many bytes more, then writes fail.
+  std::optional<std::uint64_t> room;
   struct ProgramRun {
     fs::path path;
     std::vector<std::string> arguments;
@@ -66,6 +73,8 @@ class FakeDosHost : public DosHost {
   }
   std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
                                  std::error_code& error) override;
+  std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,
+                                        std::error_code& error) override;
   void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
                   Console& console) override {
     programs.push_back({path, arguments, fs::current_path()});

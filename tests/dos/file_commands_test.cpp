@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
+
 #include "dos_fixture.hpp"
 
 namespace vk::test {
@@ -174,6 +176,85 @@ TEST_F(FileCommandsTest, CtrlCStopsACopyAndRemovesWhatWasWritten) {
   keys().Type("\x03");
   EXPECT_EQ(Shown("copy big.bin half.bin"), Lines{"^C"});
   EXPECT_FALSE(fs::exists(c() / "half.bin"));
+  EXPECT_TRUE(keys().Empty());
+}
+
+// A copy onto a file that fails or is stopped on the way (Ctrl-C, a full
+// disk) leaves the old file whole and no partial file beside it; so does a
+// join, and an append onto the first source is cut back.
+TEST_F(FileCommandsTest, AFailedOrInterruptedOverwriteKeepsTheOldFile) {
+  File(c() / "big.bin", std::string(300 * 1024, 'b'));
+  File(c() / "old.bin", "old");
+  const auto names = [this] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(c())) found.insert(entry.path().filename());
+    return found;
+  };
+  const std::set<std::string> before = names();
+  keys().Type("\x03");
+  EXPECT_EQ(Shown("copy /y big.bin old.bin"), Lines{"^C"});
+  EXPECT_EQ(Read(c() / "old.bin"), "old");
+  EXPECT_EQ(names(), before);
+
+  host_.room = 100 * 1024;
+  EXPECT_EQ(Shown("copy /y big.bin old.bin"),
+            (Lines{"Write fault - big.bin", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "old.bin"), "old");
+  EXPECT_EQ(Shown("copy old.bin+big.bin joined.bin"),
+            (Lines{"old.bin", "big.bin", "Write fault - big.bin", "        0 file(s) copied"}));
+  EXPECT_EQ(Shown("copy old.bin+big.bin"),
+            (Lines{"old.bin", "big.bin", "Write fault - big.bin", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "old.bin"), "old");
+  EXPECT_EQ(names(), before);
+}
+
+// NUL, CON and the ports, in any case, with an extension or a colon, in any
+// directory, are devices and never files; a host file of such a name is
+// left alone.
+TEST_F(FileCommandsTest, DeviceNamesAreDevicesNotFiles) {
+  File(c() / "a.txt", "alpha\r\nbeta\r\n");
+  File(c() / "Nul.txt", "keep");
+  Directory(c() / "sub");
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"copy a.txt nul", {"        1 file(s) copied"}},
+      {"copy a.txt NUL.TXT", {"        1 file(s) copied"}},
+      {"copy a.txt sub\\Nul", {"        1 file(s) copied"}},
+      {"copy a.txt nul:", {"        1 file(s) copied"}},
+      {"copy a.txt c:\\sub\\nul.dat", {"        1 file(s) copied"}},
+      {"copy a.txt prn", {"Write fault error writing device PRN", "        0 file(s) copied"}},
+      {"copy a.txt LPT1:", {"Write fault error writing device LPT1", "        0 file(s) copied"}},
+      {"copy a.txt com3.log",
+       {"Write fault error writing device COM3", "        0 file(s) copied"}},
+      {"copy a.txt Aux", {"Write fault error writing device AUX", "        0 file(s) copied"}},
+      {"copy a.txt con", {"alpha", "beta", "        1 file(s) copied"}},
+      {"copy a.txt+a.txt nul", {"a.txt", "a.txt", "        1 file(s) copied"}},
+      {"copy nul empty.txt", {"        1 file(s) copied"}},
+      {"copy aux x.txt", {"Read fault error reading device AUX", "        0 file(s) copied"}},
+  };
+  for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_EQ(Read(c() / "Nul.txt"), "keep");
+  EXPECT_EQ(Read(c() / "empty.txt"), "");
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(c()))
+    files.insert(entry.path().lexically_relative(c()));
+  EXPECT_EQ(files, (std::set<std::string>{"Nul.txt", "a.txt", "empty.txt", "sub"}));
+}
+
+// COPY CON reads the keyboard a line at a time, echoing, until a line that
+// holds Ctrl-Z (or F6) is entered; Ctrl-C leaves no file.
+TEST_F(FileCommandsTest, CopyConReadsTheKeyboardUntilCtrlZ) {
+  keys().Line("hello").Type("wor").Press("\x1a").Type("ld").Enter();
+  EXPECT_EQ(Shown("copy con new.txt"), (Lines{"hello", "wor^Z", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "new.txt"), "hello\r\nwor");
+  keys().Type("ab").Press("\b").Press(std::string("\0@", 2)).Enter();  // F6
+  EXPECT_EQ(Shown("copy con short.txt"), (Lines{"a^Z", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "short.txt"), "a");
+  keys().Line("kept?").Type("abc").Press("\x03");
+  EXPECT_EQ(Shown("copy con gone.txt"), (Lines{"kept?", "abc^C"}));
+  EXPECT_FALSE(fs::exists(c() / "gone.txt"));
+  std::set<std::string> files;  // and nothing half made
+  for (const auto& entry : fs::directory_iterator(c())) files.insert(entry.path().filename());
+  EXPECT_EQ(files, (std::set<std::string>{"new.txt", "short.txt"}));
   EXPECT_TRUE(keys().Empty());
 }
 

@@ -331,9 +331,7 @@ TEST_F(MenuLinesTest, EveryItemDoesItsJobOrAnswersInOneLine) {
   EXPECT_TRUE(fs::is_empty(c() / "work" / "trash"));
   EXPECT_TRUE(host_.programs.empty());
   for (const OpenedFile& opened : host_.opened) {
-    EXPECT_TRUE(opened.type == fs::file_type::regular ||
-                (opened.type == fs::file_type::not_found && opened.mode == FileOpen::kWrite))
-        << opened.path;
+    EXPECT_EQ(opened.type, fs::file_type::regular) << opened.path;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/interpreter/child_run.hpp"
 #include "platform/terminal/system_clock.hpp"
@@ -114,6 +115,11 @@ std::unique_ptr<HostFile> HostDos::Open(const fs::path& path, FileOpen mode,
   const int fd = OpenPlainFd(path, mode, error);
   if (fd < 0) return nullptr;
   return std::make_unique<FdFile>(fd);
+}
+
+std::unique_ptr<FileWriter> HostDos::WriteFile(const fs::path& path, WriteMode mode,
+                                               std::error_code& error) {
+  return WriteHostFile(path, mode, error);
 }
 
 void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,

@@ -23,6 +23,8 @@ class HostDos : public DosHost {
   std::string EnvironmentValue(const std::string& name) override;
   std::unique_ptr<HostFile> Open(const std::filesystem::path& path, FileOpen mode,
                                  std::error_code& error) override;
+  std::unique_ptr<FileWriter> WriteFile(const std::filesystem::path& path, WriteMode mode,
+                                        std::error_code& error) override;
   void RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
                   Console& console) override;
 

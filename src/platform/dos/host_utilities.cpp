@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 
 namespace vk {
@@ -34,26 +35,6 @@ bool IsPlainPart(const std::string& part) {
   return !part.empty() && part != "." && part != ".." &&
          part.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
-
-// Holds a descriptor until it is handed on.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void Reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Walks from `root` down through `parts`, making what is missing; each step
 // opens a real directory only (O_NOFOLLOW), so no link can lead elsewhere.
@@ -126,39 +107,17 @@ bool HostUtilities::MakeDirectoriesBeneath(const fs::path& root,
   return WalkBeneath(root, parts, at, error);
 }
 
-std::unique_ptr<HostFile> HostUtilities::CreateBeneath(const fs::path& root,
-                                                       const std::vector<std::string>& parts,
-                                                       const std::string& name,
-                                                       std::error_code& error) {
+std::unique_ptr<FileWriter> HostUtilities::WriteBeneath(const fs::path& root,
+                                                        const std::vector<std::string>& parts,
+                                                        const std::string& name,
+                                                        std::error_code& error) {
   Descriptor at;
   if (!WalkBeneath(root, parts, at, error)) return nullptr;
   if (!IsPlainPart(name)) {
     error = std::make_error_code(std::errc::invalid_argument);
     return nullptr;
   }
-  // What is there already is looked at first: only a plain file is opened.
-  struct stat before {};
-  const bool exists = fstatat(at.Get(), name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && !S_ISREG(before.st_mode)) {
-    error = std::make_error_code(std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  Descriptor file(openat(at.Get(), name.c_str(),
-                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                         0666));
-  struct stat after {};
-  if (file.Get() < 0 || fstat(file.Get(), &after) != 0 || !S_ISREG(after.st_mode) ||
-      (exists && (after.st_dev != before.st_dev || after.st_ino != before.st_ino))) {
-    error = file.Get() < 0 ? LastError() : std::make_error_code(std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-  if (ftruncate(file.Get(), 0) != 0) {
-    error = LastError();
-    return nullptr;
-  }
-  error.clear();
-  return std::make_unique<FdFile>(file.Release());
+  return WriteFileIn(std::move(at), name, WriteMode::kReplace, error);
 }
 
 }  // namespace vk

@@ -16,9 +16,10 @@ class HostUtilities : public DosUtilityHost {
                          std::string_view value) override;
   std::optional<DriveFigures> Figures(const std::filesystem::path& root) override;
   std::optional<std::uint64_t> FileSystemOf(const std::filesystem::path& path) override;
-  std::unique_ptr<HostFile> CreateBeneath(const std::filesystem::path& root,
-                                          const std::vector<std::string>& parts,
-                                          const std::string& name, std::error_code& error) override;
+  std::unique_ptr<FileWriter> WriteBeneath(const std::filesystem::path& root,
+                                           const std::vector<std::string>& parts,
+                                           const std::string& name,
+                                           std::error_code& error) override;
   bool MakeDirectoriesBeneath(const std::filesystem::path& root,
                               const std::vector<std::string>& parts,
                               std::error_code& error) override;

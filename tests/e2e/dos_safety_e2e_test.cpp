@@ -1,0 +1,131 @@
+// The built-in DOS layer's writes through the real binary: a copy stopped by
+// a signal that ends the program (kill, the terminal closing) or by a full
+// disk (the file-size limit) leaves the file it was to replace whole and no
+// partial file beside it, and a device name is never a file.
+
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "e2e/harness.hpp"
+
+namespace vk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
+
+std::set<std::string> NamesIn(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename());
+  return names;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The DOS prompt of "Shell to Dos", the program working in its own
+// temporary directory.
+void OpenPrompt(Program& program) {
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("x1");
+  ASSERT_TRUE(program.WaitForText(">")) << program.Screen().ScreenText();
+}
+
+// Waits until a file whose name begins with `prefix` is made in `directory`.
+bool WaitForCreation(int watcher, std::string_view prefix) {
+  std::array<char, 4096> events{};
+  for (int tries = 0; tries < 1000; ++tries) {
+    const ssize_t got = read(watcher, events.data(), events.size());
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0 && std::string_view(event->name).starts_with(prefix)) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
+struct SignalCase {
+  const char* name;
+  bool hang_up;  // the terminal closes; otherwise SIGTERM is sent
+  bool onto_existing;
+};
+
+// The copy is of a large sparse file, so it is still writing when the
+// signal comes: the signal is sent the moment its temporary file appears.
+TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
+  const SignalCase cases[] = {
+      {"kill, new file", false, false},
+      {"kill, onto a file", false, true},
+      {"terminal closed, onto a file", true, true},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(LaunchOptions().Environment("COMSPEC", ""));
+    const fs::path here = program.WorkingDirectory();
+    { std::ofstream big(here / "big.bin"); }
+    fs::resize_file(here / "big.bin", std::uintmax_t{4} << 30);
+    if (c.onto_existing) std::ofstream(here / "out.bin") << "old contents";
+    OpenPrompt(program);
+    const std::set<std::string> before = NamesIn(here);
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_CREATE), 0);
+    program.Type("copy /y big.bin out.bin\r");
+    const bool started = WaitForCreation(watcher, ".out.bin.");
+    close(watcher);
+    ASSERT_TRUE(started) << program.Screen().ScreenText();
+    if (c.hang_up) {
+      program.CloseTerminal();
+    } else {
+      program.Signal(SIGTERM);
+    }
+    const auto status = program.WaitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->signal, c.hang_up ? SIGHUP : SIGTERM);
+    EXPECT_EQ(NamesIn(here), before);
+    if (c.onto_existing) {
+      EXPECT_EQ(Read(here / "out.bin"), "old contents");
+    }
+  }
+}
+
+// The file-size limit stands for a full disk: "Write fault", and the file
+// that was to be replaced is as it was.
+TEST(DosSafetyE2eTest, AWriteFaultKeepsTheOldFileAndNoDeviceBecomesAFile) {
+  Program program(LaunchOptions().Environment("COMSPEC", "").FileSizeLimit(64 * 1024));
+  const fs::path here = program.WorkingDirectory();
+  std::ofstream(here / "big.bin") << std::string(300 * 1024, 'b');
+  std::ofstream(here / "old.bin") << "old contents";
+  OpenPrompt(program);
+  const std::set<std::string> before = NamesIn(here);
+  program.Type("copy /y big.bin old.bin\r");
+  ASSERT_TRUE(program.WaitForText("Write fault - big.bin")) << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForText("0 file(s) copied")) << program.Screen().ScreenText();
+  EXPECT_EQ(Read(here / "old.bin"), "old contents");
+  program.Type("copy big.bin nul\r");
+  ASSERT_TRUE(program.WaitForText("1 file(s) copied")) << program.Screen().ScreenText();
+  program.Type("copy big.bin Lpt1\r");
+  ASSERT_TRUE(program.WaitForText("Write fault error writing device LPT1"))
+      << program.Screen().ScreenText();
+  program.Type("exit\r");
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  EXPECT_EQ(NamesIn(here), before);
+  program.Type(keys::kEsc);
+  EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+}  // namespace
+}  // namespace vk::e2e
