@@ -11,7 +11,7 @@ _velkarion() {
         prev=${COMP_WORDS[COMP_CWORD-2]}
     fi
     local options="-h --help -V --version --mute --png-dump --machine --list-machines --report
-                   --colours --mono --window"
+                   --check-options --colours --mono --window"
     COMPREPLY=()
     case $prev in
         --machine)
@@ -34,7 +34,7 @@ _velkarion() {
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
-        --report)
+        --report|--check-options)
             # An optional FILE, or the next option.
             if [[ $cur != -* ]]; then
                 compopt -o filenames 2>/dev/null

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/options_file.hpp"
 #include "app/replace_file.hpp"
 #include "app/settings_location.hpp"
 #include "app/system_report.hpp"
@@ -57,7 +58,9 @@ struct Options {
   bool list_machines = false;
   bool report = false;
   std::string report_file;  // empty or "-": standard output
-  std::string colours;      // a --colours value, checked after parsing
+  bool check_options = false;
+  std::string options_file;  // empty: the one the program reads
+  std::string colours;       // a --colours value, checked after parsing
   bool mono = false;
   bool window = false;
 };
@@ -90,6 +93,11 @@ constexpr OptionSpec kOptions[] = {
        o.report = true;
        o.report_file = value;
      }},
+    {0, "check-options", "[FILE]", "check the options file (or FILE), exit 0 if good",
+     [](Options& o, std::string_view value) {
+       o.check_options = true;
+       o.options_file = value;
+     }},
     {0, "png-dump", "FILE", "write the colour viewer's last picture as a PNG",
      [](Options& o, std::string_view value) { o.png_dump = value; }},
     {0, "colours", "DEPTH", "16, 256 or 24bit colours, whatever the terminal says",
@@ -115,8 +123,10 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the command items' interpreter; unset or empty: built-in"},
     {"DISPLAY", "the display of --window; with no terminal, it opens there"},
-    {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat (default ~/.config)"},
+    {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat, options.ini (default ~/.config)"},
 };
+
+constexpr std::size_t kHelpColumn = 24;  // the width of the options' names in --help
 
 void PrintUsage() {
   std::printf("Usage: %s [OPTION]...\n", kProgram.data());
@@ -129,7 +139,9 @@ void PrintUsage() {
     } else if (!option.argument.empty()) {
       left += "=" + std::string(option.argument);
     }
-    std::printf("  %-24s %s\n", left.c_str(), option.help.data());
+    // A name too long for the column has its help on the next line.
+    if (left.size() > kHelpColumn) left += "\n  " + std::string(kHelpColumn, ' ');
+    std::printf("  %-*s %s\n", static_cast<int>(kHelpColumn), left.c_str(), option.help.data());
   }
   std::printf("\nEnvironment:\n");
   for (const EnvironmentSpec& variable : kEnvironment)
@@ -226,6 +238,14 @@ std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
   return vk::ParseColourDepth(options.colours);
 }
 
+// Where the program's own files live: the settings directory of
+// XDG_CONFIG_HOME or HOME, and the current directory.
+vk::SettingsLocation HostSettingsLocation() {
+  const char* xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+  return {vk::SettingsDirectoryFor(xdg_config_home != nullptr ? xdg_config_home : "",
+                                   vk::HomeDirectory())};
+}
+
 // Lines for standard error once the terminal is given back: before, the
 // picture would hide them.
 using Notes = std::vector<std::string>;
@@ -248,14 +268,7 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
   vk::ChosenInterpreter interpreter(machine);
-  const char* xdg_config_home = std::getenv("XDG_CONFIG_HOME");
-  vk::AppServices services{
-      console,
-      sound,
-      interpreter,
-      machine,
-      {vk::SettingsDirectoryFor(xdg_config_home != nullptr ? xdg_config_home : "",
-                                vk::HomeDirectory())}};
+  vk::AppServices services{console, sound, interpreter, machine, HostSettingsLocation()};
   return vk::RunApplication(services);
 }
 
@@ -278,6 +291,26 @@ int RunOnTerminal(const Options& options, vk::Machine& machine, Notes& notes) {
       vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
   vk::TerminalKeys keys(session, display, terminal);
   return RunOn(options, machine, keys, display, notes);
+}
+
+// Every problem of the options file, each with its line; 2 when there is
+// any, or when the file cannot be read.
+int CheckOptions(const Options& options) {
+  const std::filesystem::path path =
+      options.options_file.empty()
+          ? vk::ChooseSettingsFile(HostSettingsLocation(), vk::kOptionsFileRule)
+          : std::filesystem::path(options.options_file);
+  const std::optional<vk::UserOptions> read = vk::ReadOptionsFile(path);
+  if (!read) {
+    std::fprintf(stderr, "%s: %s: no such file\n", kProgram.data(), path.c_str());
+    return kUsageError;
+  }
+  for (const vk::OptionsProblem& problem : read->problems)
+    std::printf("%s\n", vk::ProblemText(path.string(), problem).c_str());
+  if (!read->problems.empty()) return kUsageError;
+  std::printf("%s: no problems, %zu of %zu slots filled\n", path.c_str(), read->actions.size(),
+              vk::OptionSlots().size());
+  return 0;
 }
 
 int ListMachines() {
@@ -356,6 +389,7 @@ int main(int argc, char** argv) {
   if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
   if (options.list_machines) return Finished(ListMachines());
+  if (options.check_options) return Finished(CheckOptions(options));
   if (std::string why; !options.png_dump.empty() && !vk::PngLibraryAvailable(why)) {
     std::fprintf(stderr, "%s: --png-dump needs the PNG library: %s\n", kProgram.data(),
                  why.c_str());

@@ -28,13 +28,15 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // The names a --help section gives ("Options:": each line's long option
-// without its value, "Environment:": each line's first word).
+// without its value, "Environment:": each line's first word). A help text
+// continued on the next line, under the texts, names nothing.
 std::vector<std::string> HelpSection(const std::string& help, const std::string& heading) {
   std::istringstream lines(help.substr(help.find(heading) + heading.size()));
   std::vector<std::string> words;
   std::string line;
   std::getline(lines, line);
   while (std::getline(lines, line) && line.starts_with("  ")) {
+    if (line.starts_with("                   ")) continue;
     std::istringstream row(line);
     std::string word;
     while (row >> word && word.starts_with("-") && !word.starts_with("--")) {
@@ -124,12 +126,14 @@ TEST(DocsTest, CompletionOffersOptionsProfilesDepthsAndFiles) {
       {{"--report", ""}, {"my.json"}},
       {{"--report", "--li"}, {"--list-machines"}},
       {{"--png-dump", "m"}, {"my.json"}},
+      {{"--check-options", ""}, {"my.json"}},
+      {{"--ch"}, {"--check-options"}},
       {{"--colours", "="}, {"16", "256", "24bit"}},  // --colours=
       {{"--colours", "=", "2"}, {"256", "24bit"}},
       {{"--machine", "=", "at"}, {"at-286-xms"}},
       {{"-"},
        {"-h", "-V", "--help", "--version", "--mute", "--png-dump", "--machine", "--list-machines",
-        "--report", "--colours", "--mono", "--window"}},
+        "--report", "--check-options", "--colours", "--mono", "--window"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words.front() + " " + c.words.back());
