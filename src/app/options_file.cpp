@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxPrompts = 3;
+constexpr std::size_t kMaxPrompts = 3;
 constexpr std::size_t kMaxQuoted = 20;  // characters of a name quoted in a problem
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -112,7 +112,12 @@ std::optional<std::string> Cp437Value(std::string_view raw, bool utf8, std::stri
     std::size_t length = 1;
     if (code >= 0x80 && utf8) {
       char32_t ch = 0;
-      length = static_cast<std::size_t>(DecodeUtf8Sequence(raw.substr(i), ch));
+      const int decoded = DecodeUtf8Sequence(raw.substr(i), ch);
+      if (decoded <= 0) {  // the file was found UTF-8 throughout: not reached
+        problem = "not UTF-8";
+        return std::nullopt;
+      }
+      length = static_cast<std::size_t>(decoded);
       const int mapped = UnicodeToCp437(ch);
       if (mapped < 0) {
         problem = "character " + HexCode(ch) + " is not in code page 437";
@@ -137,6 +142,7 @@ struct Draft {
   // Keys given, well or not: a faulty one is reported once, not missed too.
   bool has_label = false;
   bool has_run = false;
+  std::size_t asks = 0;
   bool has_clear = false;
   bool has_pause = false;
   bool bad = false;
@@ -253,14 +259,13 @@ class OptionsParser {
   }
 
   bool Ask(std::string_view raw, std::string& problem) {
-    std::vector<std::string>& prompts = current_->action.prompts;
-    if (prompts.size() == kMaxPrompts) return Fail(problem, "more than three ask lines");
+    if (++current_->asks > kMaxPrompts) return Fail(problem, "more than three ask lines");
     std::optional<std::string> prompt = Cp437Value(raw, utf8_, problem);
     if (!prompt) return false;
     if (prompt->empty()) return Fail(problem, "ask is empty");
     if (prompt->size() > kMaxPromptLength)
       return Fail(problem, "ask longer than " + std::to_string(kMaxPromptLength) + " characters");
-    prompts.push_back(std::move(*prompt));
+    current_->action.prompts.push_back(std::move(*prompt));
     return true;
   }
 
@@ -290,7 +295,7 @@ class OptionsParser {
         continue;
       }
       const int answer = next - '0';
-      if (answer < 1 || answer > kMaxPrompts)
+      if (answer < 1 || static_cast<std::size_t>(answer) > kMaxPrompts)
         return Fail(problem, Concat({"%", std::string(1, next), " is not an answer (%1 %2 %3)"}));
       line.push_back({"", answer});
       highest = std::max(highest, answer);
@@ -344,7 +349,7 @@ class OptionsParser {
     const std::string name = Concat({"[", SlotName(draft.action.code), "]"});
     if (!draft.has_label) Flag(draft, draft.section_line, name + " has no label");
     if (!draft.has_run) Flag(draft, draft.section_line, name + " has no run line");
-    const std::size_t asked = draft.action.prompts.size();
+    const std::size_t asked = draft.asks;
     for (const auto& [line, highest] : draft.answers_named) {
       if (static_cast<std::size_t>(highest) > asked) {
         Flag(draft, line,

@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// FIND's exit codes, for IF ERRORLEVEL.
+constexpr int kFindFound = 0;
+constexpr int kFindNotFound = 1;
+constexpr int kFindFailed = 2;  // wrong switches or words, nothing searched
+
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // Lines longer than this are searched in pieces of this length, so memory
 // stays bounded on a file without line ends.
@@ -32,9 +37,10 @@ bool Holds(std::string_view line, const FindOptions& options) {
   return Upper(line).find(Upper(options.text)) != std::string::npos;
 }
 
-// Searches one file; false when it could not be read (the message is shown).
+// Searches one file, adding its matching lines to `found`; false when it
+// could not be read (the message is shown).
 bool Search(Invocation& invocation, const FindOptions& options, const fs::path& path,
-            const std::string& heading) {
+            const std::string& heading, std::uint64_t& found) {
   const auto file = OpenPlainFile(invocation.host, path, FileOpen::kRead);
   if (!file) {
     invocation.Say(Msg::kAccessDenied);
@@ -68,6 +74,7 @@ bool Search(Invocation& invocation, const FindOptions& options, const fs::path& 
       break;
   }
   decoder.Finish();
+  found += matches;
   if (options.count) {
     invocation.out.Line();
     Say(invocation, UtilMsg::kFindCount, {heading, std::to_string(matches)});
@@ -78,6 +85,7 @@ bool Search(Invocation& invocation, const FindOptions& options, const fs::path& 
 }  // namespace
 
 void RunFind(Invocation& invocation) {
+  invocation.session.errorlevel = kFindFailed;
   if (!invocation.OnlySwitches({"V", "C", "N", "I"})) return;
   const std::vector<Word>& words = invocation.args.words;
   if (words.empty() || !words.front().quoted) {
@@ -95,6 +103,8 @@ void RunFind(Invocation& invocation) {
     return;
   }
   const Drives& drives = invocation.session.drives;
+  std::uint64_t found_lines = 0;
+  bool searched = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& typed = words[i].text;
     Msg failure{};
@@ -113,10 +123,11 @@ void RunFind(Invocation& invocation) {
     std::string_view directory_part, name_part;
     Drives::SplitLast(typed, directory_part, name_part);
     for (const DirEntry* entry : found) {
-      Search(invocation, options, drives.HostPath(spec->directory) / entry->host_name,
-             Upper(std::string(directory_part) + entry->name));
+      searched |= Search(invocation, options, drives.HostPath(spec->directory) / entry->host_name,
+                         Upper(std::string(directory_part) + entry->name), found_lines);
     }
   }
+  if (searched) invocation.session.errorlevel = found_lines > 0 ? kFindFound : kFindNotFound;
 }
 
 }  // namespace vk::dos

@@ -72,6 +72,11 @@ enum class Msg {
   kNestedTooDeep,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
+  kTerminateBatch,
+  kLabelNotFound,
+  kBatchMissing,
+  kBatchTooDeep,
+  kForNested,
 };
 
 // The text of `id` with each %s replaced by the next of `fields`.

@@ -18,6 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// XCOPY's exit codes, for IF ERRORLEVEL.
+constexpr int kXcopyDone = 0;
+constexpr int kXcopyNoFiles = 1;
+constexpr int kXcopyStopped = 2;     // Ctrl-C
+constexpr int kXcopyNotStarted = 4;  // a wrong path, drive or target
+constexpr int kXcopyWriteError = 5;  // a file could not be copied
+
 constexpr std::size_t kMaxDepth = 128;
 
 // One file to copy, or with /E one directory to make: where it lies below
@@ -110,6 +117,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
   const fs::path source = drives_.HostPath(spec->directory);
   Gather(source, spec->entries, spec->pattern, {}, 0);
   if (items_.empty()) {
+    invocation_.session.errorlevel = kXcopyNoFiles;
     invocation_.Say(Msg::kFileNotFoundNamed, {spec->pattern});
     Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
     return;
@@ -131,6 +139,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     Drives::SplitLast(source_text, directory_part, name_part);
     prefix = std::string(directory_part);
   }
+  int files = 0;
   for (const CopyItem& item : items_) {
     fs::path directory = target_;
     std::string shown = prefix;
@@ -143,12 +152,14 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     fs::path from_path = source;
     for (const std::string& part : item.parts) from_path /= part;
     from_path /= item.kept.host_name;
+    ++files;
     invocation_.out.Line(shown + item.kept.name);
     if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt},
                  item.kept.modified, into_file_ ? target_ : directory / item.kept.host_name))
       ++copied_;
   }
   Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
+  invocation_.session.errorlevel = copied_ == files ? kXcopyDone : kXcopyWriteError;
 }
 
 }  // namespace
@@ -162,7 +173,13 @@ void RunXcopy(Invocation& invocation) {
   }
   const bool empties = invocation.HasSwitch("E");
   Xcopy xcopy(invocation, empties || invocation.HasSwitch("S"), empties);
-  xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
+  invocation.session.errorlevel = kXcopyNotStarted;
+  try {
+    xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
+  } catch (const Interrupted&) {
+    invocation.session.errorlevel = kXcopyStopped;
+    throw;
+  }
 }
 
 }  // namespace vk::dos

@@ -181,6 +181,11 @@ const BadCase kBadCases[] = {
       "options.ini line 12: %0 is not an answer (%1 %2 %3)",
       "options.ini line 14: %3 but 2 ask lines"},
      {211}},
+    // A faulty prompt is named once: it still counts for the answer it gives.
+    {"AFaultyAskStillCountsForItsAnswer",
+     kGood + "[U1]\nlabel = a\nask =\nask = B:\nrun = echo %2\n",
+     {"options.ini line 6: ask is empty"},
+     {211}},
     {"RunMissing",
      kGood + "[U1]\nlabel = a\nask = A:\n",
      {"options.ini line 4: [U1] has no run line"},

@@ -73,12 +73,14 @@ class FakeDosHost : public DosHost {
   }
   std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
                                  std::error_code& error) override;
+  int exit_status = 0;  // what each program ends with
   std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,
                                         std::error_code& error) override;
-  void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                  Console& console) override {
+  int RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                 Console& console) override {
     programs.push_back({path, arguments, fs::current_path()});
     console.PrintLine("(program ran)");
+    return exit_status;
   }
   DosUtilityHost& Utilities() override { return utilities; }
 };

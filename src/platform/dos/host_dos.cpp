@@ -122,9 +122,9 @@ std::unique_ptr<FileWriter> HostDos::WriteFile(const fs::path& path, WriteMode m
   return WriteHostFile(path, mode, error);
 }
 
-void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                         Console& console) {
-  RunOnConsole(path.string(), arguments, console);
+int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                        Console& console) {
+  return RunOnConsole(path.string(), arguments, console);
 }
 
 }  // namespace vk
