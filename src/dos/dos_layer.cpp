@@ -34,10 +34,17 @@ void DosCommandLayer::Run(const std::string& line, Console& console) {
   if (!shell_) shell_ = std::make_unique<dos::Shell>(session_, host_, console);
   if (&shell_->GetConsole() != &console)
     throw std::logic_error("the DOS layer runs on the console of its first line");
-  if (line.empty()) {
-    shell_->Interactive();
-  } else {
-    shell_->Execute(line);
+  try {
+    if (line.empty()) {
+      shell_->Interactive();
+    } else {
+      shell_->Execute(line);
+    }
+  } catch (...) {
+    // A failure the shell does not answer itself may leave a batch file half
+    // run in it: the next line gets a new shell.
+    shell_.reset();
+    throw;
   }
 }
 

@@ -18,8 +18,8 @@ class Shell;
 // The built-in DOS command layer: runs the program's command lines in-process
 // on the console, for hosts without a DOS command interpreter. Its drives,
 // current directories and environment live as long as it does, and so does
-// its shell, made for the first line on that line's console: every line is
-// run on that console.
+// its shell, made for the first line on that line's console (and again after
+// a line that ended by an exception): every line is run on that console.
 class DosCommandLayer : public CommandInterpreter {
  public:
   // Takes the drives of `host`, the process's working directory and the
