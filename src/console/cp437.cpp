@@ -85,6 +85,7 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
+  out.reserve(text.size());  // never longer: a listing of many names keeps each at its size
   std::size_t i = 0;
   while (i < text.size()) {
     auto byte = static_cast<unsigned char>(text[i]);

@@ -51,14 +51,15 @@ std::string BatchName(std::string_view command) {
 // when the exact name is not there, and only once for both names.
 class DirectoryLookup {
  public:
-  explicit DirectoryLookup(fs::path directory) : directory_(std::move(directory)) {}
+  DirectoryLookup(const Drives& drives, fs::path directory)
+      : drives_(drives), directory_(std::move(directory)) {}
   std::optional<fs::path> Find(std::string_view name) {
     if (name.empty()) return std::nullopt;
     std::error_code error;
     fs::path exact = directory_ / Cp437ToHostText(name);
     if (fs::exists(exact, error)) return exact;
     if (!read_) {
-      entries_ = ReadDirectory(directory_, error);
+      entries_ = drives_.ReadEntries(directory_, error);
       read_ = true;
     }
     const DirEntry* entry = FindEntry(entries_, name);
@@ -67,6 +68,7 @@ class DirectoryLookup {
   }
 
  private:
+  const Drives& drives_;
   fs::path directory_;
   bool read_ = false;
   std::vector<DirEntry> entries_;
@@ -96,7 +98,7 @@ std::optional<CommandFile> Shell::FindCommandFile(std::string_view command) cons
     if (IsRunnable(path)) return CommandFile{path, false};
     return std::nullopt;
   }
-  DirectoryLookup current(drives.HostPath(drives.CurrentDirectory(drives.Current())));
+  DirectoryLookup current(drives, drives.HostPath(drives.CurrentDirectory(drives.Current())));
   if (const auto batch = current.Find(batch_name); batch && IsPlainFile(*batch))
     return CommandFile{*batch, true};
   const std::string path_value = session_.environment.Get("PATH").value_or("");
@@ -108,7 +110,7 @@ std::optional<CommandFile> Shell::FindCommandFile(std::string_view command) cons
     if (directory.empty()) continue;
     const auto resolved = drives.Resolve(directory, failure);
     if (!resolved || !resolved->exists) continue;
-    DirectoryLookup lookup(drives.HostPath(resolved->path));
+    DirectoryLookup lookup(drives, drives.HostPath(resolved->path));
     // A name ending in .BAT is a batch file, whatever the host lets run.
     if (!HasBatchExtension(command)) {
       if (const auto program = lookup.Find(command); program && IsRunnable(*program))

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "dos/dos_attributes.hpp"
 #include "dos/shell.hpp"
 
 namespace vk {
@@ -18,10 +17,8 @@ std::filesystem::path WorkingDirectory() {
 }  // namespace
 
 DosCommandLayer::DosCommandLayer(DosHost& host)
-    : host_(host),
-      session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")),
-      stored_attributes_(host.Utilities()) {
-  session_.drives.SetKeptAttributes(&stored_attributes_);
+    : host_(host), session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")) {
+  session_.drives.SetHost(host.Utilities());
 }
 
 DosCommandLayer::DosCommandLayer(DosHost& host, Machine& machine) : DosCommandLayer(host) {

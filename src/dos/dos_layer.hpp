@@ -4,7 +4,6 @@
 #include <string>
 
 #include "actions/command_interpreter.hpp"
-#include "dos/dos_attributes.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/session.hpp"
 
@@ -27,7 +26,6 @@ class DosCommandLayer : public CommandInterpreter {
   explicit DosCommandLayer(DosHost& host);
   // MEM and CHKDSK report the memory of `machine`.
   DosCommandLayer(DosHost& host, Machine& machine);
-  // The session's drives point at this layer's stored attributes.
   DosCommandLayer(const DosCommandLayer&) = delete;
   DosCommandLayer& operator=(const DosCommandLayer&) = delete;
   ~DosCommandLayer() override;
@@ -40,7 +38,6 @@ class DosCommandLayer : public CommandInterpreter {
  private:
   DosHost& host_;
   dos::Session session_;
-  dos::StoredDosAttributes stored_attributes_;
   std::unique_ptr<dos::Shell> shell_;
 };
 

@@ -80,6 +80,7 @@ constexpr MessageText kMessages[] = {
     {Msg::kBatchMissing, "Batch file missing"},
     {Msg::kBatchTooDeep, "Too many batch files called one inside another"},
     {Msg::kForNested, "FOR cannot be nested"},
+    {Msg::kDirectoryTooDeep, "Directory nested too deeply, not entered - %s"},
 };
 
 }  // namespace

@@ -77,6 +77,7 @@ enum class Msg {
   kBatchMissing,
   kBatchTooDeep,
   kForNested,
+  kDirectoryTooDeep,  // directory
 };
 
 // The text of `id` with each %s replaced by the next of `fields`.

@@ -55,6 +55,7 @@ class Xcopy {
   bool subdirectories_, empties_;
   OverwriteQuestion question_;
   std::vector<CopyItem> items_;
+  DosPath source_;  // the directory the walk starts in
   fs::path target_;
   bool into_file_ = false;
   int copied_ = 0;
@@ -69,17 +70,25 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
     if (!entry.IsDirectory() && EntryMatches(pattern, entry) && !entry.IsHiddenOrSystem()) {
       items_.push_back({parts, entry});
       LoadDetails(items_.back().kept);  // its time, kept by the copy
+      items_.back().kept.from.reset();  // all it needs is known: its directory may close
     }
   }
-  if (!subdirectories_ || depth >= kMaxDepth) return;
+  if (!subdirectories_) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
-    const fs::path below = directory / entry.host_name;
-    if (IsLink(below)) continue;
-    std::error_code error;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem() || entry.link) continue;
     std::vector<std::string> deeper = parts;
     deeper.push_back(entry.host_name);
-    Gather(below, drives_.ReadEntries(below, error), pattern, deeper, depth + 1);
+    if (depth >= kMaxDepth) {
+      DosPath below = source_;
+      below.parts.insert(below.parts.end(), deeper.begin(), deeper.end());
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
+    std::error_code error;
+    const DirectoryRef below = Enter(entry, error);
+    Gather(directory / entry.host_name,
+           below != nullptr ? ReadDirectory(below) : std::vector<DirEntry>{}, pattern, deeper,
+           depth + 1);
   }
 }
 
@@ -115,6 +124,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     return;
   }
   const fs::path source = drives_.HostPath(spec->directory);
+  source_ = spec->directory;
   Gather(source, spec->entries, spec->pattern, {}, 0);
   if (items_.empty()) {
     invocation_.session.errorlevel = kXcopyNoFiles;
