@@ -23,11 +23,9 @@
 #include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
-#include "dos/dos_layer.hpp"
 #include "platform/audio/audio_output.hpp"
-#include "platform/dos/host_dos.hpp"
+#include "platform/dos/chosen_interpreter.hpp"
 #include "platform/image/png_image.hpp"
-#include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
 #include "platform/machine/installed_profiles.hpp"
 #include "platform/machine/profile_file.hpp"
@@ -155,36 +153,6 @@ void PrintUsage() {
       "program itself, never through a shell.\n");
 }
 
-// The interpreter of the command items: the one COMSPEC names, or the
-// built-in DOS command layer when COMSPEC is unset or empty. The layer, and
-// the host's drive map it reads, is made for the first command line, so a run
-// that starts none never reads the mount table for it.
-class CommandInterpreters : public vk::CommandInterpreter {
- public:
-  explicit CommandInterpreters(vk::Machine& machine) : machine_(machine) {
-    const char* comspec = std::getenv("COMSPEC");
-    built_in_ = comspec == nullptr || *comspec == '\0';
-  }
-  void Run(const std::string& line, vk::Console& console) override {
-    if (!built_in_) {
-      comspec_.Run(line, console);
-      return;
-    }
-    if (!dos_layer_) {
-      dos_host_.emplace();
-      dos_layer_.emplace(*dos_host_, machine_);
-    }
-    dos_layer_->Run(line, console);
-  }
-
- private:
-  vk::Machine& machine_;
-  bool built_in_ = false;
-  vk::ComspecInterpreter comspec_;
-  std::optional<vk::HostDos> dos_host_;
-  std::optional<vk::DosCommandLayer> dos_layer_;
-};
-
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram.data(),
                message.c_str(), kProgram.data());
@@ -299,8 +267,8 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  CommandInterpreters interpreters(machine);
-  vk::AppServices services{console, sound, interpreters, machine, HostSettingsLocation()};
+  vk::ChosenInterpreter interpreter(machine);
+  vk::AppServices services{console, sound, interpreter, machine, HostSettingsLocation()};
   return vk::RunApplication(services);
 }
 

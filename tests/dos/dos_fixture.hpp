@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "actions/action_harness.hpp"
-#include "actions/actions.hpp"
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
@@ -103,8 +102,7 @@ class DosFixture : public ::testing::Test {
   // Runs menu item `code` (from whichever action table holds it) through
   // `interpreter`; false when no table has it.
   bool RunItem(int code, CommandInterpreter& interpreter) {
-    const ActionTable* table = TableWith(code);
-    return table != nullptr && RunCommandAction(*table, code, GetConsole(), interpreter);
+    return test::RunItem(code, GetConsole(), interpreter);
   }
 
   Console& GetConsole() { return console_; }
