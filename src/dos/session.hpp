@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dos/dos_host.hpp"
@@ -41,6 +42,8 @@ struct Session {
   bool exit_requested = false;       // EXIT typed at the innermost prompt
   Machine* machine = nullptr;        // the PC MEM and CHKDSK report on; none: not told
   UtilityState utilities;            // MODE's and SETVER's settings
+  // The write permissions ATTRIB +R took, by host path, for -R to give back.
+  std::unordered_map<std::string, std::filesystem::perms> taken_write_bits;
 
   void Remember(const std::string& line);
 };
