@@ -1,11 +1,12 @@
 // The DOS command layer running any lines on a scratch drive made anew for
 // each input: drive C: holds long and short names, hidden files, a
-// subdirectory, a named pipe and links (one dangling, one into a loop),
-// drive D: is empty. The host seam is a fake: it opens plain files only and
-// aborts when the layer asks it for anything else, and it never runs a host
-// program (it notes that one was asked for). Keys come from the input when a
-// command waits for one; when they run out, Ctrl-C and EXIT end every wait,
-// so each input ends. The console must stay in bounds whatever is shown.
+// subdirectory, a named pipe, links (one dangling, one into a loop) and
+// batch files (one loops for ever, one calls itself, one tries IF, FOR and
+// CHOICE on its parameters), drive D: is empty. The host seam is a fake: it opens plain files only
+// and aborts when the layer asks it for anything else, and it never runs a host program (it notes
+// that one was asked for). Keys come from the input when a command waits for one; when they run
+// out, Ctrl-C, Y and EXIT end every wait, and polls find Ctrl-C now and then, so each input ends.
+// The console must stay in bounds whatever is shown.
 //
 // Input: lines separated by LF; after a NUL byte, the keys.
 
@@ -87,6 +88,11 @@ void MakeDrives() {
   Write(c / "A long file name.document", std::string(300, 'x') + "\n\tTabbed\n");
   Write(c / ".hidden", "hidden");
   Write(c / "AUTOEXEC.BAT", "@ECHO OFF\r\nPATH C:\\DOS\r\n");
+  Write(c / "LOOP.BAT", "@echo off\r\n:top\r\necho %1\r\nshift\r\ngoto top\r\n");
+  Write(c / "calls.bat", "@call calls %1 x\r\n");
+  Write(c / "Ifs.Bat",
+        "if exist %1 echo yes\nif \"%1\"==\"\" goto end\nfor %%f in (*.* %2) do echo %%f %0\n"
+        ":end\nchoice /c:yn /t:y,1 %3\nif errorlevel 2 loop %*\n");
   Write(c / "Program Files" / "sub" / "deep.dat", std::string(5000, '\xfe'));
   mkfifo((c / "pipe.txt").c_str(), 0600);
   fs::create_symlink("nothere.txt", c / "dangling.txt", error);
@@ -133,11 +139,12 @@ class FuzzHost : public vk::DosHost {
   bool RemoveFile(const fs::path& path, std::error_code& error) override {
     return vk::RemovePlainFile(path, error);
   }
-  void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                  vk::Console& console) override {
+  int RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                 vk::Console& console) override {
     (void)path;
     (void)arguments;
     console.PrintLine("(a program would run)");
+    return static_cast<int>(arguments.size() % 3);
   }
   vk::DosUtilityHost& Utilities() override { return utilities_; }
 
@@ -145,13 +152,19 @@ class FuzzHost : public vk::DosHost {
   vk::HostUtilities utilities_;
 };
 
-// Keys only for waits: a poll finds none, so no command is stopped on its
-// way; a wait takes the input's next key, then Ctrl-C and "exit" by turns.
+// Keys for waits: a wait takes the input's next key, then Ctrl-C, "y" and
+// "exit" by turns. A poll finds none, so no command is stopped on its way,
+// except that every so many polls one finds Ctrl-C: a batch file that loops
+// for ever is stopped as a user would stop it.
 class FuzzKeys : public vk::KeySource {
  public:
   explicit FuzzKeys(std::string_view keys) : keys_(keys) {}
   std::string ReadKey(vk::Duration timeout) override {
-    if (timeout >= vk::Duration::zero()) return {};
+    if (timeout >= vk::Duration::zero()) {
+      if (++polls_ % kPollsBeforeBreak != 0) return {};
+      Check(++breaks_ < kMaxWaits);
+      return "\x03";
+    }
     Check(++waits_ < kMaxWaits);
     if (!keys_.empty()) {
       const bool extended = keys_.front() == '\0' && keys_.size() >= 2;
@@ -162,13 +175,16 @@ class FuzzKeys : public vk::KeySource {
     }
     static constexpr std::string_view kEnding =
         "\x03"
-        "exit\r";
+        "y\rexit\r";
     const char key = kEnding[ending_++ % kEnding.size()];
     return std::string(1, key);
   }
 
  private:
   static constexpr int kMaxWaits = 100000;
+  static constexpr int kPollsBeforeBreak = 5000;
+  int polls_ = 0;
+  int breaks_ = 0;
   std::string_view keys_;
   std::size_t ending_ = 0;
   int waits_ = 0;

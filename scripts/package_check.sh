@@ -25,7 +25,7 @@ deb=$(ls "$build"/velkarion_*.deb)
 dpkg -c "$deb" | awk '{print $NF}' >"$scratch/contents"
 for path in ./usr/bin/velkarion ./usr/share/man/man1/velkarion.1.gz \
             ./usr/share/bash-completion/completions/velkarion \
-            ./usr/share/doc/velkarion/README.md; do
+            ./usr/share/doc/velkarion/README.md ./usr/share/doc/velkarion/examples/options.ini; do
   grep -qx "$path" "$scratch/contents" || fail "$deb lacks $path"
 done
 for profile in profiles/*.json; do
@@ -45,4 +45,6 @@ installed="$scratch/root/usr/bin/velkarion"
 cmp -s "$scratch/report.txt" tests/goldens/report/report-at-286-xms.txt ||
   fail "the installed binary's report differs from the golden one"
 "$installed" --report >/dev/null || fail "--report of this host"
+"$installed" --check-options "$scratch/root/usr/share/doc/velkarion/examples/options.ini" >/dev/null ||
+  fail "the installed example options file has problems"
 echo "package check: $(basename "$deb") builds, installs and runs"

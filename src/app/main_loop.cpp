@@ -6,9 +6,11 @@
 #include "app/application.hpp"
 #include "app/dispatch.hpp"
 #include "app/menu_engine.hpp"
+#include "app/options_file.hpp"
 #include "app/settings.hpp"
 #include "app/text_util.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
 #include "console/failure.hpp"
 #include "console/sound.hpp"
 
@@ -92,21 +94,27 @@ void ShowFailure(Console& console, std::string_view what) {
 }
 
 int RunApplication(AppServices& services) {
-  const MenuCatalogue catalogue = FillCatalogue();
-  MenuSettings settings = LoadOrRecoverSettings(services.settings);
+  MenuCatalogue catalogue = FillCatalogue();
+  RunState run{LoadOrRecoverSettings(services.settings), ReadUserOptions(services.settings)};
+  ApplyOptionLabels(catalogue, run.options);
+  if (!run.options.problems.empty()) {
+    // The first problem of the user's options file, over the first menu.
+    PaintMenu(services.console, catalogue, run.settings, kTopLineMessage);
+    ShowFailure(services.console, ProblemText(kOptionsFileName, run.options.problems.front()));
+  }
   const ToneFn tone = [&services](double frequency_hz, double ticks) {
     services.sound.PlayTone(frequency_hz, ticks);
   };
   for (;;) {
     const std::optional<SelectionCode> code =
-        RunMenu(services.console, tone, catalogue, settings, kTopLineMessage);
+        RunMenu(services.console, tone, catalogue, run.settings, kTopLineMessage);
     if (!code) {
       // Esc: the menu stands, and the shell's prompt comes on a line below it.
       services.console.LeaveBelowPicture();
       return 0;
     }
     try {
-      if (RunAction(services, settings, *code) == AfterAction::kEnd) break;
+      if (RunAction(services, run, *code) == AfterAction::kEnd) break;
     } catch (const ActionFailure& failure) {
       RestoreTextMode(services.console);
       ShowFailure(services.console, failure.what());

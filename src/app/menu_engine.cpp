@@ -64,6 +64,11 @@ class MenuEngine {
         background_(RoundEven(settings.BackGroundColor)),
         highlight_(RoundEven(settings.HighLiteColor)) {}
 
+  void Paint() {
+    FullPaint();
+    ShowDateAndTime();
+  }
+
   std::optional<SelectionCode> Run() {
     FullPaint();
     for (;;) {
@@ -238,20 +243,25 @@ class MenuEngine {
     for (;;) {
       key = console_.PollKey();
       if (key == std::string(1, kEsc)) return WaitEnd::kEsc;
-      const LocalTime now = console_.Now();
-      if (settings_.DateDisplay != 0) {
-        console_.MoveCursor(Row(1), 4);
-        console_.PrintLine(DateBarText(now));
-      }
-      if (settings_.TimeDisplay != 0) {
-        console_.MoveCursor(Row(1), 69);
-        console_.PrintLine(ClockText(now));
-      }
+      const LocalTime now = ShowDateAndTime();
       if (!key.empty()) return WaitEnd::kKey;
       // Plain minute numbers: a wait begun in minutes 57-59 never blanks.
       if (settings_.ScreenBlank != 0 && minute_mark + 2 < now.minute) return WaitEnd::kIdle;
       SleepToNextSecond(console_);
     }
+  }
+
+  LocalTime ShowDateAndTime() {
+    const LocalTime now = console_.Now();
+    if (settings_.DateDisplay != 0) {
+      console_.MoveCursor(Row(1), 4);
+      console_.PrintLine(DateBarText(now));
+    }
+    if (settings_.TimeDisplay != 0) {
+      console_.MoveCursor(Row(1), 69);
+      console_.PrintLine(ClockText(now));
+    }
+    return now;
   }
 
   std::optional<SelectionCode> HandleKey(const std::string& key) {
@@ -369,6 +379,12 @@ std::optional<SelectionCode> RunMenu(Console& console, const ToneFn& tone,
                                      const MenuCatalogue& catalogue, const MenuSettings& settings,
                                      std::string_view top_line_message) {
   return MenuEngine(console, tone, catalogue, settings, top_line_message).Run();
+}
+
+void PaintMenu(Console& console, const MenuCatalogue& catalogue, const MenuSettings& settings,
+               std::string_view top_line_message) {
+  const ToneFn silent;
+  MenuEngine(console, silent, catalogue, settings, top_line_message).Paint();
 }
 
 }  // namespace vk

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "app/catalogue.hpp"
+#include "app/replace_file.hpp"
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/failure.hpp"
 #include "console/host.hpp"
 #include "sysinfo/screens.hpp"
 
@@ -15,6 +18,11 @@ namespace vk {
 namespace {
 
 constexpr int kMenuT = 19;
+
+// As the notice the item shows before, it fills row 18.
+constexpr std::string_view kSystemInfoWritten =
+    "---   All Dos System Info. Was Gathered And Printed to SYSTEM.TXT            ---";
+static_assert(kSystemInfoWritten.size() == 80);
 
 // More pages than any screen draws: a screen that kept asking would be a fault.
 constexpr std::size_t kMostPages = 64;
@@ -97,6 +105,14 @@ std::string SystemReport(Machine& machine) {
     }
   }
   return report;
+}
+
+void GatherSystemInfo(Console& console, Machine& machine) {
+  if (const std::error_code error = WriteOutputFile(kSystemInfoFileName, SystemReport(machine)))
+    throw ActionFailure(Concat({kSystemInfoFileName, " not written: ", error.message()}));
+  console.MoveCursor(18, 1);
+  console.PrintLine(kSystemInfoWritten);
+  console.PauseSeconds(3);
 }
 
 }  // namespace vk

@@ -4,9 +4,11 @@
 // UTF-8 text, for printing or attaching to a bug report.
 
 #include <string>
+#include <string_view>
 
 namespace vk {
 
+class Console;
 class Machine;
 
 // One section per screen, in menu order, headed by its menu item text; a
@@ -14,5 +16,13 @@ class Machine;
 // screen itself, drawn by its own code on a console in memory whose key
 // source ends it, so the values and formats are those the screen shows.
 std::string SystemReport(Machine& machine);
+
+inline constexpr std::string_view kSystemInfoFileName = "SYSTEM.TXT";
+
+// Menu " W " item 9 once every reserved slot is filled: the report written to
+// SYSTEM.TXT in the current directory as --report FILE writes it (a regular
+// file replaced whole, WriteOutputFile), and row 18 saying so for 3 seconds.
+// A write the host refuses throws ActionFailure.
+void GatherSystemInfo(Console& console, Machine& machine);
 
 }  // namespace vk

@@ -16,6 +16,11 @@ void AppendUtf8(std::string& out, char32_t ch);
 std::string Cp437ToUtf8(std::string_view text);
 // A UTF-8 text in code page 437; characters it lacks become '?'.
 std::string Utf8ToCp437(std::string_view text);
+// Decodes the UTF-8 sequence at the start of `bytes` (its first byte 0x80 or
+// above) into `ch`: its length; 0 when `bytes` holds only the start of one;
+// -1 when it is not UTF-8 (overlong forms, surrogates and values past
+// U+10FFFF are not).
+int DecodeUtf8Sequence(std::string_view bytes, char32_t& ch);
 // A code page 437 text (a typed answer, a command line) as the host's UTF-8:
 // ASCII, control codes included, passes unchanged; codes 128-255 become the
 // characters they show.

@@ -99,15 +99,19 @@ void Attrib::Directory(const DosPath& directory, const std::vector<DirEntry>& en
     invocation_.Say(Msg::kAmbiguousName);
     found_ = true;  // said so; not "File not found" as well
   }
-  if (!subdirectories_ || depth >= kMaxDepth) return;
+  if (!subdirectories_) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory()) continue;
+    if (!entry.IsDirectory() || entry.link) continue;
     DosPath below = directory;
     below.parts.push_back(entry.host_name);
-    const fs::path host = drives_.HostPath(below);
-    if (IsLink(host)) continue;
+    if (depth >= kMaxDepth) {
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
     std::error_code error;
-    Directory(below, drives_.ReadEntries(host, error), pattern, depth + 1);
+    const DirectoryRef opened = Enter(entry, error);
+    Directory(below, opened != nullptr ? ReadDirectory(opened) : std::vector<DirEntry>{}, pattern,
+              depth + 1);
   }
 }
 

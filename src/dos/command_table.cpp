@@ -41,11 +41,11 @@ constexpr CommandEntry kCommands[] = {
     {"VERIFY", {}, kIn, RunVerify, help::kVerify},
     {"VOL", {}, kIn, RunVol, help::kVol},
     // Batch files' commands.
-    {"CALL", {}, kIn, RunNotProvided, help::kCall},
-    {"FOR", {}, kIn, RunNotProvided, help::kFor},
-    {"GOTO", {}, kIn, RunNotProvided, help::kGoto},
-    {"IF", {}, kIn, RunNotProvided, help::kIf},
-    {"SHIFT", {}, kIn, RunNotProvided, help::kShift},
+    {"CALL", {}, kIn, RunCall, help::kCall},
+    {"FOR", {}, kIn, RunFor, help::kFor},
+    {"GOTO", {}, kIn, RunGoto, help::kGoto},
+    {"IF", {}, kIn, RunIf, help::kIf},
+    {"SHIFT", {}, kIn, RunShift, help::kShift},
     // Loader commands this host has no use for.
     {"CTTY", {}, kIn, RunNotProvided, help::kCtty},
     {"LOADHIGH", "LH", kIn, RunNotProvided, help::kLoadhigh},
@@ -74,7 +74,7 @@ constexpr CommandEntry kCommands[] = {
     {"APPEND", {}, kEx, RunNotProvided, help::kAppend},
     {"ASSIGN", {}, kEx, RunNotProvided, help::kAssign},
     {"BACKUP", {}, kEx, RunNotProvided, help::kBackup},
-    {"CHOICE", {}, kEx, RunNotProvided, help::kChoice},
+    {"CHOICE", {}, kEx, RunChoice, help::kChoice},
     {"DBLSPACE", {}, kEx, RunNotProvided, help::kDblspace},
     {"DEBUG", {}, kEx, RunNotProvided, help::kDebug},
     {"DEFRAG", {}, kEx, RunNotProvided, help::kDefrag},
@@ -143,6 +143,11 @@ const CommandEntry* FindCommand(std::string_view name) {
       return &entry;
   }
   return nullptr;
+}
+
+bool IsInternalCommand(std::string_view word) {
+  const CommandEntry* entry = FindCommand(word);
+  return entry != nullptr && entry->kind == CommandKind::kInternal;
 }
 
 bool IsConfigStatement(std::string_view name) {

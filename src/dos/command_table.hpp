@@ -46,6 +46,8 @@ struct CommandEntry {
 // has none.
 const CommandEntry* FindCommand(std::string_view name);
 std::span<const CommandEntry> Commands();
+// Whether `word` names a command the interpreter itself carries.
+bool IsInternalCommand(std::string_view word);
 // A CONFIG.SYS statement (FILES, DEVICE...): typed as a command, DOS does
 // not know it.
 bool IsConfigStatement(std::string_view name);

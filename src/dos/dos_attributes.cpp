@@ -95,18 +95,6 @@ std::string EncodeDosAttrib(std::uint32_t attributes, std::string_view previous)
   return value;
 }
 
-std::optional<std::uint8_t> StoredDosAttributes::Of(const fs::path& path) {
-  const fs::path directory = path.parent_path();
-  if (!unsupported_directory_.empty() && directory == unsupported_directory_) return std::nullopt;
-  std::string value;
-  const XattrStatus status = host_.ReadXattr(path, kDosAttribName, value);
-  if (status == XattrStatus::kUnsupported) unsupported_directory_ = directory;
-  if (status != XattrStatus::kDone) return std::nullopt;
-  const auto blob = ParseDosAttrib(value);
-  if (!blob) return std::nullopt;
-  return static_cast<std::uint8_t>(blob->attributes & kKept);
-}
-
 namespace {
 
 constexpr fs::perms kWriteBits =

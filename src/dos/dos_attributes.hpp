@@ -41,19 +41,6 @@ std::optional<DosAttribBlob> ParseDosAttrib(std::string_view value);
 // creation time, kept), else a new version 4 record.
 std::string EncodeDosAttrib(std::uint32_t attributes, std::string_view previous);
 
-// The A, S and H bits user.DOSATTRIB keeps, for the entries of listings
-// (Drives::SetKeptAttributes). A directory whose file system keeps no
-// extended attributes is asked once, not once per entry.
-class StoredDosAttributes : public KeptAttributes {
- public:
-  explicit StoredDosAttributes(DosUtilityHost& host) : host_(host) {}
-  std::optional<std::uint8_t> Of(const std::filesystem::path& path) override;
-
- private:
-  DosUtilityHost& host_;
-  std::filesystem::path unsupported_directory_;  // its file system keeps none
-};
-
 // Why changing attributes failed.
 enum class AttributeChange { kDone, kNoExtendedAttributes, kFailed };
 

@@ -125,9 +125,10 @@ class DosHost {
 
   // Runs the program at `path` with `arguments` (no shell) in a
   // pseudo-terminal drawn onto the console, in the current directory, until
-  // it ends. Throws ActionFailure when it cannot start.
-  virtual void RunProgram(const std::filesystem::path& path,
-                          const std::vector<std::string>& arguments, Console& console) = 0;
+  // it ends, and gives its exit status (0-255; 128 + the signal's number
+  // for one a signal ended). Throws ActionFailure when it cannot start.
+  virtual int RunProgram(const std::filesystem::path& path,
+                         const std::vector<std::string>& arguments, Console& console) = 0;
 
   // What the utilities need besides (extended attributes, archives...).
   virtual DosUtilityHost& Utilities() = 0;

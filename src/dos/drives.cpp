@@ -19,12 +19,12 @@ int IndexOf(char letter) {
 // The host name of `typed` inside `directory`: the exact name when it
 // exists, else the one matching entry's; nullopt when there is none, or
 // when several match (`ambiguous` is then set).
-std::optional<std::string> MatchPart(const fs::path& directory, std::string_view typed,
-                                     bool& ambiguous) {
+std::optional<std::string> MatchPart(const Drives& drives, const fs::path& directory,
+                                     std::string_view typed, bool& ambiguous) {
   const std::string host = Cp437ToHostText(typed);
   std::error_code error;
   if (fs::exists(fs::symlink_status(directory / host, error))) return host;
-  const std::vector<DirEntry> entries = ReadDirectory(directory, error);
+  const std::vector<DirEntry> entries = drives.ReadEntries(directory, error);
   if (const DirEntry* entry = FindEntry(entries, typed, &ambiguous)) return entry->host_name;
   return std::nullopt;
 }
@@ -149,10 +149,20 @@ void Drives::SplitLast(std::string_view typed, std::string_view& directory,
   name = typed.substr(cut);
 }
 
+DirectoryRef Drives::OpenDirectory(const fs::path& directory, std::error_code& error) const {
+  if (host_ == nullptr) {
+    error = std::make_error_code(std::errc::no_such_device);
+    return nullptr;
+  }
+  auto opened = host_->OpenDirectory(directory, error);
+  if (opened == nullptr) return nullptr;
+  return std::make_shared<DirectoryHandle>(std::move(opened));
+}
+
 std::vector<DirEntry> Drives::ReadEntries(const fs::path& directory, std::error_code& error) const {
-  std::vector<DirEntry> entries = ReadDirectory(directory, error);
-  for (DirEntry& entry : entries) entry.kept = kept_;
-  return entries;
+  const DirectoryRef opened = OpenDirectory(directory, error);
+  if (opened == nullptr) return {};
+  return ReadDirectory(opened);
 }
 
 std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) const {
@@ -195,7 +205,7 @@ std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) co
     }
     std::optional<std::string> match;
     bool ambiguous = false;
-    if (exists) match = MatchPart(host, part, ambiguous);
+    if (exists) match = MatchPart(*this, host, part, ambiguous);
     if (ambiguous) {
       failure = Msg::kAmbiguousName;
       return std::nullopt;

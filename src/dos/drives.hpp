@@ -66,10 +66,14 @@ class Drives {
   static void SplitLast(std::string_view typed, std::string_view& directory,
                         std::string_view& name);
 
-  // Where the host keeps the attributes ReadEntries's entries look up on
-  // first use; without it their names and kinds alone give them.
-  void SetKeptAttributes(KeptAttributes* kept) { kept_ = kept; }
-  // ReadDirectory's entries, each to ask for its kept attributes.
+  // The host the directories are read through; set before anything is
+  // resolved.
+  void SetHost(DosUtilityHost& host) { host_ = &host; }
+  // The directory at `directory` held open; nullptr with `error` when it
+  // cannot be.
+  DirectoryRef OpenDirectory(const std::filesystem::path& directory, std::error_code& error) const;
+  // ReadDirectory of the directory at `directory`; none when it cannot be
+  // opened.
   std::vector<DirEntry> ReadEntries(const std::filesystem::path& directory,
                                     std::error_code& error) const;
 
@@ -83,7 +87,7 @@ class Drives {
 
   std::array<Drive, 26> drives_;
   char current_ = 'C';
-  KeptAttributes* kept_ = nullptr;
+  DosUtilityHost* host_ = nullptr;
 };
 
 }  // namespace vk::dos

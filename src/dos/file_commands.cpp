@@ -203,7 +203,7 @@ void Copier::CopyEach(const Destination& to, bool wildcards) {
       continue;
     }
     std::error_code error;
-    const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+    const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
     const DirEntry* existing = FindEntry(there, name);
     const std::string host_name = keeps_names && !source.device
                                       ? source.entry.host_name
@@ -225,7 +225,7 @@ void Copier::Run(const std::vector<std::string>& source_texts,
   if (!to->into_directory && (source_texts.size() > 1 || sources_.size() > 1)) {
     const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
-    const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
+    const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
     const DirEntry* existing = FindEntry(there, to->pattern);
     for (const CopySource& source : sources_) invocation_.out.Line(source.entry.name);
     Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(to->pattern)));

@@ -34,7 +34,8 @@ std::optional<FileSpec> ReadFileSpec(const Drives& drives, std::string_view type
     spec.directory = directory->path;
     spec.pattern = std::string(name_part);
   }
-  spec.entries = drives.ReadEntries(drives.HostPath(spec.directory), error);
+  spec.where = drives.OpenDirectory(drives.HostPath(spec.directory), error);
+  if (spec.where != nullptr) spec.entries = ReadDirectory(spec.where);
   return spec;
 }
 

@@ -21,6 +21,7 @@ struct FileSpec {
   DosPath directory;
   std::string pattern;            // the last part as typed; "*.*" when a directory was named
   bool names_directory = false;   // the whole spec was an existing directory
+  DirectoryRef where;             // `directory` held open; nullptr when it could not be
   std::vector<DirEntry> entries;  // every entry of `directory`
   bool ambiguous = false;         // set by MatchingFiles: the name fits several entries
 };

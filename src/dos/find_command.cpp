@@ -18,6 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// FIND's exit codes, for IF ERRORLEVEL.
+constexpr int kFindFound = 0;
+constexpr int kFindNotFound = 1;
+constexpr int kFindFailed = 2;  // wrong switches or words, nothing searched
+
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 // Lines longer than this are searched in pieces of this length, so memory
 // stays bounded on a file without line ends.
@@ -33,10 +38,11 @@ bool Holds(std::string_view line, const FindOptions& options) {
   return Upper(line).find(Upper(options.text)) != std::string::npos;
 }
 
-// Searches one file (or device); false when it could not be read (the
-// message is shown).
+// Searches one file (or device), adding its matching lines to `found`;
+// false when it could not be read (the message is shown).
 bool Search(Invocation& invocation, const FindOptions& options,
-            const std::unique_ptr<HostFile>& file, const std::string& heading) {
+            const std::unique_ptr<HostFile>& file, const std::string& heading,
+            std::uint64_t& found) {
   if (!file) {
     invocation.Say(Msg::kAccessDenied);
     return false;
@@ -69,6 +75,7 @@ bool Search(Invocation& invocation, const FindOptions& options,
       break;
   }
   decoder.Finish();
+  found += matches;
   if (options.count) {
     invocation.out.Line();
     Say(invocation, UtilMsg::kFindCount, {heading, std::to_string(matches)});
@@ -79,6 +86,7 @@ bool Search(Invocation& invocation, const FindOptions& options,
 }  // namespace
 
 void RunFind(Invocation& invocation) {
+  invocation.session.errorlevel = kFindFailed;
   if (!invocation.OnlySwitches({"V", "C", "N", "I"})) return;
   const std::vector<Word>& words = invocation.args.words;
   if (words.empty() || !words.front().quoted) {
@@ -96,13 +104,16 @@ void RunFind(Invocation& invocation) {
     return;
   }
   const Drives& drives = invocation.session.drives;
+  std::uint64_t found_lines = 0;
+  bool searched = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& typed = words[i].text;
     if (const auto device = DeviceNamed(typed)) {
       if (device->kind == DeviceKind::kPort) {
         invocation.out.Line(DeviceFault(*device, false));
       } else {
-        Search(invocation, options, ReadDevice(*device, invocation.out), device->name);
+        searched |= Search(invocation, options, ReadDevice(*device, invocation.out), device->name,
+                           found_lines);
       }
       continue;
     }
@@ -120,10 +131,11 @@ void RunFind(Invocation& invocation) {
     Drives::SplitLast(typed, directory_part, name_part);
     for (const DirEntry* entry : found) {
       const fs::path path = drives.HostPath(spec->directory) / entry->host_name;
-      Search(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
-             Upper(std::string(directory_part) + entry->name));
+      searched |= Search(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
+                         Upper(std::string(directory_part) + entry->name), found_lines);
     }
   }
+  if (searched) invocation.session.errorlevel = found_lines > 0 ? kFindFound : kFindNotFound;
 }
 
 }  // namespace vk::dos

@@ -75,6 +75,12 @@ constexpr MessageText kMessages[] = {
     {Msg::kNestedTooDeep, "Too many command interpreters started one inside another"},
     {Msg::kInvalidEnvironmentSize, "Invalid environment size specified"},
     {Msg::kHostProgramFailed, "Program could not be started: %s"},
+    {Msg::kTerminateBatch, "Terminate batch job (Y/N)?"},
+    {Msg::kLabelNotFound, "Label not found"},
+    {Msg::kBatchMissing, "Batch file missing"},
+    {Msg::kBatchTooDeep, "Too many batch files called one inside another"},
+    {Msg::kForNested, "FOR cannot be nested"},
+    {Msg::kDirectoryTooDeep, "Directory nested too deeply, not entered - %s"},
 };
 
 }  // namespace

@@ -72,6 +72,12 @@ enum class Msg {
   kNestedTooDeep,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
+  kTerminateBatch,
+  kLabelNotFound,
+  kBatchMissing,
+  kBatchTooDeep,
+  kForNested,
+  kDirectoryTooDeep,  // directory
 };
 
 // The text of `id` with each %s replaced by the next of `fields`.

@@ -40,6 +40,7 @@ struct Session {
   std::vector<std::string> history;  // oldest first, at most kHistoryLines
   int depth = 0;                     // interactive prompts running
   bool exit_requested = false;       // EXIT typed at the innermost prompt
+  int errorlevel = 0;                // the exit code IF ERRORLEVEL tests, 0-255
   Machine* machine = nullptr;        // the PC MEM and CHKDSK report on; none: not told
   UtilityState utilities;            // MODE's and SETVER's settings
   // The write permissions ATTRIB +R took, by host path, for -R to give back.

@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsInternal(std::string_view word) {
-  const CommandEntry* entry = FindCommand(word);
-  return entry != nullptr && entry->kind == CommandKind::kInternal;
-}
-
 bool IsDriveChange(const Stage& stage) {
   return stage.command.size() == 2 && stage.command[1] == ':' &&
          std::isalpha(static_cast<unsigned char>(stage.command[0])) &&
@@ -75,48 +70,7 @@ std::vector<std::string> ProgramArguments(std::string_view tail) {
   return arguments;
 }
 
-bool IsRunnable(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  constexpr fs::perms kExecute =
-      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  return !error && fs::is_regular_file(status) &&
-         (status.permissions() & kExecute) != fs::perms::none;
-}
-
 }  // namespace
-
-std::optional<fs::path> Shell::FindProgram(std::string_view command) const {
-  Msg failure{};
-  if (command.find_first_of("\\:") != std::string_view::npos) {
-    const auto resolved = session_.drives.Resolve(command, failure);
-    if (!resolved || !resolved->exists) return std::nullopt;
-    const fs::path path = session_.drives.HostPath(resolved->path);
-    if (IsRunnable(path)) return path;
-    return std::nullopt;
-  }
-  const std::string path_value = session_.environment.Get("PATH").value_or("");
-  std::string_view search = path_value;
-  while (!search.empty()) {
-    const std::size_t semicolon = search.find(';');
-    const std::string_view directory = TrimBlanks(search.substr(0, semicolon));
-    search.remove_prefix(semicolon == std::string_view::npos ? search.size() : semicolon + 1);
-    if (directory.empty()) continue;
-    const auto resolved = session_.drives.Resolve(directory, failure);
-    if (!resolved || !resolved->exists) continue;
-    const fs::path host_directory = session_.drives.HostPath(resolved->path);
-    std::error_code error;
-    fs::path candidate = host_directory / Cp437ToHostText(command);
-    if (!fs::exists(candidate, error)) {
-      const std::vector<DirEntry> entries = ReadDirectory(host_directory, error);
-      const DirEntry* entry = FindEntry(entries, command);
-      if (entry == nullptr) continue;
-      candidate = host_directory / entry->host_name;
-    }
-    if (IsRunnable(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
 
 void Shell::FollowCurrentDirectory() {
   const Drives& drives = session_.drives;
@@ -127,7 +81,7 @@ void Shell::FollowCurrentDirectory() {
 void Shell::Execute(std::string_view line) {
   FollowCurrentDirectory();
   try {
-    Dispatch(line);
+    RunLine(line);
   } catch (const Interrupted&) {
     // "^C" is on the screen; the command has stopped.
   } catch (const std::filesystem::filesystem_error& failure) {
@@ -137,10 +91,16 @@ void Shell::Execute(std::string_view line) {
   FollowCurrentDirectory();
 }
 
-void Shell::Dispatch(std::string_view line) {
+void Shell::RunLine(std::string_view line) {
+  const std::vector<std::string> parameters =
+      batches_.empty() ? std::vector<std::string>() : batches_.back().Visible();
   const PercentContext percents{
-      [this](std::string_view name) { return session_.environment.Get(name); }, nullptr};
-  const ParsedLine parsed = ParseLine(ExpandPercents(line, percents), IsInternal);
+      [this](std::string_view name) { return session_.environment.Get(name); },
+      batches_.empty() ? nullptr : &parameters};
+  RunParsed(ParseLine(ExpandPercents(line, percents), IsInternalCommand));
+}
+
+void Shell::RunParsed(const ParsedLine& parsed) {
   if (parsed.error) {
     Output(console_).Line(Message(*parsed.error));
     return;
@@ -161,6 +121,12 @@ void Shell::Dispatch(std::string_view line) {
   RunStage(parsed.stages.front(), out);
 }
 
+void Shell::RunCarried(std::string_view text, Output& out, bool call) {
+  calling_ = call;
+  RunStage(CutCommand(text, IsInternalCommand), out);
+  calling_ = false;
+}
+
 void Shell::RunStage(const Stage& stage, Output& out) {
   if (stage.command.empty()) return;
   if (IsDriveChange(stage)) {
@@ -172,23 +138,22 @@ void Shell::RunStage(const Stage& stage, Output& out) {
     return;
   }
   const CommandEntry* entry = FindCommand(stage.command);
-  if (entry == nullptr) entry = ExternalByFileName(stage.command);
   if (entry == nullptr) {
-    if (IsConfigStatement(stage.command)) {
-      out.Line(Message(Msg::kBadCommand));
+    const std::optional<CommandFile> file = FindCommandFile(stage.command);
+    if (file && file->batch) {
+      RunBatch(file->path, stage, out);
       return;
     }
-    const auto program = FindProgram(stage.command);
-    if (!program) {
-      out.Line(Message(Msg::kBadCommand));
+    // A DOS program's own file name ("FORMAT.COM") never runs a host program.
+    entry = ExternalByFileName(stage.command);
+    if (entry == nullptr) {
+      if (file && !IsConfigStatement(stage.command)) {
+        RunProgram(file->path, stage, out);
+      } else {
+        out.Line(Message(Msg::kBadCommand));
+      }
       return;
     }
-    try {
-      host_.RunProgram(*program, ProgramArguments(stage.tail), console_);
-    } catch (const ActionFailure& failure) {
-      out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
-    }
-    return;
   }
   Invocation invocation{*this, session_,      host_,      console_,
                         out,   stage.command, stage.tail, stage.args};
@@ -203,6 +168,15 @@ void Shell::RunStage(const Stage& stage, Output& out) {
     return;
   }
   entry->run(invocation);
+}
+
+void Shell::RunProgram(const fs::path& program, const Stage& stage, Output& out) {
+  FollowCurrentDirectory();
+  try {
+    session_.errorlevel = host_.RunProgram(program, ProgramArguments(stage.tail), console_) & 0xFF;
+  } catch (const ActionFailure& failure) {
+    out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
+  }
 }
 
 }  // namespace vk::dos

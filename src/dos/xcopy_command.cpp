@@ -19,6 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// XCOPY's exit codes, for IF ERRORLEVEL.
+constexpr int kXcopyDone = 0;
+constexpr int kXcopyNoFiles = 1;
+constexpr int kXcopyStopped = 2;     // Ctrl-C
+constexpr int kXcopyNotStarted = 4;  // a wrong path, drive or target
+constexpr int kXcopyWriteError = 5;  // a file could not be copied
+
 constexpr std::size_t kMaxDepth = 128;
 
 // One file to copy, or with /E one directory to make: where it lies below
@@ -49,6 +56,7 @@ class Xcopy {
   bool subdirectories_, empties_;
   OverwriteQuestion question_;
   std::vector<CopyItem> items_;
+  DosPath source_;  // the directory the walk starts in
   fs::path target_;
   bool into_file_ = false;
   bool ambiguous_ = false;  // a name without wildcards fitted several files
@@ -65,17 +73,25 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
     if (!entry.IsDirectory() && !entry.IsHiddenOrSystem()) {
       items_.push_back({parts, entry});
       LoadDetails(items_.back().kept);  // its time, kept by the copy
+      items_.back().kept.from.reset();  // all it needs is known: its directory may close
     }
   }
-  if (!subdirectories_ || depth >= kMaxDepth) return;
+  if (!subdirectories_) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
-    const fs::path below = directory / entry.host_name;
-    if (IsLink(below)) continue;
-    std::error_code error;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem() || entry.link) continue;
     std::vector<std::string> deeper = parts;
     deeper.push_back(entry.host_name);
-    Gather(below, drives_.ReadEntries(below, error), pattern, deeper, depth + 1);
+    if (depth >= kMaxDepth) {
+      DosPath below = source_;
+      below.parts.insert(below.parts.end(), deeper.begin(), deeper.end());
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
+    std::error_code error;
+    const DirectoryRef below = Enter(entry, error);
+    Gather(directory / entry.host_name,
+           below != nullptr ? ReadDirectory(below) : std::vector<DirEntry>{}, pattern, deeper,
+           depth + 1);
   }
 }
 
@@ -120,8 +136,10 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     return;
   }
   const fs::path source = drives_.HostPath(spec->directory);
+  source_ = spec->directory;
   Gather(source, spec->entries, spec->pattern, {}, 0);
   if (items_.empty()) {
+    invocation_.session.errorlevel = kXcopyNoFiles;
     invocation_.Say(ambiguous_ ? Msg::kAmbiguousName : Msg::kFileNotFoundNamed, {spec->pattern});
     Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
     return;
@@ -143,6 +161,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     Drives::SplitLast(source_text, directory_part, name_part);
     prefix = std::string(directory_part);
   }
+  int files = 0;
   for (const CopyItem& item : items_) {
     fs::path directory = target_;
     std::string shown = prefix;
@@ -155,12 +174,14 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     fs::path from_path = source;
     for (const std::string& part : item.parts) from_path /= part;
     from_path /= item.kept.host_name;
+    ++files;
     invocation_.out.Line(shown + item.kept.name);
     if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt},
                  item.kept.modified, into_file_ ? target_ : directory / item.kept.host_name))
       ++copied_;
   }
   Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
+  invocation_.session.errorlevel = copied_ == files ? kXcopyDone : kXcopyWriteError;
 }
 
 }  // namespace
@@ -174,7 +195,13 @@ void RunXcopy(Invocation& invocation) {
   }
   const bool empties = invocation.HasSwitch("E");
   Xcopy xcopy(invocation, empties || invocation.HasSwitch("S"), empties);
-  xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
+  invocation.session.errorlevel = kXcopyNotStarted;
+  try {
+    xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
+  } catch (const Interrupted&) {
+    invocation.session.errorlevel = kXcopyStopped;
+    throw;
+  }
 }
 
 }  // namespace vk::dos

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 
 #include "console/console.hpp"
@@ -142,7 +141,8 @@ std::optional<fs::path> ArchivePath(Invocation& invocation, const std::string& t
 struct ToAdd {
   std::string name;  // as stored
   fs::path path;
-  const DirEntry* entry;
+  std::time_t modified;
+  std::uint8_t attributes;  // attr:: R, H, S and A
 };
 
 class Zipper {
@@ -157,41 +157,46 @@ class Zipper {
   void Write(const std::string& shown);
 
  private:
-  void Walk(const fs::path& directory, const std::vector<DirEntry>& entries,
+  void Walk(const DosPath& place, const fs::path& directory, std::vector<DirEntry> entries,
             const std::string& pattern, const std::string& stored_prefix, std::size_t depth);
 
   Invocation& invocation_;
   const Drives& drives_;
   ZipOptions options_;
   fs::path archive_;
-  // The directories read, so entries stay where they are as more are read.
-  std::deque<std::vector<DirEntry>> kept_;
   std::vector<ToAdd> files_;
 };
 
-void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entries,
+void Zipper::Walk(const DosPath& place, const fs::path& directory, std::vector<DirEntry> entries,
                   const std::string& pattern, const std::string& stored_prefix, std::size_t depth) {
   invocation_.out.CheckBreak();
-  kept_.push_back(entries);
-  std::vector<DirEntry>& here = kept_.back();
   std::error_code error;
   bool ambiguous = false;
-  for (const std::size_t i : NamedEntries(here, pattern, ambiguous)) {
-    DirEntry& entry = here[i];
+  for (const std::size_t i : NamedEntries(entries, pattern, ambiguous)) {
+    DirEntry& entry = entries[i];
     if (entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
-    files_.push_back(
-        {(options_.paths ? stored_prefix : std::string()) + entry.host_name, path, &entry});
+    constexpr std::uint8_t kStored =
+        attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+    files_.push_back({(options_.paths ? stored_prefix : std::string()) + entry.host_name, path,
+                      TimeOf(entry.modified),
+                      static_cast<std::uint8_t>(entry.Attributes() & kStored)});
   }
-  if (!options_.recurse || depth >= kMaxDepth) return;
-  for (const DirEntry& entry : here) {
-    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
-    const fs::path below = directory / entry.host_name;
-    if (IsLink(below)) continue;
-    Walk(below, drives_.ReadEntries(below, error), pattern, stored_prefix + entry.host_name + "/",
-         depth + 1);
+  if (!options_.recurse) return;
+  for (const DirEntry& entry : entries) {
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem() || entry.link) continue;
+    DosPath below = place;
+    below.parts.push_back(entry.host_name);
+    if (depth >= kMaxDepth) {
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
+    const DirectoryRef opened = Enter(entry, error);
+    Walk(below, directory / entry.host_name,
+         opened != nullptr ? ReadDirectory(opened) : std::vector<DirEntry>{}, pattern,
+         stored_prefix + entry.host_name + "/", depth + 1);
   }
 }
 
@@ -202,7 +207,7 @@ void Zipper::Gather(const std::string& typed) {
     invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return;
   }
-  Walk(drives_.HostPath(spec->directory), spec->entries, spec->pattern, "", 0);
+  Walk(spec->directory, drives_.HostPath(spec->directory), spec->entries, spec->pattern, "", 0);
 }
 
 void Zipper::Write(const std::string& shown) {
@@ -219,10 +224,7 @@ void Zipper::Write(const std::string& shown) {
   Say(invocation_, writer->Existed() ? UtilMsg::kZipUpdating : UtilMsg::kZipCreating, {shown});
   for (const ToAdd& file : files_) {
     Say(invocation_, UtilMsg::kZipAdding, {Utf8ToCp437(file.name)});
-    if (!writer->Add(file.name, file.path, TimeOf(file.entry->modified),
-                     file.entry->Attributes() &
-                         (attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive),
-                     error)) {
+    if (!writer->Add(file.name, file.path, file.modified, file.attributes, error)) {
       Say(invocation_, UtilMsg::kZipFailed, {Utf8ToCp437(file.name), error});
       return;
     }

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "actions/action_harness.hpp"
-#include "actions/actions.hpp"
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
@@ -86,14 +85,16 @@ class FakeDosHost : public DosHost {
   }
   std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
                                  std::error_code& error) override;
+  int exit_status = 0;  // what each program ends with
   std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,
                                         std::error_code& error) override;
   bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override;
   bool RemoveFile(const fs::path& path, std::error_code& error) override;
-  void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                  Console& console) override {
+  int RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                 Console& console) override {
     programs.push_back({path, arguments, fs::current_path()});
     console.PrintLine("(program ran)");
+    return exit_status;
   }
   DosUtilityHost& Utilities() override { return utilities; }
 };
@@ -115,8 +116,7 @@ class DosFixture : public ::testing::Test {
   // Runs menu item `code` (from whichever action table holds it) through
   // `interpreter`; false when no table has it.
   bool RunItem(int code, CommandInterpreter& interpreter) {
-    const ActionTable* table = TableWith(code);
-    return table != nullptr && RunCommandAction(*table, code, GetConsole(), interpreter);
+    return test::RunItem(code, GetConsole(), interpreter);
   }
 
   Console& GetConsole() { return console_; }

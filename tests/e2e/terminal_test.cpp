@@ -39,15 +39,35 @@ struct OptionCase {
   std::string_view shown;
 };
 
+// The options as getopt_long takes them: short forms, a unique start of a
+// long name, --name=VALUE and --name VALUE, and -- ending the options.
 TEST(LauncherTest, AnswersOptionsWithoutTakingTheTerminal) {
   const OptionCase cases[] = {
       {{"--help"}, 0, "Usage: velkarion"},
+      {{"-h"}, 0, "Usage: velkarion"},
+      {{"-hV"}, 0, "Usage: velkarion"},
+      {{"--he"}, 0, "Usage: velkarion"},
       {{"--version"}, 0, "velkarion "},
-      {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+      {{"-V"}, 0, "velkarion "},
+      {{"--mute", "--vers"}, 0, "velkarion "},
+      {{"--help", "--"}, 0, "Usage: velkarion"},
+      {{"--m"}, 2, "option '--m' is ambiguous; possibilities: '--mute' '--machine' '--mono'"},
+      {{"--frobnicate"}, 2, "unrecognized option '--frobnicate'"},
+      {{"-x"}, 2, "invalid option -- 'x'"},
+      {{"-"}, 2, "unexpected argument '-'"},
       {{"stray"}, 2, "unexpected argument 'stray'"},
+      {{"--", "--help"}, 2, "unexpected argument '--help'"},
+      {{"--mute=yes"}, 2, "option '--mute' doesn't allow an argument"},
+      {{"--machine"}, 2, "option '--machine' requires an argument"},
+      {{"--machine=vax"}, 2, "no machine profile named 'vax'"},
+      {{"--mach", "vax"}, 2, "no machine profile named 'vax'"},
+      {{"--colours=17"}, 2, "'--colours' takes 16, 256 or 24bit, not '17'"},
+      {{"--machine=at-286", "--report"}, 0, "Hardware Information"},
+      {{"--report=-", "--machine", "at-286"}, 0, "Hardware Information"},
+      {{"--report", "--machine=at-286"}, 0, "Hardware Information"},
   };
   for (const OptionCase& c : cases) {
-    SCOPED_TRACE(c.arguments[0]);
+    SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
     Program program(LaunchOptions().Arguments(c.arguments));
     auto status = program.WaitForExit();
     ASSERT_TRUE(status.has_value());

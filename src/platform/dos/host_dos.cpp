@@ -128,9 +128,9 @@ bool HostDos::RemoveFile(const fs::path& path, std::error_code& error) {
   return RemovePlainFile(path, error);
 }
 
-void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                         Console& console) {
-  RunOnConsole(path.string(), arguments, console);
+int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                        Console& console) {
+  return RunOnConsole(path.string(), arguments, console);
 }
 
 }  // namespace vk

@@ -28,8 +28,8 @@ class HostDos : public DosHost {
   bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
               std::error_code& error) override;
   bool RemoveFile(const std::filesystem::path& path, std::error_code& error) override;
-  void RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
-                  Console& console) override;
+  int RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
+                 Console& console) override;
 
   DosUtilityHost& Utilities() override { return utilities_; }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/dos/file_writer.hpp"
+#include "platform/dos/host_directory.hpp"
 #include "platform/dos/host_files.hpp"
 
 namespace vk {
@@ -19,12 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
-
-XattrStatus StatusOf(int error) {
-  if (error == ENODATA) return XattrStatus::kAbsent;
-  if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
-  return XattrStatus::kFailed;
-}
 
 // A part of a path to be made beneath a directory: one name, never a way up.
 bool IsPlainPart(const std::string& part) {
@@ -63,14 +58,19 @@ bool WalkBeneath(const fs::path& root, const std::vector<std::string>& parts, De
 
 }  // namespace
 
+std::unique_ptr<HostDirectory> HostUtilities::OpenDirectory(const fs::path& path,
+                                                            std::error_code& error) {
+  return OpenHostDirectory(path, error);
+}
+
 XattrStatus HostUtilities::ReadXattr(const fs::path& path, const std::string& name,
                                      std::string& value) {
   const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
-  if (size < 0) return StatusOf(errno);
+  if (size < 0) return XattrStatusOf(errno);
   if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
   value.assign(static_cast<std::size_t>(size), '\0');
   const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
-  if (got < 0) return StatusOf(errno);
+  if (got < 0) return XattrStatusOf(errno);
   value.resize(static_cast<std::size_t>(got));
   return XattrStatus::kDone;
 }
@@ -78,7 +78,7 @@ XattrStatus HostUtilities::ReadXattr(const fs::path& path, const std::string& na
 XattrStatus HostUtilities::WriteXattr(const fs::path& path, const std::string& name,
                                       std::string_view value) {
   if (setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
-    return StatusOf(errno);
+    return XattrStatusOf(errno);
   return XattrStatus::kDone;
 }
 

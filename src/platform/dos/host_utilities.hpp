@@ -4,12 +4,14 @@
 
 namespace vk {
 
-// The DOS utilities' view of this host: extended attributes through the
-// xattr calls, drive figures from statvfs, directory walks with openat that
-// never pass through a symbolic link, and ZIP archives through libzip,
-// loaded when first needed.
+// The DOS commands' view of this host: directories held open by a
+// descriptor, extended attributes through the xattr calls, drive figures
+// from statvfs, directory walks with openat that never pass through a
+// symbolic link, and ZIP archives through libzip, loaded when first needed.
 class HostUtilities : public DosUtilityHost {
  public:
+  std::unique_ptr<HostDirectory> OpenDirectory(const std::filesystem::path& path,
+                                               std::error_code& error) override;
   XattrStatus ReadXattr(const std::filesystem::path& path, const std::string& name,
                         std::string& value) override;
   XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,

@@ -6,7 +6,6 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/loaded_library.hpp"
@@ -17,7 +16,7 @@ namespace {
 
 // The simplified API of libpng 1.6, the functions used, resolved by name.
 struct PngFunctions {
-  decltype(&png_image_write_to_file) write_to_file = nullptr;
+  decltype(&png_image_write_to_memory) write_to_memory = nullptr;
   decltype(&png_image_begin_read_from_file) begin_read_from_file = nullptr;
   decltype(&png_image_finish_read) finish_read = nullptr;
   decltype(&png_image_free) free = nullptr;
@@ -29,7 +28,7 @@ const PngFunctions* Png(std::string* failure = nullptr) {
   static PngFunctions functions;
   static const LoadedLibrary library = [] {
     const LibraryFunction table[] = {
-        FunctionSlot("png_image_write_to_file", functions.write_to_file),
+        FunctionSlot("png_image_write_to_memory", functions.write_to_memory),
         FunctionSlot("png_image_begin_read_from_file", functions.begin_read_from_file),
         FunctionSlot("png_image_finish_read", functions.finish_read),
         FunctionSlot("png_image_free", functions.free),
@@ -46,11 +45,11 @@ bool PngLibraryAvailable(std::string& failure) {
   return Png(&failure) != nullptr;
 }
 
-bool WriteScreenPng(const Screen& screen, const std::string& path) {
+std::optional<std::string> ScreenPng(const Screen& screen) {
   const PngFunctions* png = Png();
   if (png == nullptr ||
       screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
-    return false;
+    return std::nullopt;
   const auto& palette = VgaPalette();
   std::vector<std::uint8_t> rgb;
   rgb.reserve(screen.pixels.size() * 3);
@@ -64,17 +63,19 @@ bool WriteScreenPng(const Screen& screen, const std::string& path) {
   image.width = kGraphicsWidth;
   image.height = kGraphicsHeight;
   image.format = PNG_FORMAT_RGB;
-  const std::string partial = path + ".partial";
-  if (!png->write_to_file(&image, partial.c_str(), 0, rgb.data(), 0, nullptr)) {
+  // The first call only measures; the second fills a buffer of that size.
+  png_alloc_size_t size = 0;
+  if (!png->write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
     png->free(&image);
-    std::remove(partial.c_str());
-    return false;
+    return std::nullopt;
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    return false;
+  std::string bytes(size, '\0');
+  if (!png->write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    png->free(&image);
+    return std::nullopt;
   }
-  return true;
+  bytes.resize(size);
+  return bytes;
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {
@@ -96,16 +97,20 @@ std::optional<RgbImage> ReadPng(const std::string& path) {
   return result;
 }
 
+void PngDumpDisplay::Save() {
+  if (std::optional<std::string> png = ScreenPng(*last_graphics_)) save_(*png);
+  last_graphics_.reset();
+}
+
 PngDumpDisplay::~PngDumpDisplay() {
-  if (last_graphics_) WriteScreenPng(*last_graphics_, path_);
+  if (last_graphics_) Save();
 }
 
 void PngDumpDisplay::Present(const Screen& screen) {
   if (screen.mode == ScreenMode::kGraphics) {
     last_graphics_ = screen;
   } else if (last_graphics_) {
-    WriteScreenPng(*last_graphics_, path_);
-    last_graphics_.reset();
+    Save();
   }
   inner_.Present(screen);
 }

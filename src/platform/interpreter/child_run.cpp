@@ -86,8 +86,8 @@ class KeysSetAside {
 
 }  // namespace
 
-void RunOnConsole(const std::string& path, const std::vector<std::string>& arguments,
-                  Console& console) {
+int RunOnConsole(const std::string& path, const std::vector<std::string>& arguments,
+                 Console& console) {
   const KeysSetAside typed_before(console);
   PtyChild child(path, arguments, kRows, console.TextWidth());
   TerminalScreen terminal(console,
@@ -108,6 +108,7 @@ void RunOnConsole(const std::string& path, const std::vector<std::string>& argum
   // Once it has ended, all it left is read before the run ends.
   ReadOutput(child.Master(), terminal, open, std::numeric_limits<int>::max());
   terminal.Finish();
+  return child.Status();
 }
 
 }  // namespace vk

@@ -11,8 +11,9 @@ class Console;
 // the size of the console until it ends. Its screen is emulated and drawn into
 // the console from the cursor on, keys read from the console go to it, and the
 // console's cursor is left where the program's was. The program shares the
-// current directory (see PtyChild). Throws ActionFailure when it cannot start.
-void RunOnConsole(const std::string& path, const std::vector<std::string>& arguments,
-                  Console& console);
+// current directory (see PtyChild). Gives its exit status as PtyChild::Status
+// does. Throws ActionFailure when it cannot start.
+int RunOnConsole(const std::string& path, const std::vector<std::string>& arguments,
+                 Console& console);
 
 }  // namespace vk

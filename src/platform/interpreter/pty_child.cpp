@@ -193,6 +193,8 @@ bool PtyChild::Ended() {
   }
   // ECHILD: someone else reaped it (SIGCHLD ignored); it has ended all the same.
   if (got == pid_ || (got < 0 && errno == ECHILD)) ended_ = true;
+  if (got == pid_ && WIFEXITED(status)) status_ = WEXITSTATUS(status);
+  if (got == pid_ && WIFSIGNALED(status)) status_ = 128 + WTERMSIG(status);
   return ended_;
 }
 

@@ -33,11 +33,15 @@ class PtyChild {
   // True once the program has ended (it is then reaped). A program found
   // stopped is continued.
   bool Ended();
+  // Once ended: its exit status, or 128 + the number of the signal that
+  // ended it.
+  int Status() const { return status_; }
 
  private:
   int master_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
+  int status_ = 0;
   int events_[2] = {-1, -1};
   struct sigaction previous_child_action_ {};
 };
