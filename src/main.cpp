@@ -289,6 +289,7 @@ int RunOnTerminal(const Options& options, vk::Machine& machine, Notes& notes) {
   vk::TerminalDisplay display(
       [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
       vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
+  display.WhenBelowMoves([&session](std::string_view bytes) { session.SetLeaveBelow(bytes); });
   vk::TerminalKeys keys(session, display, terminal);
   return RunOn(options, machine, keys, display, notes);
 }

@@ -235,6 +235,14 @@ void TerminalDisplay::Present(const Screen& screen) {
     DrawCursor(*last_);
   }
   if (!out_.empty()) writer_(out_);
+  const int below_row = notice_shown_ ? 1 : area_from_.rows + PictureTop() + kRows;
+  TellBelow("\x1b[" + std::to_string(below_row) + ";1H\x1b[0m\r\n");
+}
+
+void TerminalDisplay::TellBelow(std::string bytes) {
+  if (bytes == below_) return;
+  below_ = std::move(bytes);
+  if (below_listener_) below_listener_(below_);
 }
 
 void TerminalDisplay::Bell() {
@@ -255,6 +263,7 @@ void TerminalDisplay::LeaveBelow() {
   pen_.reset();
   at_row_ = at_column_ = -1;
   writer_(out_);
+  TellBelow("");
 }
 
 void TerminalDisplay::Resize(TerminalSize size) {

@@ -58,6 +58,12 @@ class TerminalDisplay : public Display {
   // its last row: at the foot of the terminal the picture moves up a row.
   void LeaveBelow() override;
 
+  // `below` is told the bytes that would put the cursor on a new line under
+  // the picture whenever the picture's place changes, and nothing once
+  // LeaveBelow has put it there: for the ways out the program does not take
+  // itself (TerminalSession::SetLeaveBelow).
+  void WhenBelowMoves(Writer below) { below_listener_ = std::move(below); }
+
   // The terminal changed size: the next picture is drawn in full.
   void Resize(TerminalSize size);
   // Draws the last screen again in full, as after the terminal was disturbed.
@@ -110,8 +116,11 @@ class TerminalDisplay : public Display {
   int PictureTop() const { return (area_.rows - kRows) / 2; }
   int PictureLeft() const { return (area_.columns - kMaxColumns) / 2; }
   void Forget();
+  void TellBelow(std::string bytes);
 
   Writer writer_;
+  Writer below_listener_;
+  std::string below_;       // as last told
   TerminalSize size_;       // the terminal's own
   TerminalSize area_;       // the part of it drawn, at most kMaxAreaRows x kMaxAreaColumns
   TerminalSize area_from_;  // where that part starts, 0-based
