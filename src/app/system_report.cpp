@@ -9,6 +9,7 @@
 #include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/host.hpp"
 #include "sysinfo/screens.hpp"
@@ -115,8 +116,7 @@ std::string SystemReport(Machine& machine, TextForm form) {
 void GatherSystemInfo(Console& console, Machine& machine) {
   if (const std::error_code error = WriteOutputFile(kSystemInfoFileName, SystemReport(machine)))
     throw ActionFailure(Concat({kSystemInfoFileName, " not written: ", error.message()}));
-  console.MoveCursor(18, 1);
-  console.PrintLine(kSystemInfoWritten);
+  draw::PrintLineAt(console, 18, 1, kSystemInfoWritten);
   console.PauseSeconds(3);
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "dos/commands.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
@@ -21,23 +22,32 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
-// Shows the file a word names; false when it cannot be shown (the message
-// is on the screen).
-bool ShowFile(Invocation& invocation, const Word& word) {
+// The file (or device) a word names, opened; nullptr after the message when
+// it cannot be read.
+std::unique_ptr<HostFile> OpenNamed(Invocation& invocation, const Word& word) {
+  if (const auto device = DeviceNamed(word.text)) {
+    if (device->kind != DeviceKind::kPort) return ReadDevice(*device, invocation.out);
+    invocation.out.Line(DeviceFault(*device, false));
+    return nullptr;
+  }
   const Drives& drives = invocation.session.drives;
   Msg failure{};
   const auto resolved = HasWildcards(word.text) ? std::nullopt : drives.Resolve(word.text, failure);
   if (!resolved || !resolved->exists) {
-    if (resolved || failure != Msg::kInvalidDrive) failure = Msg::kFileNotFoundNamed;
+    failure = resolved ? Msg::kFileNotFoundNamed : PathFailure(failure, Msg::kFileNotFoundNamed);
     invocation.Say(failure, {word.text});
-    return false;
+    return nullptr;
   }
-  const auto file =
-      OpenPlainFile(invocation.host, drives.HostPath(resolved->path), FileOpen::kRead);
-  if (!file) {
-    invocation.Say(Msg::kAccessDenied);
-    return false;
-  }
+  auto file = OpenPlainFile(invocation.host, drives.HostPath(resolved->path), FileOpen::kRead);
+  if (!file) invocation.Say(Msg::kAccessDenied);
+  return file;
+}
+
+// Shows the file a word names; false when it cannot be shown (the message
+// is on the screen).
+bool ShowFile(Invocation& invocation, const Word& word) {
+  const auto file = OpenNamed(invocation, word);
+  if (!file) return false;
   TextDecoder decoder(static_cast<std::size_t>(invocation.console.TextWidth()),
                       [&invocation](std::string_view line) { invocation.out.Line(line); });
   std::array<char, kReadChunk> buffer;
