@@ -112,9 +112,9 @@ class FuzzHost : public vk::DosHost {
     if (letter == 'C') return {"FUZZ", 0x12345678};
     return {};
   }
-  std::optional<std::uint64_t> FreeBytes(char letter) override {
-    if (letter == 'C') return 1234567890123ULL;
-    return std::nullopt;
+  std::optional<std::uint64_t> FreeBytes(const fs::path& directory) override {
+    if (!directory.native().starts_with((Scratch() / "c").native())) return std::nullopt;
+    return 1234567890123ULL;
   }
   std::string SystemName() override { return "Fuzzix 1.0"; }
   vk::LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) override {
@@ -134,6 +134,12 @@ class FuzzHost : public vk::DosHost {
   std::unique_ptr<vk::FileWriter> WriteFile(const fs::path& path, vk::WriteMode mode,
                                             std::error_code& error) override {
     return vk::WriteHostFile(path, mode, error);
+  }
+  bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override {
+    return vk::RenameWithoutReplacing(from, to, error);
+  }
+  bool RemoveFile(const fs::path& path, std::error_code& error) override {
+    return vk::RemovePlainFile(path, error);
   }
   std::unique_ptr<vk::ScratchFile> MakeScratchFile(std::error_code& error) override {
     return vk::MakeHostScratchFile(error);

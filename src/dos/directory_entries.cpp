@@ -275,18 +275,24 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
   return std::make_shared<DirectoryHandle>(std::move(entered));
 }
 
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed) {
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
+                          bool* ambiguous) {
   const std::string host = Cp437ToHostText(typed);
   for (const DirEntry& entry : entries) {
     if (entry.host_name == host) return &entry;
   }
+  const DirEntry* found = nullptr;
   for (const DirEntry& entry : entries) {
-    if (SameText(entry.host_name, host) || SameText(entry.name, typed)) return &entry;
+    if (!SameText(entry.host_name, host) && !SameText(entry.name, typed) &&
+        !SameText(entry.alias, typed))
+      continue;
+    if (found != nullptr) {
+      if (ambiguous != nullptr) *ambiguous = true;
+      return nullptr;
+    }
+    found = &entry;
   }
-  for (const DirEntry& entry : entries) {
-    if (SameText(entry.alias, typed)) return &entry;
-  }
-  return nullptr;
+  return found;
 }
 
 }  // namespace vk::dos

@@ -107,9 +107,11 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
 // loaded, its alias its name in upper case.
 DirEntry EntryFor(const DirectoryRef& directory, std::string host_name);
 
-// The entry whose host name, alias or shown name is `typed` (code page 437):
-// the exact host name first, then the first host name equal in any case,
-// then the alias. nullptr when none.
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed);
+// The one entry a name without wildcards (code page 437, as typed) names:
+// the entry of exactly that host name, else the one entry whose name or
+// alias equals it in any case. nullptr when none does, and when several do
+// (Foo.txt and FOO.TXT for "foo.txt"): `ambiguous` is then set.
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
+                          bool* ambiguous = nullptr);
 
 }  // namespace vk::dos

@@ -110,8 +110,9 @@ class DosHost {
   // The drives of the host, each letter once, in letter order.
   virtual std::vector<DosDrive> Drives() = 0;
   virtual VolumeId Volume(char letter) = 0;
-  // Bytes free for the user on the drive, or nullopt when the host cannot tell.
-  virtual std::optional<std::uint64_t> FreeBytes(char letter) = 0;
+  // Bytes free for the user on the file system holding `directory` (which
+  // may be smaller than its drive's), or nullopt when the host cannot tell.
+  virtual std::optional<std::uint64_t> FreeBytes(const std::filesystem::path& directory) = 0;
   // The host system in a few words, e.g. "Linux 6.1.0".
   virtual std::string SystemName() = 0;
   // The host's local wall time at `when`, to the second (file and archive
@@ -134,6 +135,15 @@ class DosHost {
 
   // A new scratch file; nullptr with `error` when the host can make none.
   virtual std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) = 0;
+
+  // Renames the file or directory `from` to `to`, never replacing: fails
+  // with file_exists when `to` is there (unless it is `from` itself, on a
+  // file system whose names ignore case).
+  virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                      std::error_code& error) = 0;
+  // Removes the file `path` (a link itself, not what it names); a directory
+  // is refused.
+  virtual bool RemoveFile(const std::filesystem::path& path, std::error_code& error) = 0;
 
   // Runs the program at `path` with `arguments` (no shell) in a
   // pseudo-terminal drawn onto the console, in the current directory, until

@@ -28,6 +28,10 @@ struct Resolved {
   bool exists = false;
 };
 
+// A failure of Drives::Resolve as a command reports it: kInvalidDrive and
+// kAmbiguousName as they are, any other as `otherwise`.
+Msg PathFailure(Msg failure, Msg otherwise);
+
 class Drives {
  public:
   // The drive holding `working_directory` becomes current, with that
@@ -52,7 +56,9 @@ class Drives {
   // Each part is matched against the host's entries in any case, an exact
   // match first, and by its 8.3 alias. A part that does not exist is taken as
   // typed, and so is everything after it. Fails with kInvalidDrive for a
-  // letter with no drive, kPathNotFound for a path above the root.
+  // letter with no drive, kPathNotFound for a path above the root,
+  // kAmbiguousName for a part that several entries match in any case and
+  // none exactly.
   std::optional<Resolved> Resolve(std::string_view typed, Msg& failure) const;
 
   // Splits a typed path before its last part: "C:\DOS\*.EXE" gives

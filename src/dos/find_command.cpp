@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "console/console.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
@@ -83,9 +84,11 @@ bool Search(Invocation& invocation, const FindOptions& options, HostFile& file,
   return true;
 }
 
-bool SearchFile(Invocation& invocation, const FindOptions& options, const fs::path& path,
-                const std::string& heading, std::uint64_t& found) {
-  const auto file = OpenPlainFile(invocation.host, path, FileOpen::kRead);
+// Searches a file (or device) opened for it; "Access denied" when it could
+// not be opened.
+bool SearchOpened(Invocation& invocation, const FindOptions& options,
+                  const std::unique_ptr<HostFile>& file, const std::string& heading,
+                  std::uint64_t& found) {
   if (!file) {
     invocation.Say(Msg::kAccessDenied);
     return false;
@@ -123,25 +126,32 @@ void RunFind(Invocation& invocation) {
   const Drives& drives = invocation.session.drives;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& typed = words[i].text;
+    if (const auto device = DeviceNamed(typed)) {
+      if (device->kind == DeviceKind::kPort) {
+        invocation.out.Line(DeviceFault(*device, false));
+      } else {
+        searched |= SearchOpened(invocation, options, ReadDevice(*device, invocation.out),
+                                 device->name, found_lines);
+      }
+      continue;
+    }
     Msg failure{};
     auto spec = ReadFileSpec(drives, typed, failure);
     const std::vector<DirEntry*> found = spec && !spec->names_directory
                                              ? MatchingFiles(*spec, false, false)
                                              : std::vector<DirEntry*>{};
     if (found.empty()) {
-      if (failure == Msg::kInvalidDrive) {
-        invocation.Say(failure);
-      } else {
-        invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
-      }
+      if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+      invocation.Say(PathFailure(failure, Msg::kFileNotFoundNamed), {Upper(typed)});
       continue;
     }
     std::string_view directory_part, name_part;
     Drives::SplitLast(typed, directory_part, name_part);
     for (const DirEntry* entry : found) {
+      const fs::path path = drives.HostPath(spec->directory) / entry->host_name;
       searched |=
-          SearchFile(invocation, options, drives.HostPath(spec->directory) / entry->host_name,
-                     Upper(std::string(directory_part) + entry->name), found_lines);
+          SearchOpened(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
+                       Upper(std::string(directory_part) + entry->name), found_lines);
     }
   }
   if (searched) invocation.session.errorlevel = found_lines > 0 ? kFindFound : kFindNotFound;

@@ -35,7 +35,7 @@ constexpr MessageText kMessages[] = {
     {Msg::kReadFault, "Read fault - %s"},
     {Msg::kDeviceWriteFault, "Write fault error writing device %s"},
     {Msg::kDeviceReadFault, "Read fault error reading device %s"},
-    {Msg::kAmbiguousName, "Ambiguous file name - %s (several names differ only in case)"},
+    {Msg::kAmbiguousName, "Name is ambiguous: several files differ only in case"},
     {Msg::kAllFilesDeleted, "All files in directory will be deleted!"},
     {Msg::kAreYouSure, "Are you sure (Y/N)?"},
     {Msg::kOverwrite, "Overwrite %s (Yes/No/All)?"},

@@ -32,7 +32,7 @@ enum class Msg {
   kReadFault,
   kDeviceWriteFault,  // device
   kDeviceReadFault,   // device
-  kAmbiguousName,     // name as typed
+  kAmbiguousName,
   kAllFilesDeleted,
   kAreYouSure,
   kOverwrite,    // target

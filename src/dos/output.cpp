@@ -1,9 +1,11 @@
 #include "dos/output.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/keys.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/messages.hpp"
@@ -17,10 +19,6 @@ namespace {
 constexpr int kPageRows = kScrollRows - 1;
 // A line read from an input is kept to this length.
 constexpr std::size_t kMaxInputLine = 4096;
-
-bool IsConsoleControl(unsigned char code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
 
 }  // namespace
 
@@ -111,7 +109,7 @@ void Output::PageBreak() {
 void Output::Put(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {
-    if (IsConsoleControl(static_cast<unsigned char>(c))) c = '?';
+    if (draw::IsConsoleControl(static_cast<std::uint8_t>(c))) c = '?';
   }
   std::string_view rest = shown;
   const auto width = static_cast<std::size_t>(console_.TextWidth());

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dos/dos_host.hpp"
@@ -44,6 +45,8 @@ struct Session {
   std::size_t pipe_memory = kPipeMemory;  // a pipe's bytes held in memory, then in a file
   Machine* machine = nullptr;             // the PC MEM and CHKDSK report on; none: not told
   UtilityState utilities;                 // MODE's and SETVER's settings
+  // The write permissions ATTRIB +R took, by host path, for -R to give back.
+  std::unordered_map<std::string, std::filesystem::perms> taken_write_bits;
 
   void Remember(const std::string& line);
 };

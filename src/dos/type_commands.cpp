@@ -22,15 +22,19 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
 
-// What a word of TYPE or MORE names: a device, or a plain file; nullptr
-// after the message when it cannot be read.
-std::unique_ptr<HostFile> OpenShown(Invocation& invocation, const Word& word) {
-  if (const auto device = DeviceNamed(word.text)) return ReadDevice(*device, invocation.out);
+// The file (or device) a word names, opened; nullptr after the message when
+// it cannot be read.
+std::unique_ptr<HostFile> OpenNamed(Invocation& invocation, const Word& word) {
+  if (const auto device = DeviceNamed(word.text)) {
+    if (device->kind != DeviceKind::kPort) return ReadDevice(*device, invocation.out);
+    invocation.out.Line(DeviceFault(*device, false));
+    return nullptr;
+  }
   const Drives& drives = invocation.session.drives;
   Msg failure{};
   const auto resolved = HasWildcards(word.text) ? std::nullopt : drives.Resolve(word.text, failure);
   if (!resolved || !resolved->exists) {
-    if (resolved || failure != Msg::kInvalidDrive) failure = Msg::kFileNotFoundNamed;
+    failure = resolved ? Msg::kFileNotFoundNamed : PathFailure(failure, Msg::kFileNotFoundNamed);
     invocation.Say(failure, {word.text});
     return nullptr;
   }
@@ -68,7 +72,7 @@ bool ShowText(Invocation& invocation, HostFile& input, std::string_view name) {
 }
 
 bool ShowWord(Invocation& invocation, const Word& word) {
-  const auto input = OpenShown(invocation, word);
+  const auto input = OpenNamed(invocation, word);
   return input && ShowText(invocation, *input, word.text);
 }
 

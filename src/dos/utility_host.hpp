@@ -124,6 +124,11 @@ class DosUtilityHost {
   virtual XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
                                  std::string_view value) = 0;
 
+  // The permissions the host's file-creation mask leaves a new file (0666
+  // less the umask): the write bits ATTRIB -R gives a file when it does not
+  // know those it had.
+  virtual std::filesystem::perms NewFilePermissions() = 0;
+
   // The figures of the file system holding `root`; nullopt when it cannot tell.
   virtual std::optional<DriveFigures> Figures(const std::filesystem::path& root) = 0;
   // The file system `path` itself lies on (a link is not followed), so a walk

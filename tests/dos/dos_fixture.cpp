@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/dos/file_writer.hpp"
+#include "platform/dos/host_files.hpp"
 
 namespace vk::test {
 
@@ -102,6 +103,14 @@ std::unique_ptr<FileWriter> FakeDosHost::WriteFile(const fs::path& path, WriteMo
   return std::make_unique<FullDiskWriter>(std::move(writer), *room);
 }
 
+bool FakeDosHost::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
+  return RenameWithoutReplacing(from, to, error);
+}
+
+bool FakeDosHost::RemoveFile(const fs::path& path, std::error_code& error) {
+  return RemovePlainFile(path, error);
+}
+
 DosFixture::DosFixture() {
   static std::atomic<int> counter{0};
   root_ = fs::temp_directory_path() /
@@ -112,7 +121,7 @@ DosFixture::DosFixture() {
   fs::current_path(c());
   host_.drives = {{'C', c()}, {'D', d()}};
   host_.volumes['C'] = {"VELKARION", 0x1A2B3C4D};
-  host_.free_bytes['C'] = 1234567890;
+  host_.free_bytes[c()] = 1234567890;
   observed_.console = &console_;
 }
 

@@ -23,10 +23,6 @@ namespace {
 constexpr int kMostNameTries = 100;
 constexpr std::size_t kNameKept = 200;  // of the target's name, in the temporary one
 
-std::error_code LastError() {
-  return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
 bool WriteAll(int fd, std::span<const char> bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());

@@ -88,12 +88,10 @@ VolumeId HostDos::Volume(char letter) {
   return volume;
 }
 
-std::optional<std::uint64_t> HostDos::FreeBytes(char letter) {
-  const MappedDrive* drive = drives_.Find(letter);
-  if (drive == nullptr) return std::nullopt;
-  const auto space = DriveMap::SpaceOf(*drive);
-  if (!space) return std::nullopt;
-  return space->free_bytes;
+std::optional<std::uint64_t> HostDos::FreeBytes(const fs::path& directory) {
+  const auto figures = utilities_.Figures(directory);
+  if (!figures) return std::nullopt;
+  return figures->free_bytes;
 }
 
 std::string HostDos::SystemName() {
@@ -125,6 +123,14 @@ std::unique_ptr<FileWriter> HostDos::WriteFile(const fs::path& path, WriteMode m
 
 std::unique_ptr<ScratchFile> HostDos::MakeScratchFile(std::error_code& error) {
   return MakeHostScratchFile(error);
+}
+
+bool HostDos::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
+  return RenameWithoutReplacing(from, to, error);
+}
+
+bool HostDos::RemoveFile(const fs::path& path, std::error_code& error) {
+  return RemovePlainFile(path, error);
 }
 
 int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
