@@ -16,7 +16,7 @@ namespace {
 
 // SORT holds its input in memory; past this it sorts nothing.
 constexpr std::size_t kMaxSortBytes = std::size_t{256} * 1024 * 1024;
-constexpr std::size_t kLongestLine = 64 * 1024;
+constexpr std::size_t kLongestLine = std::size_t{64} * 1024;
 
 struct Lines {
   std::string bytes;  // every line, one after another

@@ -84,11 +84,9 @@ struct Fd {
   int Release() { return std::exchange(fd, -1); }
 };
 
-}  // namespace
-
-PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
-                   int columns, int input, int output) {
-  Fd master{posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+// A new pseudo-terminal of rows x columns, its master side not blocking.
+void OpenTerminal(int rows, int columns, Fd& master, Fd& slave) {
+  master.fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master.fd < 0) Fail("Cannot open a pseudo-terminal", errno);
   if (grantpt(master.fd) != 0 || unlockpt(master.fd) != 0) {
     Fail("Cannot open a pseudo-terminal", errno);
@@ -97,13 +95,21 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   if (ptsname_r(master.fd, slave_name.data(), slave_name.size()) != 0) {
     Fail("Cannot open a pseudo-terminal", errno);
   }
-  Fd slave{open(slave_name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  slave.fd = open(slave_name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave.fd < 0) Fail("Cannot open a pseudo-terminal", errno);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ioctl(master.fd, TIOCSWINSZ, &size);
   fcntl(master.fd, F_SETFL, fcntl(master.fd, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
+                   int columns, int input, int output) {
+  Fd master, slave;
+  OpenTerminal(rows, columns, master, slave);
 
   std::vector<std::string> argv_text = {path};
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
