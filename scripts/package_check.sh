@@ -73,9 +73,11 @@ installed="$scratch/root/usr/bin/velkarion"
 "$installed" --list-machines >"$scratch/machines"
 [ "$(wc -l <"$scratch/machines")" -eq "$(ls profiles/*.json | wc -l)" ] ||
   fail "--list-machines does not list the installed profiles"
-"$installed" --machine at-286-xms --report "$scratch/report.txt"
+LC_ALL=C.UTF-8 "$installed" --machine at-286-xms --report "$scratch/report.txt"
 cmp -s "$scratch/report.txt" tests/goldens/report/report-at-286-xms.txt ||
   fail "the installed binary's report differs from the golden one"
+LC_ALL=C "$installed" --machine at-286-xms --report "$scratch/ascii.txt"
+LC_ALL=C grep -q '[^ -~]' "$scratch/ascii.txt" && fail "the report under LC_ALL=C is not ASCII"
 "$installed" --report >/dev/null || fail "--report of this host"
 "$installed" --check-options "$scratch/root/usr/share/doc/velkarion/examples/options.ini" >/dev/null ||
   fail "the installed example options file has problems"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs on Debian 12, builds, then runs the program
-# ("run", the default) or every test ("test": the release build with warnings
-# as errors, then the sanitizer build).
+# Installs what the build needs on Debian 12, then builds and runs the program
+# ("run", the default: the program alone is built) or builds everything and
+# runs every test ("test": the release build with warnings as errors, then the
+# sanitizer build). Esc at the menu leaves the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ fi
 case "${1:-run}" in
   run)
     cmake --preset release >/dev/null
-    cmake --build --preset release
+    cmake --build --preset release --target velkarion
     exec ./build/release/velkarion
     ;;
   test)

@@ -32,6 +32,7 @@
 #include "platform/process/file_size_limit.hpp"
 #include "platform/process/home_directory.hpp"
 #include "platform/process/partial_files.hpp"
+#include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -123,6 +124,7 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the command items' interpreter; unset or empty: built-in"},
     {"DISPLAY", "the display of --window; with no terminal, it opens there"},
+    {"LANG", "with LC_ALL, LC_CTYPE: not UTF-8, ASCII and line drawing"},
     {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat, options.ini (default ~/.config)"},
 };
 
@@ -282,13 +284,30 @@ int RunInWindow(const Options& options, vk::Machine& machine, Notes& notes) {
   }
 }
 
+// A terminal that cannot place the cursor gets no picture; an unknown one is
+// drawn as an xterm, and told so once the program has ended.
 int RunOnTerminal(const Options& options, vk::Machine& machine, Notes& notes) {
-  vk::TerminalSession session;
   const char* term = std::getenv("TERM");
-  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  const std::string term_name = term != nullptr ? term : "";
+  const vk::Terminfo terminal = vk::Terminfo::Load(term_name);
+  if (terminal.Described() && !terminal.String("cup")) {
+    std::fprintf(stderr,
+                 "%s: the terminal TERM=%s cannot move the cursor (its terminfo entry has no "
+                 "cup); run the program in one that can, or with --window\n",
+                 kProgram.data(), term_name.c_str());
+    return 1;
+  }
+  if (!terminal.Described()) {
+    notes.push_back(term_name.empty()
+                        ? "TERM is not set: the picture was drawn as for an xterm"
+                        : "TERM=" + term_name +
+                              " has no terminfo entry: the picture was drawn as for an xterm");
+  }
+  vk::TerminalSession session;
   vk::TerminalDisplay display(
       [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
-      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal,
+      vk::LocaleIsUtf8() ? vk::GlyphSet::kUnicode : vk::GlyphSet::kAscii);
   display.WhenBelowMoves([&session](std::string_view bytes) { session.SetLeaveBelow(bytes); });
   vk::TerminalKeys keys(session, display, terminal);
   return RunOn(options, machine, keys, display, notes);
@@ -356,7 +375,8 @@ int Finished(int status) {
 
 // Without the full-screen program: standard output, or FILE (WriteOutputFile).
 int WriteReport(const Options& options, vk::Machine& machine) {
-  const std::string report = vk::SystemReport(machine);
+  const std::string report =
+      vk::SystemReport(machine, vk::LocaleIsUtf8() ? vk::TextForm::kUtf8 : vk::TextForm::kAscii);
   if (options.report_file.empty() || options.report_file == "-") {
     errno = 0;
     if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size())

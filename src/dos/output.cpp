@@ -1,9 +1,11 @@
 #include "dos/output.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/keys.hpp"
 #include "dos/messages.hpp"
 
@@ -13,10 +15,6 @@ namespace {
 
 // Rows 1-24 scroll: a page is 23 rows of output and the row of its prompt.
 constexpr int kPageRows = kScrollRows - 1;
-
-bool IsConsoleControl(unsigned char code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
 
 }  // namespace
 
@@ -83,7 +81,7 @@ void Output::PageBreak() {
 void Output::Put(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {
-    if (IsConsoleControl(static_cast<unsigned char>(c))) c = '?';
+    if (draw::IsConsoleControl(static_cast<std::uint8_t>(c))) c = '?';
   }
   std::string_view rest = shown;
   const auto width = static_cast<std::size_t>(console_.TextWidth());
