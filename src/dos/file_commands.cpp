@@ -222,7 +222,11 @@ void Copier::Run(const std::vector<std::string>& source_texts,
     invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }
-  if (!to->into_directory && (source_texts.size() > 1 || sources_.size() > 1)) {
+  // Joined sources go into one file, and so do wildcard sources unless the
+  // target is a device, which takes each (COPY *.* NUL reads every file).
+  const bool joined = source_texts.size() > 1 ||
+                      (sources_.size() > 1 && !DeviceNamed(to->pattern));
+  if (!to->into_directory && joined) {
     const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
     const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
