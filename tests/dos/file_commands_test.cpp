@@ -231,6 +231,7 @@ TEST_F(FileCommandsTest, DeviceNamesAreDevicesNotFiles) {
       {"copy a.txt Aux", {"Write fault error writing device AUX", "        0 file(s) copied"}},
       {"copy a.txt con", {"alpha", "beta", "        1 file(s) copied"}},
       {"copy a.txt+a.txt nul", {"a.txt", "a.txt", "        1 file(s) copied"}},
+      {"copy *.txt nul", {"Nul.txt", "a.txt", "        2 file(s) copied"}},
       {"copy nul empty.txt", {"        1 file(s) copied"}},
       {"copy aux x.txt", {"Read fault error reading device AUX", "        0 file(s) copied"}},
       {"xcopy a.txt nul", {"Reading source file(s)...", "a.txt", "        1 File(s) copied"}},
