@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ class Drives {
   std::array<Drive, 26> drives_;
   char current_ = 'C';
   DosUtilityHost* host_ = nullptr;
+  // The numbered aliases given in the run, for every directory read.
+  std::unique_ptr<AliasBook> aliases_ = std::make_unique<AliasBook>();
 };
 
 }  // namespace vk::dos

@@ -222,7 +222,10 @@ void Copier::Run(const std::vector<std::string>& source_texts,
     invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }
-  if (!to->into_directory && (source_texts.size() > 1 || sources_.size() > 1)) {
+  // Joined sources go into one file, and so do wildcard sources unless the
+  // target is a device, which takes each (COPY *.* NUL reads every file).
+  const bool joined = source_texts.size() > 1 || (sources_.size() > 1 && !DeviceNamed(to->pattern));
+  if (!to->into_directory && joined) {
     const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
     const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
@@ -300,7 +303,7 @@ namespace {
 class TakenNames {
  public:
   explicit TakenNames(const std::vector<DirEntry>& entries) {
-    for (const DirEntry& entry : entries) Add(entry.name, entry.alias);
+    for (const DirEntry& entry : entries) Count(entry.name, entry.alias, 1);
   }
   // Whether a file other than `entry` answers to `name`.
   bool TakenFrom(const DirEntry& entry, std::string_view name) const {
@@ -310,20 +313,15 @@ class TakenNames {
     return found != count_.end() && found->second > own;
   }
   void Renamed(const DirEntry& entry, std::string_view name) {
-    Remove(entry.name, entry.alias);
-    Add(name, name);
+    Count(entry.name, entry.alias, -1);
+    Count(name, name, 1);
   }
 
  private:
-  void Add(std::string_view name, std::string_view alias) {
+  void Count(std::string_view name, std::string_view alias, int by) {
     const std::string upper = Upper(name), alias_upper = Upper(alias);
-    ++count_[upper];
-    if (alias_upper != upper) ++count_[alias_upper];
-  }
-  void Remove(std::string_view name, std::string_view alias) {
-    const std::string upper = Upper(name), alias_upper = Upper(alias);
-    --count_[upper];
-    if (alias_upper != upper) --count_[alias_upper];
+    count_[upper] += by;
+    if (alias_upper != upper) count_[alias_upper] += by;
   }
 
   std::unordered_map<std::string, int> count_;

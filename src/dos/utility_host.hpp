@@ -37,6 +37,7 @@ struct EntryStatus {
   std::uint64_t size = 0;
   std::filesystem::file_time_type modified{};
   std::uint64_t device = 0;  // the file system it lies on
+  std::uint64_t inode = 0;   // which entry of it: with `device`, its identity
 };
 
 // A directory held open: its entries are listed, looked at and entered

@@ -231,6 +231,7 @@ TEST_F(FileCommandsTest, DeviceNamesAreDevicesNotFiles) {
       {"copy a.txt Aux", {"Write fault error writing device AUX", "        0 file(s) copied"}},
       {"copy a.txt con", {"alpha", "beta", "        1 file(s) copied"}},
       {"copy a.txt+a.txt nul", {"a.txt", "a.txt", "        1 file(s) copied"}},
+      {"copy *.txt nul", {"Nul.txt", "a.txt", "        2 file(s) copied"}},
       {"copy nul empty.txt", {"        1 file(s) copied"}},
       {"copy aux x.txt", {"Read fault error reading device AUX", "        0 file(s) copied"}},
       {"xcopy a.txt nul", {"Reading source file(s)...", "a.txt", "        1 File(s) copied"}},
@@ -427,6 +428,32 @@ TEST_F(FileCommandsTest, FilesWithNamesDosCannotSpellAreReachedByTheirAliases) {
     EXPECT_EQ(Shown("del " + alias), Lines{}) << alias;
     EXPECT_FALSE(fs::exists(c() / name)) << alias;
   }
+}
+
+// An alias given in the run keeps naming its file while it is there and is
+// never given to another: deleting by an alias twice deletes one file, and
+// files that come later, by the layer or behind its back, take new numbers.
+TEST_F(FileCommandsTest, AnAliasNamesTheSameFileForTheWholeRun) {
+  File(c() / "LongFileName_0.txt", "0");
+  File(c() / "LongFileName_1.txt", "1");
+  const auto alias_of = [this](const std::string& name) {
+    for (const std::string& row : Shown("dir"))
+      if (row.size() > 44 && row.substr(44) == name) return row.substr(0, 12);
+    return std::string("(not listed)");
+  };
+  EXPECT_EQ(alias_of("LongFileName_0.txt"), "LONGFI~1 TXT");
+  EXPECT_EQ(alias_of("LongFileName_1.txt"), "LONGFI~2 TXT");
+  EXPECT_EQ(Shown("del LONGFI~1.TXT"), Lines{});
+  EXPECT_EQ(Shown("del LONGFI~1.TXT"), Lines{"File not found"});
+  EXPECT_EQ(Read(c() / "LongFileName_1.txt"), "1");
+  EXPECT_EQ(alias_of("LongFileName_1.txt"), "LONGFI~2 TXT");
+  File(c() / "LongFileName_00.txt", "00");  // made behind the layer's back
+  EXPECT_EQ(Shown("copy LONGFI~2.TXT LongFileName_2.txt"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(alias_of("LongFileName_00.txt"), "LONGFI~3 TXT");
+  EXPECT_EQ(alias_of("LongFileName_1.txt"), "LONGFI~2 TXT");
+  EXPECT_EQ(alias_of("LongFileName_2.txt"), "LONGFI~4 TXT");
+  EXPECT_EQ(Shown("type longfi~1.txt"), Lines{"File not found - longfi~1.txt"});
+  EXPECT_EQ(Shown("type longfi~4.txt"), Lines{"1"});
 }
 
 // Menu " E " items 7 and 8 hand their lines to the same commands.

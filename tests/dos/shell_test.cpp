@@ -107,7 +107,8 @@ TEST_F(ShellTest, EveryLineRunsOnTheConsoleOfTheFirst) {
 TEST_F(ShellTest, ALineEndedByAFailureLeavesNoBatchFileRunning) {
   class GivingWayHost : public FakeDosHost {
    public:
-    int RunProgram(const fs::path&, const std::vector<std::string>&, Console&) override {
+    int RunProgram(const fs::path&, const std::vector<std::string>&, Console&,
+                   const ProgramStreams&) override {
       throw std::runtime_error("the host gave way");
     }
   };
@@ -315,15 +316,13 @@ TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
       {"msav.exe", {"MSAV.EXE is not provided on this host"}},
       {"mid", {"MID is not provided on this host"}},
       {"C:\\DOS\\FORMAT.COM A:", {"C:\\DOS\\FORMAT.COM is not provided on this host"}},
-      {"sort", {"SORT is not provided on this host"}},
+      {"sort", {}},  // DOS's own SORT, with nothing to read
       {"tree | more",
        {"Directory PATH listing for Volume VELKARION", "Volume Serial Number is 1A2B-3C4D", "C:.",
         "└───bin"}},
       {"Device ansi.sys", {"Bad command or file name"}},
       {"Files 40", {"Bad command or file name"}},
       {"Buffers", {"Bad command or file name"}},
-      {"dir | sort", {"Only a pipe into MORE is supported on this host"}},
-      {"dir > list.txt", {"Redirection is not supported on this host"}},
   };
   for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
   EXPECT_TRUE(host_.programs.empty());

@@ -130,6 +130,22 @@ TEST(DosSafetyE2eTest, AWriteFaultKeepsTheOldFileAndNoDeviceBecomesAFile) {
   EXPECT_TRUE(program.WaitForExit().has_value());
 }
 
+// An alias seen in a listing names the same file for the whole run: the
+// second delete by it finds nothing, and the other file stays.
+TEST(DosSafetyE2eTest, DeletingByAnAliasTwiceDeletesOneFile) {
+  Program program(LaunchOptions().Environment("COMSPEC", ""));
+  const fs::path here = program.WorkingDirectory();
+  std::ofstream(here / "LongFileName_0.txt") << "0";
+  std::ofstream(here / "LongFileName_1.txt") << "1";
+  OpenPrompt(program);
+  program.Type("dir\r");
+  ASSERT_TRUE(program.WaitForText("LONGFI~2 TXT")) << program.Screen().ScreenText();
+  program.Type("cls\rdel LONGFI~1.TXT\rdel LONGFI~1.TXT\r");
+  ASSERT_TRUE(program.WaitForText("File not found")) << program.Screen().ScreenText();
+  EXPECT_FALSE(fs::exists(here / "LongFileName_0.txt"));
+  EXPECT_EQ(Read(here / "LongFileName_1.txt"), "1");
+}
+
 // A tmpfs mounted for the test, unmounted (lazily) when it ends.
 class SmallMount {
  public:

@@ -64,17 +64,53 @@ void SetTime(int fd, const std::optional<timespec>& time) {
   (void)::futimens(fd, times);
 }
 
+// A descriptor written to, held in a slot of the partial files' table until
+// the writer is committed or cleaned up.
+class DescriptorWriter : public FileWriter {
+ public:
+  DescriptorWriter(Descriptor file, int slot) : file_(std::move(file)), slot_(slot) {}
+  DescriptorWriter(const DescriptorWriter&) = delete;
+  DescriptorWriter& operator=(const DescriptorWriter&) = delete;
+
+  bool Write(std::span<const char> bytes) override {
+    return !committed_ && WriteAll(file_.Get(), bytes);
+  }
+  void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
+
+ protected:
+  // Sets the time kept and closes the file; false with `error` when the
+  // host reports a failure only now (a network file system may).
+  bool Close(std::error_code& error) {
+    SetTime(file_.Get(), time_);
+    errno = 0;
+    if (::close(file_.Release()) == 0) return true;
+    error = LastError();
+    return false;
+  }
+  // The writer is done with: its slot is free again.
+  void Finish() {
+    committed_ = true;
+    ReleasePartialFile(slot_);
+  }
+
+  Descriptor file_;
+  int slot_;
+  bool committed_ = false;
+
+ private:
+  std::optional<timespec> time_;
+};
+
 // A new file written under a temporary name, renamed over the target at
 // Commit; removed unless committed.
-class TemporaryWriter : public FileWriter {
+class TemporaryWriter : public DescriptorWriter {
  public:
   TemporaryWriter(Descriptor directory, std::string name, std::string temporary, Descriptor file,
                   int slot, bool replaces)
-      : directory_(std::move(directory)),
+      : DescriptorWriter(std::move(file), slot),
+        directory_(std::move(directory)),
         name_(std::move(name)),
         temporary_(std::move(temporary)),
-        file_(std::move(file)),
-        slot_(slot),
         replaces_(replaces) {}
   ~TemporaryWriter() override {
     if (committed_) return;
@@ -85,21 +121,10 @@ class TemporaryWriter : public FileWriter {
   TemporaryWriter(const TemporaryWriter&) = delete;
   TemporaryWriter& operator=(const TemporaryWriter&) = delete;
 
-  bool Write(std::span<const char> bytes) override {
-    return !committed_ && WriteAll(file_.Get(), bytes);
-  }
-  void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
   bool Commit(std::error_code& error) override {
     if (committed_) return true;
-    SetTime(file_.Get(), time_);
-    errno = 0;
-    if (::close(file_.Release()) != 0) {  // a network file system reports late
-      error = LastError();
-      return false;
-    }
-    if (!Rename(error)) return false;
-    committed_ = true;
-    ReleasePartialFile(slot_);
+    if (!Close(error) || !Rename(error)) return false;
+    Finish();
     return true;
   }
 
@@ -123,18 +148,14 @@ class TemporaryWriter : public FileWriter {
 
   Descriptor directory_;
   std::string name_, temporary_;
-  Descriptor file_;
-  int slot_;
   bool replaces_;
-  bool committed_ = false;
-  std::optional<timespec> time_;
 };
 
 // Bytes added at the end of the file itself, cut off again unless committed.
-class AppendWriter : public FileWriter {
+class AppendWriter : public DescriptorWriter {
  public:
   AppendWriter(Descriptor file, off_t length, int slot)
-      : file_(std::move(file)), length_(length), slot_(slot) {}
+      : DescriptorWriter(std::move(file), slot), length_(length) {}
   ~AppendWriter() override {
     if (committed_) return;
     (void)::ftruncate(file_.Get(), length_);
@@ -143,29 +164,14 @@ class AppendWriter : public FileWriter {
   AppendWriter(const AppendWriter&) = delete;
   AppendWriter& operator=(const AppendWriter&) = delete;
 
-  bool Write(std::span<const char> bytes) override {
-    return !committed_ && WriteAll(file_.Get(), bytes);
-  }
-  void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
   bool Commit(std::error_code& error) override {
     if (committed_) return true;
-    SetTime(file_.Get(), time_);
-    committed_ = true;
-    ReleasePartialFile(slot_);
-    errno = 0;
-    if (::close(file_.Release()) != 0) {
-      error = LastError();
-      return false;
-    }
-    return true;
+    Finish();  // the bytes stand; a late failure to close cannot take them back
+    return Close(error);
   }
 
  private:
-  Descriptor file_;
   off_t length_;
-  int slot_;
-  bool committed_ = false;
-  std::optional<timespec> time_;
 };
 
 // Reserves a slot of the partial files' table; -1 with `error` when full.
