@@ -23,17 +23,16 @@
 #include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
-#include "dos/dos_layer.hpp"
 #include "platform/audio/audio_output.hpp"
-#include "platform/dos/host_dos.hpp"
+#include "platform/dos/chosen_interpreter.hpp"
 #include "platform/image/png_image.hpp"
-#include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
 #include "platform/machine/installed_profiles.hpp"
 #include "platform/machine/profile_file.hpp"
 #include "platform/process/file_size_limit.hpp"
 #include "platform/process/home_directory.hpp"
 #include "platform/process/partial_files.hpp"
+#include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -125,6 +124,7 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
     {"COMSPEC", "the command items' interpreter; unset or empty: built-in"},
     {"DISPLAY", "the display of --window; with no terminal, it opens there"},
+    {"LANG", "with LC_ALL, LC_CTYPE: not UTF-8, ASCII and line drawing"},
     {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat, options.ini (default ~/.config)"},
 };
 
@@ -154,36 +154,6 @@ void PrintUsage() {
       "DOS command layer runs them (DIR, COPY, CD, TYPE, MORE and the rest) in the\n"
       "program itself, never through a shell.\n");
 }
-
-// The interpreter of the command items: the one COMSPEC names, or the
-// built-in DOS command layer when COMSPEC is unset or empty. The layer, and
-// the host's drive map it reads, is made for the first command line, so a run
-// that starts none never reads the mount table for it.
-class CommandInterpreters : public vk::CommandInterpreter {
- public:
-  explicit CommandInterpreters(vk::Machine& machine) : machine_(machine) {
-    const char* comspec = std::getenv("COMSPEC");
-    built_in_ = comspec == nullptr || *comspec == '\0';
-  }
-  void Run(const std::string& line, vk::Console& console) override {
-    if (!built_in_) {
-      comspec_.Run(line, console);
-      return;
-    }
-    if (!dos_layer_) {
-      dos_host_.emplace();
-      dos_layer_.emplace(*dos_host_, machine_);
-    }
-    dos_layer_->Run(line, console);
-  }
-
- private:
-  vk::Machine& machine_;
-  bool built_in_ = false;
-  vk::ComspecInterpreter comspec_;
-  std::optional<vk::HostDos> dos_host_;
-  std::optional<vk::DosCommandLayer> dos_layer_;
-};
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram.data(),
@@ -299,8 +269,8 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  CommandInterpreters interpreters(machine);
-  vk::AppServices services{console, sound, interpreters, machine, HostSettingsLocation()};
+  vk::ChosenInterpreter interpreter(machine);
+  vk::AppServices services{console, sound, interpreter, machine, HostSettingsLocation()};
   return vk::RunApplication(services);
 }
 
@@ -314,13 +284,31 @@ int RunInWindow(const Options& options, vk::Machine& machine, Notes& notes) {
   }
 }
 
+// A terminal that cannot place the cursor gets no picture; an unknown one is
+// drawn as an xterm, and told so once the program has ended.
 int RunOnTerminal(const Options& options, vk::Machine& machine, Notes& notes) {
-  vk::TerminalSession session;
   const char* term = std::getenv("TERM");
-  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  const std::string term_name = term != nullptr ? term : "";
+  const vk::Terminfo terminal = vk::Terminfo::Load(term_name);
+  if (terminal.Described() && !terminal.String("cup")) {
+    std::fprintf(stderr,
+                 "%s: the terminal TERM=%s cannot move the cursor (its terminfo entry has no "
+                 "cup); run the program in one that can, or with --window\n",
+                 kProgram.data(), term_name.c_str());
+    return 1;
+  }
+  if (!terminal.Described()) {
+    notes.push_back(term_name.empty()
+                        ? "TERM is not set: the picture was drawn as for an xterm"
+                        : "TERM=" + term_name +
+                              " has no terminfo entry: the picture was drawn as for an xterm");
+  }
+  vk::TerminalSession session;
   vk::TerminalDisplay display(
       [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
-      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal,
+      vk::LocaleIsUtf8() ? vk::GlyphSet::kUnicode : vk::GlyphSet::kAscii);
+  display.WhenBelowMoves([&session](std::string_view bytes) { session.SetLeaveBelow(bytes); });
   vk::TerminalKeys keys(session, display, terminal);
   return RunOn(options, machine, keys, display, notes);
 }
@@ -387,7 +375,8 @@ int Finished(int status) {
 
 // Without the full-screen program: standard output, or FILE (WriteOutputFile).
 int WriteReport(const Options& options, vk::Machine& machine) {
-  const std::string report = vk::SystemReport(machine);
+  const std::string report =
+      vk::SystemReport(machine, vk::LocaleIsUtf8() ? vk::TextForm::kUtf8 : vk::TextForm::kAscii);
   if (options.report_file.empty() || options.report_file == "-") {
     errno = 0;
     if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size())

@@ -11,6 +11,7 @@
 #include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/sound.hpp"
 
@@ -58,18 +59,14 @@ void ClosingScreen(Console& console) {
   const std::string stars(70, '*');
   console.ClearScreen();
   console.SetColours(7, 4);
-  console.MoveCursor(1, 6);
-  console.PrintLine(stars);
+  draw::PrintLineAt(console, 1, 6, stars);
   for (int k = 0; k < 5; ++k) {
-    console.MoveCursor(2 + k, 6);
-    console.PrintLine(kClosingLines[k]);
+    draw::PrintLineAt(console, 2 + k, 6, kClosingLines[k]);
   }
-  console.MoveCursor(7, 6);
-  console.PrintLine(stars);
+  draw::PrintLineAt(console, 7, 6, stars);
   console.SetColours(1, 3);
   for (int k = 0; k < 16; ++k) {
-    console.MoveCursor(8 + k, 5);
-    console.PrintLine(kSummaryLines[k]);
+    draw::PrintLineAt(console, 8 + k, 5, kSummaryLines[k]);
   }
   console.SetColours(7, 1);
 }
@@ -81,8 +78,7 @@ void ShowFailure(Console& console, std::string_view what) {
   }
   line.resize(80, ' ');
   console.SetColours(15, 4);
-  console.MoveCursor(25, 1);
-  console.PrintText(line);
+  draw::PrintAt(console, 25, 1, line);
   const Duration deadline = console.Clock().Monotonic() + std::chrono::seconds(3);
   for (Duration left = std::chrono::seconds(3); left > Duration::zero();
        left = deadline - console.Clock().Monotonic()) {

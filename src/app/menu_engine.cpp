@@ -96,10 +96,6 @@ class MenuEngine {
   void Normal() { console_.SetColours(foreground_, background_); }
   void Selected() { console_.SetColours(highlight_, foreground_); }
   void Reverse() { console_.SetColours(background_, foreground_); }
-  void Print(int row, int column, const std::string& text) {
-    console_.MoveCursor(row, column);
-    console_.PrintText(text);
-  }
   void ShadowCells(int row, int column, int count) {
     draw::ShadowCells(console_, row, column, count);
   }
@@ -122,10 +118,10 @@ class MenuEngine {
 
   void FullPaint() {
     Normal();
-    for (int row = 1; row <= 25; ++row) Print(row, 1, Fill(80));
+    for (int row = 1; row <= 25; ++row) draw::PrintAt(console_, row, 1, Fill(80));
     PaintBanner();
     Reverse();
-    Print(25, 1, Blanks(80));
+    draw::PrintAt(console_, 25, 1, Blanks(80));
     Normal();
     BuildLetterIndex();
     PaintBar();
@@ -142,7 +138,7 @@ class MenuEngine {
   void PaintBanner() {
     console_.SetColours(kBannerForeground, kBannerBackground);
     draw::DrawBox(console_, {20, 1, 4, 80}, draw::LineStyle::kDouble);
-    for (int k = 0; k < 2; ++k) Print(21 + k, 2, std::string(kBannerLines[k]));
+    for (int k = 0; k < 2; ++k) draw::PrintAt(console_, 21 + k, 2, kBannerLines[k]);
   }
 
   void BuildLetterIndex() {
@@ -150,7 +146,7 @@ class MenuEngine {
     for (int k = 0; k < MenuCount(catalogue_); ++k) {
       const std::string& title = Title(k);
       const std::size_t first = title.find_first_not_of(' ');
-      letters_ += first == std::string::npos ? ' ' : ToUpper(title[first]);
+      letters_ += first == std::string::npos ? ' ' : draw::UpperAscii(title[first]);
     }
     last_menu_ = static_cast<int>(letters_.size()) - 1;
   }
@@ -160,37 +156,39 @@ class MenuEngine {
     // The message centred in 75 dashes; an odd remainder goes to the right.
     const int dashes = std::max((75 - length) / 2, 0);
     const int odd = dashes * 2 + length == 74 ? 1 : 0;
-    Print(Row(1), 3,
-          Concat({std::string(1, kLight.top_left), Repeat(kLight.horizontal, dashes), message_,
-                  Repeat(kLight.horizontal, odd + dashes), std::string(1, kLight.top_right)}));
+    draw::PrintAt(
+        console_, Row(1), 3,
+        Concat({std::string(1, kLight.top_left), Repeat(kLight.horizontal, dashes), message_,
+                Repeat(kLight.horizontal, odd + dashes), std::string(1, kLight.top_right)}));
     ShadowCells(Row(2), 2, 1);
-    Print(Row(2), 3, draw::EdgeRow(kLight.vertical, ' ', 75, kLight.vertical));
+    draw::PrintAt(console_, Row(2), 3, draw::EdgeRow(kLight.vertical, ' ', 75, kLight.vertical));
     std::string titles;
     for (int k = 0; k <= last_menu_; ++k) titles += Title(k);
-    Print(Row(2), 5, titles);
+    draw::PrintAt(console_, Row(2), 5, titles);
     ShadowCells(Row(3), 2, 1);
-    Print(Row(3), 3, draw::EdgeRow(kLight.bottom_left, kLight.horizontal, 75, kLight.bottom_right));
+    draw::PrintAt(console_, Row(3), 3,
+                  draw::EdgeRow(kLight.bottom_left, kLight.horizontal, 75, kLight.bottom_right));
   }
 
   void ShowBarAndDescription() {
     Normal();
-    Print(Row(2), TitleColumn(previous_menu_), Title(previous_menu_));
+    draw::PrintAt(console_, Row(2), TitleColumn(previous_menu_), Title(previous_menu_));
     Selected();
-    Print(Row(2), TitleColumn(menu_), Title(menu_));
+    draw::PrintAt(console_, Row(2), TitleColumn(menu_), Title(menu_));
     const std::string& description = CurrentMenu().description;
     const int margin = (80 - static_cast<int>(description.size())) / 2;
     Reverse();
-    Print(25, 1, Blanks(margin) + description + Blanks(margin));
+    draw::PrintAt(console_, 25, 1, Blanks(margin) + description + Blanks(margin));
     Normal();
   }
 
   void DrawBox() {
     Normal();
     for (int offset = 5; offset <= 6 + item_count_; ++offset)
-      Print(Row(offset), box_column_ - 1, Fill(item_width_ + 7));
-    Print(Row(4), 1, Fill(1));
+      draw::PrintAt(console_, Row(offset), box_column_ - 1, Fill(item_width_ + 7));
+    draw::PrintAt(console_, Row(4), 1, Fill(1));
     ShadowCells(Row(4), 2, 77);
-    Print(Row(4), 79, Fill(2));
+    draw::PrintAt(console_, Row(4), 79, Fill(2));
 
     item_count_ = ItemCount(CurrentMenu());
     item_width_ = 0;
@@ -204,22 +202,23 @@ class MenuEngine {
 
     // The top edge frames the title from below.
     const char dash = kLight.horizontal;
-    Print(Row(4), box_column_,
-          Concat({std::string(1, kLight.top_left), Repeat(dash, title_column - box_column_ - 1),
-                  std::string(1, kLight.bottom_right), Blanks(title_width - 2),
-                  std::string(1, kLight.bottom_left),
-                  Repeat(dash, box_column_ + item_width_ + 5 - title_column - title_width),
-                  std::string(1, kLight.top_right)}));
+    draw::PrintAt(
+        console_, Row(4), box_column_,
+        Concat({std::string(1, kLight.top_left), Repeat(dash, title_column - box_column_ - 1),
+                std::string(1, kLight.bottom_right), Blanks(title_width - 2),
+                std::string(1, kLight.bottom_left),
+                Repeat(dash, box_column_ + item_width_ + 5 - title_column - title_width),
+                std::string(1, kLight.top_right)}));
     for (int k = 1; k <= item_count_; ++k) {
       ShadowCells(Row(4 + k), box_column_ - 1, 1);
-      Print(Row(4 + k), box_column_,
-            Concat({std::string(1, kLight.vertical), NumberedItem(k),
-                    Blanks(item_width_ - static_cast<int>(Item(k).size()) + 1),
-                    std::string(1, kLight.vertical)}));
+      draw::PrintAt(console_, Row(4 + k), box_column_,
+                    Concat({std::string(1, kLight.vertical), NumberedItem(k),
+                            Blanks(item_width_ - static_cast<int>(Item(k).size()) + 1),
+                            std::string(1, kLight.vertical)}));
     }
     ShadowCells(Row(5 + item_count_), box_column_ - 1, 1);
-    Print(Row(5 + item_count_), box_column_,
-          draw::EdgeRow(kLight.bottom_left, dash, item_width_ + 4, kLight.bottom_right));
+    draw::PrintAt(console_, Row(5 + item_count_), box_column_,
+                  draw::EdgeRow(kLight.bottom_left, dash, item_width_ + 4, kLight.bottom_right));
     ShadowCells(Row(6 + item_count_), box_column_ - 1, item_width_ + 6);
     Highlight();
   }
@@ -229,9 +228,9 @@ class MenuEngine {
     if (item_count_ == 0) return;
     if (item_ > item_count_) item_ = 1;
     if (item_ < 1) item_ = item_count_;
-    Print(Row(4 + highlighted_), box_column_ + 1, NumberedItem(highlighted_));
+    draw::PrintAt(console_, Row(4 + highlighted_), box_column_ + 1, NumberedItem(highlighted_));
     Selected();
-    Print(Row(4 + item_), box_column_ + 1, NumberedItem(item_));
+    draw::PrintAt(console_, Row(4 + item_), box_column_ + 1, NumberedItem(item_));
     highlighted_ = item_;
     Normal();
   }
@@ -254,12 +253,10 @@ class MenuEngine {
   LocalTime ShowDateAndTime() {
     const LocalTime now = console_.Now();
     if (settings_.DateDisplay != 0) {
-      console_.MoveCursor(Row(1), 4);
-      console_.PrintLine(DateBarText(now));
+      draw::PrintLineAt(console_, Row(1), 4, DateBarText(now));
     }
     if (settings_.TimeDisplay != 0) {
-      console_.MoveCursor(Row(1), 69);
-      console_.PrintLine(ClockText(now));
+      draw::PrintLineAt(console_, Row(1), 69, ClockText(now));
     }
     return now;
   }
@@ -269,7 +266,7 @@ class MenuEngine {
       HandleExtended(static_cast<unsigned char>(key[1]));
       return std::nullopt;
     }
-    const char letter = ToUpper(key[0]);
+    const char letter = draw::UpperAscii(key[0]);
     if (letter == kEnter && item_count_ > 0) return menu_ * 10 + highlighted_;
     if (letter >= '1' && letter <= '9' && letter - '0' <= item_count_) {
       item_ = letter - '0';
@@ -335,16 +332,12 @@ class MenuEngine {
         column = static_cast<int>(std::floor(console_.Random() * 80));
       } while (row < 1 || row > 24 || column < 1 || column > 60);
       Normal();
-      Print(row, column, std::string(kBlankerMessage));
+      draw::PrintAt(console_, row, column, kBlankerMessage);
       const int second = console_.Now().second;
       while (console_.Now().second == second && !SleepToNextSecond(console_)) {
       }
       if (!console_.PollKey().empty()) return;
     }
-  }
-
-  static char ToUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
 
   Console& console_;

@@ -46,7 +46,24 @@ const std::unordered_map<char32_t, std::uint8_t>& ReverseTable() {
   return *table;
 }
 
+// The ASCII form of each code: line pieces as - | +, shades and blocks as #,
+// letters without their accents, the rest as the nearest ASCII look.
+constexpr std::string_view kAsciiForms =
+    " oo****.#o#oodd*><|!PS_|^v><L-^v"   // 0-31
+    " !\"#$%&'()*+,-./0123456789:;<=>?"  // 32-63
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 64-95
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"   // 96-127
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 128-159
+    "aiounNao?--?\?!<>###|++++++|+++++"  // 160-191 (?\? is not a trigraph)
+    "++++-++++++++-+++++++++++++#####"   // 192-223
+    "aBGpSsutFOOd8fen=+><||/~o..vn2# ";  // 224-255
+static_assert(kAsciiForms.size() == 256);
+
 }  // namespace
+
+char Cp437ToAscii(std::uint8_t code) {
+  return kAsciiForms[code];
+}
 
 char32_t Cp437ToUnicode(std::uint8_t code) {
   return kCp437[code];

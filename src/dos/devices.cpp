@@ -146,26 +146,14 @@ std::optional<Device> DeviceNamed(std::string_view typed) {
 }
 
 std::unique_ptr<FileWriter> WriteDevice(const Device& device, Output& out) {
-  switch (device.kind) {
-    case DeviceKind::kNul:
-      return std::make_unique<NulDevice>();
-    case DeviceKind::kConsole:
-      return std::make_unique<ConsoleWriter>(out);
-    case DeviceKind::kPort:
-      break;
-  }
+  if (device.kind == DeviceKind::kNul) return std::make_unique<NulDevice>();
+  if (device.kind == DeviceKind::kConsole) return std::make_unique<ConsoleWriter>(out);
   return std::make_unique<PortDevice>();
 }
 
 std::unique_ptr<HostFile> ReadDevice(const Device& device, Output& out) {
-  switch (device.kind) {
-    case DeviceKind::kNul:
-      return std::make_unique<NulDevice>();
-    case DeviceKind::kConsole:
-      return std::make_unique<ConsoleReader>(out);
-    case DeviceKind::kPort:
-      break;
-  }
+  if (device.kind == DeviceKind::kNul) return std::make_unique<NulDevice>();
+  if (device.kind == DeviceKind::kConsole) return std::make_unique<ConsoleReader>(out);
   return std::make_unique<PortDevice>();
 }
 

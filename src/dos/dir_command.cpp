@@ -221,8 +221,10 @@ std::string EntryLine(DosHost& host, const DirEntry& entry, bool lower) {
   const std::size_t dot = dots ? std::string::npos : alias.find('.');
   std::string line = LeftAligned(alias.substr(0, dot), 8) + " " +
                      LeftAligned(dot == std::string::npos ? "" : alias.substr(dot + 1), 3);
-  line +=
-      entry.IsDirectory() ? std::string("   <DIR>      ") : RightAligned(Thousands(entry.size), 14);
+  // A size too wide for its column widens it, as DOS 7 does: a blank always
+  // stands between it and the extension.
+  line += entry.IsDirectory() ? std::string("   <DIR>      ")
+                              : " " + RightAligned(Thousands(entry.size), 13);
   line += "  " + DateTimeColumns(host, entry.modified) + " " + entry.name;
   return line;
 }
@@ -233,7 +235,7 @@ std::string WideName(const DirEntry& entry, bool lower) {
 }
 
 std::string FilesLine(std::uint64_t files, std::uint64_t bytes) {
-  return RightAligned(Thousands(files), 10) + " file(s)" + RightAligned(Thousands(bytes), 15) +
+  return RightAligned(Thousands(files), 10) + " file(s) " + RightAligned(Thousands(bytes), 14) +
          " bytes";
 }
 
@@ -316,7 +318,7 @@ class Lister {
   void Show(const DirEntry& entry, const DosPath& directory, const std::string& where,
             WideRow& wide);
   void Walk(FileSpec& spec);
-  void FreeLine(char letter, std::uint64_t directories);
+  void FreeLine(const DosPath& directory, std::uint64_t directories);
 
   Invocation& invocation_;
   const DirOptions& options_;
@@ -328,10 +330,12 @@ void Lister::Header(char letter) {
   if (!options_.bare) invocation_.SayVolume(letter);
 }
 
-void Lister::FreeLine(char letter, std::uint64_t directories) {
+// The free space of the file system the listed directory lies on, which
+// need not be its drive's (a smaller one mounted below it).
+void Lister::FreeLine(const DosPath& directory, std::uint64_t directories) {
   std::string line = RightAligned(Thousands(directories), 10) + " dir(s)";
-  if (const auto free = invocation_.host.FreeBytes(letter))
-    line += RightAligned(Thousands(*free), 15) + " bytes free";
+  if (const auto free = invocation_.host.FreeBytes(drives_.HostPath(directory)))
+    line += " " + RightAligned(Thousands(*free), 14) + " bytes free";
   invocation_.out.Line(line);
 }
 
@@ -372,7 +376,7 @@ bool Lister::ListDirectory(const Place& place, std::vector<DirEntry>& entries,
   totals_.directories += here.directories;
   if (!options_.bare) {
     invocation_.out.Line(FilesLine(here.files, here.bytes));
-    if (!options_.subdirectories) FreeLine(directory.drive, here.directories);
+    if (!options_.subdirectories) FreeLine(directory, here.directories);
   }
   return true;
 }
@@ -469,7 +473,7 @@ void Lister::Run(FileSpec& spec) {
   invocation_.out.Line();
   invocation_.Say(Msg::kTotalFilesListed);
   invocation_.out.Line(FilesLine(totals_.files, totals_.bytes));
-  FreeLine(spec.directory.drive, totals_.directories);
+  FreeLine(spec.directory, totals_.directories);
 }
 
 }  // namespace
@@ -483,7 +487,7 @@ void RunDir(Invocation& invocation) {
   Msg failure{};
   auto spec = ReadFileSpec(invocation.session.drives, typed, failure);
   if (!spec) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
+    invocation.Say(PathFailure(failure, Msg::kFileNotFound));
     return;
   }
   // DIR takes a name without an extension as NAME.* .

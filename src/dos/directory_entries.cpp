@@ -7,6 +7,7 @@
 #include <functional>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "console/cp437.hpp"
@@ -164,13 +165,65 @@ bool IsShortName(std::string_view name) {
          std::all_of(ext.begin(), ext.end(), IsShortNameCharacter);
 }
 
-void AssignAliases(std::vector<DirEntry>& entries) {
+namespace {
+
+std::uint64_t NameHash(std::string_view host_name) {
+  return std::hash<std::string_view>{}(host_name);
+}
+
+std::uint32_t AliasHash(std::string_view alias) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(alias));
+}
+
+// What the book holds for `host_name`; nullptr when it was given no number.
+const AliasBook::Given* Booked(const std::vector<AliasBook::Given>& given,
+                               std::string_view host_name) {
+  const std::uint64_t hash = NameHash(host_name);
+  const auto found =
+      std::lower_bound(given.begin(), given.end(), hash,
+                       [](const AliasBook::Given& g, std::uint64_t h) { return g.name_hash < h; });
+  return found != given.end() && found->name_hash == hash ? &*found : nullptr;
+}
+
+// Aliases given before in the directory, for whichever name: taken for good.
+class GivenBefore {
+ public:
+  explicit GivenBefore(const std::vector<AliasBook::Given>* given) : given_(given) {}
+  bool Has(std::string_view alias) {
+    if (given_ == nullptr || given_->empty()) return false;
+    if (hashes_.empty()) {
+      hashes_.reserve(given_->size());
+      for (const AliasBook::Given& g : *given_) hashes_.insert(g.alias_hash);
+    }
+    return hashes_.contains(AliasHash(alias));
+  }
+
+ private:
+  const std::vector<AliasBook::Given>* given_;
+  std::unordered_set<std::uint32_t> hashes_;  // made on the first question
+};
+
+}  // namespace
+
+void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given) {
   TakenAliases taken(entries);
-  for (std::uint32_t i = 0; i < entries.size(); ++i) {
-    DirEntry& entry = entries[i];
+  for (DirEntry& entry : entries) {
     entry.alias.clear();
     entry.is_short = false;
-    if (!IsShortName(entry.name)) continue;
+  }
+  // Numbers given earlier in the run stay with their names.
+  if (given != nullptr && !given->empty()) {
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      DirEntry& entry = entries[i];
+      if (const AliasBook::Given* booked = Booked(*given, entry.host_name)) {
+        entry.alias = NumberedAlias(PartsOf(entry.name), booked->number);
+        taken.Add(i);
+      }
+    }
+  }
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    DirEntry& entry = entries[i];
+    if (!entry.alias.empty() || !IsShortName(entry.name)) continue;
     std::string alias = Upper(entry.name);
     if (taken.Has(alias)) continue;  // a case variant of an earlier name: numbered below
     entry.alias = std::move(alias);
@@ -180,6 +233,8 @@ void AssignAliases(std::vector<DirEntry>& entries) {
   // The next number to try for each basis, so a directory of thousands of
   // similar names costs one look-up per name, not one per number.
   std::unordered_map<std::string, unsigned> next_number;
+  GivenBefore given_before(given);
+  const std::size_t booked = given != nullptr ? given->size() : 0;
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     DirEntry& entry = entries[i];
     if (!entry.alias.empty()) continue;
@@ -187,9 +242,17 @@ void AssignAliases(std::vector<DirEntry>& entries) {
     unsigned& number = next_number.try_emplace(parts.basis + "." + parts.ext, 1).first->second;
     std::string alias;
     do alias = NumberedAlias(parts, number++);
-    while (taken.Has(alias) && number < 10000000);
+    while ((taken.Has(alias) || given_before.Has(alias)) && number < 10000000);
+    if (given != nullptr)
+      given->push_back({NameHash(entry.host_name), number - 1, AliasHash(alias)});
     entry.alias = std::move(alias);
     taken.Add(i);
+  }
+  if (given != nullptr && given->size() > booked) {
+    std::sort(given->begin(), given->end(),
+              [](const AliasBook::Given& a, const AliasBook::Given& b) {
+                return a.name_hash < b.name_hash;
+              });
   }
 }
 
@@ -254,7 +317,12 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
     entries.back().link = link;
   });
   SortByHostName(entries);
-  AssignAliases(entries);
+  std::vector<AliasBook::Given>* given = nullptr;
+  if (directory->aliases != nullptr) {
+    if (const auto self = host.Status(".", false))
+      given = &directory->aliases->In({self->device, self->inode});
+  }
+  AssignAliases(entries, given);
   return entries;
 }
 
@@ -273,21 +341,27 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
   }
   auto entered = parent->host->Enter(name, error);
   if (entered == nullptr) return nullptr;
-  return std::make_shared<DirectoryHandle>(std::move(entered));
+  return std::make_shared<DirectoryHandle>(std::move(entered), parent->aliases);
 }
 
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed) {
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
+                          bool* ambiguous) {
   const std::string host = Cp437ToHostText(typed);
   for (const DirEntry& entry : entries) {
     if (entry.host_name == host) return &entry;
   }
+  const DirEntry* found = nullptr;
   for (const DirEntry& entry : entries) {
-    if (SameText(entry.host_name, host) || SameText(entry.name, typed)) return &entry;
+    if (!SameText(entry.host_name, host) && !SameText(entry.name, typed) &&
+        !SameText(entry.alias, typed))
+      continue;
+    if (found != nullptr) {
+      if (ambiguous != nullptr) *ambiguous = true;
+      return nullptr;
+    }
+    found = &entry;
   }
-  for (const DirEntry& entry : entries) {
-    if (SameText(entry.alias, typed)) return &entry;
-  }
-  return nullptr;
+  return found;
 }
 
 NameIndex::NameIndex(const std::vector<DirEntry>& entries) {

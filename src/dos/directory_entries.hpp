@@ -45,9 +45,12 @@ constexpr std::uint8_t OfLetter(char letter) {
 // entries read from it: through it they look up what the reading did not
 // give (size, time, the bits kept beside the file), and a walk enters its
 // subdirectories.
+class AliasBook;
 struct DirectoryHandle {
-  explicit DirectoryHandle(std::unique_ptr<HostDirectory> opened) : host(std::move(opened)) {}
+  explicit DirectoryHandle(std::unique_ptr<HostDirectory> opened, AliasBook* book = nullptr)
+      : host(std::move(opened)), aliases(book) {}
   std::unique_ptr<HostDirectory> host;
+  AliasBook* aliases = nullptr;  // where the aliases given in it are kept; none: not kept
   bool keeps_no_xattrs = false;  // its file system said so once: not asked again
 };
 using DirectoryRef = std::shared_ptr<DirectoryHandle>;
@@ -87,11 +90,43 @@ void LoadDetails(DirEntry& entry);
 // Whether `name` (code page 437) is a valid 8.3 name in any case.
 bool IsShortName(std::string_view name);
 
+// The numbered aliases (BASIS~N.EXT) given in the run, per directory, so
+// that such an alias keeps naming the file it was given to while that file
+// is there and is never given to another: after a file went (or came), a
+// listing gives each of the others the alias it had, and a new file the
+// next number no file of that directory had in the run. 16 bytes per alias
+// given; names that are aliases of themselves take none.
+class AliasBook {
+ public:
+  struct DirectoryId {
+    std::uint64_t device = 0, inode = 0;
+    friend bool operator==(const DirectoryId&, const DirectoryId&) = default;
+  };
+  // One alias given: its number, for the name of that hash.
+  struct Given {
+    std::uint64_t name_hash = 0;
+    std::uint32_t number = 0;      // the N of ~N
+    std::uint32_t alias_hash = 0;  // of the whole alias: no other name takes it
+  };
+  // The aliases given in `directory`, sorted by name_hash.
+  std::vector<Given>& In(const DirectoryId& directory) { return given_[directory]; }
+
+ private:
+  struct IdHash {
+    std::size_t operator()(const DirectoryId& id) const {
+      return std::hash<std::uint64_t>{}(id.device * 0x9E3779B97F4A7C15ULL ^ id.inode);
+    }
+  };
+  std::unordered_map<DirectoryId, std::vector<Given>, IdHash> given_;
+};
+
 // Gives each entry its alias. Entries are taken in host-name byte order, so a
-// directory's aliases stay the same from listing to listing: 8.3 names keep
-// their own name (the first of two that differ only in case), the others get
-// the first free BASIS~N.EXT.
-void AssignAliases(std::vector<DirEntry>& entries);
+// directory's aliases stay the same from listing to listing: a name given a
+// number before in the run keeps it (`given`: those of this directory, kept
+// up to date; nullptr: none kept), 8.3 names keep their own name (the first
+// of two that differ only in case), the others get the first free
+// BASIS~N.EXT.
+void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given = nullptr);
 
 // Every entry of `directory` ("." and ".." not included), aliases assigned,
 // in host-name byte order; what could be read when the reading fails part
@@ -109,10 +144,12 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
 // loaded, its alias its name in upper case.
 DirEntry EntryFor(const DirectoryRef& directory, std::string host_name);
 
-// The entry whose host name, alias or shown name is `typed` (code page 437):
-// the exact host name first, then the first host name equal in any case,
-// then the alias. nullptr when none.
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed);
+// The one entry a name without wildcards (code page 437, as typed) names:
+// the entry of exactly that host name, else the one entry whose name or
+// alias equals it in any case. nullptr when none does, and when several do
+// (Foo.txt and FOO.TXT for "foo.txt"): `ambiguous` is then set.
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
+                          bool* ambiguous = nullptr);
 
 // FindEntry over a directory's entries through hashed names, so that a name
 // is found at the same cost in a directory of any size; names added later

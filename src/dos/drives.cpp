@@ -17,14 +17,15 @@ int IndexOf(char letter) {
 }
 
 // The host name of `typed` inside `directory`: the exact name when it
-// exists, else a matching entry's; nullopt when there is none.
+// exists, else the one matching entry's; nullopt when there is none, or
+// when several match (`ambiguous` is then set).
 std::optional<std::string> MatchPart(const Drives& drives, const fs::path& directory,
-                                     std::string_view typed) {
+                                     std::string_view typed, bool& ambiguous) {
   const std::string host = Cp437ToHostText(typed);
   std::error_code error;
   if (fs::exists(fs::symlink_status(directory / host, error))) return host;
   const std::vector<DirEntry> entries = drives.ReadEntries(directory, error);
-  if (const DirEntry* entry = FindEntry(entries, typed)) return entry->host_name;
+  if (const DirEntry* entry = FindEntry(entries, typed, &ambiguous)) return entry->host_name;
   return std::nullopt;
 }
 
@@ -44,6 +45,10 @@ std::optional<std::vector<std::string>> PartsBelow(const fs::path& root, const f
 }
 
 }  // namespace
+
+Msg PathFailure(Msg failure, Msg otherwise) {
+  return failure == Msg::kInvalidDrive || failure == Msg::kAmbiguousName ? failure : otherwise;
+}
 
 Drives::Drives(const std::vector<DosDrive>& drives, const fs::path& working_directory) {
   for (const DosDrive& drive : drives) {
@@ -151,7 +156,7 @@ DirectoryRef Drives::OpenDirectory(const fs::path& directory, std::error_code& e
   }
   auto opened = host_->OpenDirectory(directory, error);
   if (opened == nullptr) return nullptr;
-  return std::make_shared<DirectoryHandle>(std::move(opened));
+  return std::make_shared<DirectoryHandle>(std::move(opened), aliases_.get());
 }
 
 std::vector<DirEntry> Drives::ReadEntries(const fs::path& directory, std::error_code& error) const {
@@ -199,7 +204,12 @@ std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) co
       continue;
     }
     std::optional<std::string> match;
-    if (exists) match = MatchPart(*this, host, part);
+    bool ambiguous = false;
+    if (exists) match = MatchPart(*this, host, part, ambiguous);
+    if (ambiguous) {
+      failure = Msg::kAmbiguousName;
+      return std::nullopt;
+    }
     exists = match.has_value();
     resolved.path.parts.push_back(match ? *match : Cp437ToHostText(part));
     host /= resolved.path.parts.back();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <unordered_map>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
@@ -12,6 +13,7 @@
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
+#include "dos/text.hpp"
 #include "dos/text_format.hpp"
 #include "dos/wildcards.hpp"
 
@@ -20,10 +22,6 @@ namespace vk::dos {
 namespace fs = std::filesystem;
 
 namespace {
-
-void SayFailure(Invocation& invocation, Msg failure) {
-  invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
-}
 
 // DEL's question for "*.*": a line answered Y or N, asked again otherwise.
 bool ConfirmAll(Invocation& invocation) {
@@ -125,17 +123,11 @@ bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcard
     }
     Msg failure{};
     auto spec = ReadFileSpec(drives_, text, failure);
-    if (!spec) {
-      if (failure == Msg::kInvalidDrive) {
-        invocation_.Say(failure);
-      } else {
-        invocation_.Say(Msg::kFileNotFoundNamed, {text});
-      }
-      return false;
-    }
-    const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
+    const std::vector<DirEntry*> found =
+        spec ? MatchingFiles(*spec, false, false) : std::vector<DirEntry*>{};
     if (found.empty()) {
-      invocation_.Say(Msg::kFileNotFoundNamed, {text});
+      if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+      invocation_.Say(PathFailure(failure, Msg::kFileNotFoundNamed), {text});
       return false;
     }
     wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
@@ -186,7 +178,7 @@ std::optional<Copier::Destination> Copier::ChooseDestination(
   Drives::SplitLast(*destination, directory_part, name_part);
   const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
   if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return std::nullopt;
   }
   chosen.directory = parent->path;
@@ -238,7 +230,10 @@ void Copier::Run(const std::vector<std::string>& source_texts,
     invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }
-  if (!to->into_directory && (source_texts.size() > 1 || sources_.size() > 1)) {
+  // Joined sources go into one file, and so do wildcard sources unless the
+  // target is a device, which takes each (COPY *.* NUL reads every file).
+  const bool joined = source_texts.size() > 1 || (sources_.size() > 1 && !DeviceNamed(to->pattern));
+  if (!to->into_directory && joined) {
     const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
     const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
@@ -277,18 +272,21 @@ void RunCopy(Invocation& invocation) {
 void RunDel(Invocation& invocation) {
   if (!invocation.OnlySwitches({"P"}) || !invocation.WordCount(1, 1)) return;
   const Drives& drives = invocation.session.drives;
+  const std::string& typed = invocation.args.words.front().text;
+  if (DeviceNamed(typed)) {
+    invocation.Say(Msg::kAccessDenied);
+    return;
+  }
   Msg failure{};
-  auto spec = ReadFileSpec(drives, invocation.args.words.front().text, failure);
-  if (!spec) {
-    SayFailure(invocation, failure);
+  auto spec = ReadFileSpec(drives, typed, failure);
+  const std::vector<DirEntry*> found =
+      spec ? MatchingFiles(*spec, false, false) : std::vector<DirEntry*>{};
+  if (found.empty()) {
+    if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+    invocation.Say(PathFailure(failure, Msg::kFileNotFound));
     return;
   }
   const bool each = invocation.HasSwitch("P");
-  const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
-  if (found.empty()) {
-    invocation.Say(Msg::kFileNotFound);
-    return;
-  }
   if (!each && IsAllFiles(spec->pattern) && !ConfirmAll(invocation)) return;
   const fs::path directory = drives.HostPath(spec->directory);
   for (DirEntry* entry : found) {
@@ -298,11 +296,46 @@ void RunDel(Invocation& invocation) {
       continue;
     std::error_code error;
     if ((entry->Attributes() & attr::kReadOnly) != 0 ||
-        !fs::remove(directory / entry->host_name, error)) {
+        !invocation.host.RemoveFile(directory / entry->host_name, error)) {
       invocation.Say(Msg::kAccessDenied);
     }
   }
 }
+
+namespace {
+
+// The names of a directory in use, in upper case, each with the number of
+// entries that answer to it (by name or alias), kept up to date as REN
+// gives new ones: no rename may take a name another file has, or one this
+// command gave already.
+class TakenNames {
+ public:
+  explicit TakenNames(const std::vector<DirEntry>& entries) {
+    for (const DirEntry& entry : entries) Count(entry.name, entry.alias, 1);
+  }
+  // Whether a file other than `entry` answers to `name`.
+  bool TakenFrom(const DirEntry& entry, std::string_view name) const {
+    const std::string upper = Upper(name);
+    const auto found = count_.find(upper);
+    const int own = upper == Upper(entry.name) || upper == Upper(entry.alias) ? 1 : 0;
+    return found != count_.end() && found->second > own;
+  }
+  void Renamed(const DirEntry& entry, std::string_view name) {
+    Count(entry.name, entry.alias, -1);
+    Count(name, name, 1);
+  }
+
+ private:
+  void Count(std::string_view name, std::string_view alias, int by) {
+    const std::string upper = Upper(name), alias_upper = Upper(alias);
+    count_[upper] += by;
+    if (alias_upper != upper) count_[alias_upper] += by;
+  }
+
+  std::unordered_map<std::string, int> count_;
+};
+
+}  // namespace
 
 void RunRen(Invocation& invocation) {
   if (!invocation.OnlySwitches({}) || !invocation.WordCount(2, 2)) return;
@@ -310,6 +343,10 @@ void RunRen(Invocation& invocation) {
   const std::string& target = words[1].text;
   if (target.find_first_of("\\:") != std::string::npos) {
     invocation.Say(Msg::kInvalidParameter);
+    return;
+  }
+  if (DeviceNamed(words[0].text)) {
+    invocation.Say(Msg::kAccessDenied);
     return;
   }
   const Drives& drives = invocation.session.drives;
@@ -322,26 +359,31 @@ void RunRen(Invocation& invocation) {
     spec = ReadFileSpec(drives, std::string(directory_part), failure);
     if (spec) spec->pattern = std::string(name_part);
   }
-  if (!spec) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kDuplicateFileName);
-    return;
-  }
-  const std::vector<DirEntry*> found = MatchingFiles(*spec, true, false);
+  const std::vector<DirEntry*> found =
+      spec ? MatchingFiles(*spec, true, false) : std::vector<DirEntry*>{};
   if (found.empty()) {
-    invocation.Say(Msg::kDuplicateFileName);
+    if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+    invocation.Say(PathFailure(failure, Msg::kDuplicateFileName));
     return;
   }
   const fs::path directory = drives.HostPath(spec->directory);
+  TakenNames taken(spec->entries);
   for (const DirEntry* entry : found) {
     const std::string name = HasWildcards(target) ? ApplyPattern(target, entry->name) : target;
-    const DirEntry* clash = FindEntry(spec->entries, name);
-    std::error_code error;
-    if (!IsValidNewName(name) || (clash != nullptr && clash->host_name != entry->host_name)) {
-      invocation.Say(Msg::kDuplicateFileName);
+    if (DeviceNamed(name)) {
+      invocation.Say(Msg::kAccessDenied);
       continue;
     }
-    fs::rename(directory / entry->host_name, directory / Cp437ToHostText(name), error);
-    if (error) invocation.Say(Msg::kAccessDenied);
+    std::error_code error;
+    if (!IsValidNewName(name) || taken.TakenFrom(*entry, name) ||
+        !invocation.host.Rename(directory / entry->host_name, directory / Cp437ToHostText(name),
+                                error)) {
+      // The host never replaces a file either: a name taken meanwhile is a duplicate too.
+      invocation.Say(error && error != std::errc::file_exists ? Msg::kAccessDenied
+                                                              : Msg::kDuplicateFileName);
+      continue;
+    }
+    taken.Renamed(*entry, name);
   }
 }
 

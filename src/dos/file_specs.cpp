@@ -15,8 +15,10 @@ std::optional<FileSpec> ReadFileSpec(const Drives& drives, std::string_view type
   FileSpec spec;
   std::error_code error;
   const auto whole = drives.Resolve(typed, failure);
-  if (!whole) return std::nullopt;
-  if (whole->exists && fs::is_directory(drives.HostPath(whole->path), error)) {
+  // A last part several entries fit is a pattern still: a listing shows them
+  // all, a command that acts on one refuses it (MatchingFiles).
+  if (!whole && failure != Msg::kAmbiguousName) return std::nullopt;
+  if (whole && whole->exists && fs::is_directory(drives.HostPath(whole->path), error)) {
     spec.directory = whole->path;
     spec.pattern = "*.*";
     spec.names_directory = true;
@@ -45,11 +47,26 @@ bool EntryMatches(std::string_view pattern, const DirEntry& entry) {
   return WildcardMatch(pattern, entry.is_short ? entry.alias : entry.name, entry.is_short);
 }
 
+std::vector<std::size_t> NamedEntries(const std::vector<DirEntry>& entries,
+                                      std::string_view pattern, bool& ambiguous) {
+  std::vector<std::size_t> named;
+  if (!HasWildcards(pattern)) {
+    if (const DirEntry* one = FindEntry(entries, pattern, &ambiguous))
+      named.push_back(static_cast<std::size_t>(one - entries.data()));
+    return named;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (EntryMatches(pattern, entries[i])) named.push_back(i);
+  }
+  return named;
+}
+
 std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidden) {
   std::vector<DirEntry*> found;
-  for (DirEntry& entry : spec.entries) {
+  for (const std::size_t i : NamedEntries(spec.entries, spec.pattern, spec.ambiguous)) {
+    DirEntry& entry = spec.entries[i];
     if (entry.IsDirectory() && !directories) continue;
-    if (!EntryMatches(spec.pattern, entry) || (!hidden && entry.IsHiddenOrSystem())) continue;
+    if (!hidden && entry.IsHiddenOrSystem()) continue;
     found.push_back(&entry);
   }
   return found;

@@ -50,6 +50,7 @@ std::size_t NextSpecial(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 bool RowHolds(std::string_view row, std::string_view text, bool any_case) {
+  if (text.empty()) return false;  // as on DOS: FIND /V /C "" counts the lines
   if (!any_case) return row.find(text) != std::string_view::npos;
   return Upper(row).find(Upper(text)) != std::string::npos;
 }

@@ -18,7 +18,8 @@
 
 namespace vk::dos {
 
-// Whether `row` holds `text` (ASCII letters in any case with `any_case`).
+// Whether `row` holds `text` (ASCII letters in any case with `any_case`);
+// an empty text is in no row.
 bool RowHolds(std::string_view row, std::string_view text, bool any_case);
 
 class RowSearch {

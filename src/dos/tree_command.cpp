@@ -99,7 +99,7 @@ void RunTree(Invocation& invocation) {
   const auto resolved = drives.Resolve(typed, failure);
   std::error_code error;
   if (!resolved) {
-    if (failure == Msg::kInvalidDrive) {
+    if (PathFailure(failure, Msg::kPathNotFound) != Msg::kPathNotFound) {
       invocation.Say(failure);
     } else {
       Say(invocation, UtilMsg::kInvalidPath, {Upper(typed)});

@@ -37,6 +37,7 @@ struct EntryStatus {
   std::uint64_t size = 0;
   std::filesystem::file_time_type modified{};
   std::uint64_t device = 0;  // the file system it lies on
+  std::uint64_t inode = 0;   // which entry of it: with `device`, its identity
 };
 
 // A directory held open: its entries are listed, looked at and entered
@@ -129,6 +130,11 @@ class DosUtilityHost {
                                 std::string& value) = 0;
   virtual XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
                                  std::string_view value) = 0;
+
+  // The permissions the host's file-creation mask leaves a new file (0666
+  // less the umask): the write bits ATTRIB -R gives a file when it does not
+  // know those it had.
+  virtual std::filesystem::perms NewFilePermissions() = 0;
 
   // The figures of the file system holding `root`; nullopt when it cannot tell.
   virtual std::optional<DriveFigures> Figures(const std::filesystem::path& root) = 0;

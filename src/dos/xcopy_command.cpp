@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "console/cp437.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
@@ -58,6 +59,7 @@ class Xcopy {
   DosPath source_;  // the directory the walk starts in
   fs::path target_;
   bool into_file_ = false;
+  bool ambiguous_ = false;  // a name without wildcards fitted several files
   int copied_ = 0;
 };
 
@@ -66,8 +68,9 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
                    std::size_t depth) {
   invocation_.out.CheckBreak();
   if (empties_ && !parts.empty()) items_.push_back({parts, {}});
-  for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() && EntryMatches(pattern, entry) && !entry.IsHiddenOrSystem()) {
+  for (const std::size_t i : NamedEntries(entries, pattern, ambiguous_)) {
+    const DirEntry& entry = entries[i];
+    if (!entry.IsDirectory() && !entry.IsHiddenOrSystem()) {
       items_.push_back({parts, entry});
       LoadDetails(items_.back().kept);  // its time, kept by the copy
       items_.back().kept.from.reset();  // all it needs is known: its directory may close
@@ -97,11 +100,15 @@ bool Xcopy::ChooseTarget(const std::string& typed) {
   Msg failure{};
   const auto resolved = drives_.Resolve(typed, failure);
   if (!resolved) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return false;
   }
   target_ = drives_.HostPath(resolved->path);
   std::error_code error;
+  if (DeviceNamed(typed)) {  // one "file", whatever the host has of that name
+    into_file_ = true;
+    return true;
+  }
   if (resolved->exists) {
     into_file_ = !fs::is_directory(target_, error);
     return true;
@@ -117,10 +124,15 @@ bool Xcopy::ChooseTarget(const std::string& typed) {
 }
 
 void Xcopy::Run(const std::string& source_text, const std::string& destination_text) {
+  if (DeviceNamed(source_text)) {  // XCOPY copies files only
+    invocation_.Say(Msg::kFileNotFoundNamed, {source_text});
+    Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
+    return;
+  }
   Msg failure{};
   const auto spec = ReadFileSpec(drives_, source_text, failure);
   if (!spec) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return;
   }
   const fs::path source = drives_.HostPath(spec->directory);
@@ -128,7 +140,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
   Gather(source, spec->entries, spec->pattern, {}, 0);
   if (items_.empty()) {
     invocation_.session.errorlevel = kXcopyNoFiles;
-    invocation_.Say(Msg::kFileNotFoundNamed, {spec->pattern});
+    invocation_.Say(ambiguous_ ? Msg::kAmbiguousName : Msg::kFileNotFoundNamed, {spec->pattern});
     Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }

@@ -10,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
@@ -181,8 +182,10 @@ void Zipper::Walk(const DosPath& place, const fs::path& directory, std::vector<D
                   const std::string& pattern, const std::string& stored_prefix, std::size_t depth) {
   invocation_.out.CheckBreak();
   std::error_code error;
-  for (DirEntry& entry : entries) {
-    if (entry.IsDirectory() || !EntryMatches(pattern, entry) || entry.IsHiddenOrSystem()) continue;
+  bool ambiguous = false;
+  for (const std::size_t i : NamedEntries(entries, pattern, ambiguous)) {
+    DirEntry& entry = entries[i];
+    if (entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
@@ -212,7 +215,7 @@ void Zipper::Gather(const std::string& typed) {
   Msg failure{};
   const auto spec = ReadFileSpec(drives_, typed, failure);
   if (!spec) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return;
   }
   Walk(spec->directory, drives_.HostPath(spec->directory), spec->entries, spec->pattern, "", 0);
@@ -245,8 +248,9 @@ void Zipper::Write(const std::string& shown) {
 
 // --- reading an archive ---
 
+// The archive named as typed, its host path in `opened`.
 std::unique_ptr<ZipReader> OpenArchive(Invocation& invocation, const std::string& typed,
-                                       std::string& shown) {
+                                       std::string& shown, fs::path& opened) {
   std::string name = typed;
   auto path = ArchivePath(invocation, name);
   std::error_code error;
@@ -256,7 +260,8 @@ std::unique_ptr<ZipReader> OpenArchive(Invocation& invocation, const std::string
   }
   if (!path) return nullptr;
   shown = Upper(name);
-  if (!fs::is_regular_file(*path, error)) {
+  opened = *path;
+  if (DeviceNamed(name) || !fs::is_regular_file(*path, error)) {
     Say(invocation, UtilMsg::kZipNotFound, {shown});
     return nullptr;
   }
@@ -355,14 +360,15 @@ void Report(Invocation& invocation, ZipReader& reader, const std::string& shown,
 
 class Unzipper {
  public:
-  Unzipper(Invocation& invocation, ZipReader& reader, const ZipOptions& options,
-           const DosPath& target)
+  Unzipper(Invocation& invocation, ZipReader& reader, const fs::path& archive,
+           const ZipOptions& options, const DosPath& target)
       : invocation_(invocation),
         reader_(reader),
+        archive_(archive),
         options_(options),
         target_(target),
         root_(invocation.session.drives.HostPath(target)),
-        free_(invocation.host.FreeBytes(target.drive)) {}
+        free_(invocation.host.FreeBytes(root_)) {}
 
   void Extract(std::size_t index);
 
@@ -371,6 +377,7 @@ class Unzipper {
 
   Invocation& invocation_;
   ZipReader& reader_;
+  fs::path archive_;  // never written over while it is read
   ZipOptions options_;
   DosPath target_;
   fs::path root_;
@@ -396,6 +403,9 @@ void Unzipper::Extract(std::size_t index) {
     Say(invocation_, UtilMsg::kZipSkipped, {shown, reason});
   };
   if (!parts) return skip("outside the target directory");
+  if (std::any_of(parts->begin(), parts->end(),
+                  [](const std::string& part) { return DeviceNamed(Utf8ToCp437(part)); }))
+    return skip("a DOS device name");
   if (entry.symbolic_link) return skip("a symbolic link");
   if (entry.encrypted) return skip("needs a password");
   DosUtilityHost& host = invocation_.host.Utilities();
@@ -413,6 +423,7 @@ void Unzipper::Extract(std::size_t index) {
   fs::path path = root_;
   for (const std::string& part : *parts) path /= part;
   path /= name;
+  if (fs::equivalent(path, archive_, error)) return skip("the archive being read");
   if (!MayReplace(path, shown)) return;
   Say(invocation_, entry.method == 0 ? UtilMsg::kZipExtracting : UtilMsg::kZipInflating, {shown});
   auto file = host.WriteBeneath(root_, *parts, name, error);
@@ -446,13 +457,18 @@ void RunPkzip(Invocation& invocation) {
   }
   if (options.view) {
     std::string shown;
-    const auto reader = OpenArchive(invocation, rest.front(), shown);
+    fs::path archive;
+    const auto reader = OpenArchive(invocation, rest.front(), shown, archive);
     if (!reader) return;
     Say(invocation, UtilMsg::kZipSearching, {shown});
     Report(invocation, *reader, shown, options.test);
     return;
   }
   const std::string name = ArchiveName(rest.front());
+  if (DeviceNamed(name)) {
+    Say(invocation, UtilMsg::kZipFailed, {Upper(name), "a DOS device name"});
+    return;
+  }
   const auto archive = ArchivePath(invocation, name);
   if (!archive) return;
   Zipper zipper(invocation, options, *archive);
@@ -471,7 +487,8 @@ void RunPkunzip(Invocation& invocation) {
     return;
   }
   std::string shown;
-  const auto reader = OpenArchive(invocation, rest.front(), shown);
+  fs::path archive;
+  const auto reader = OpenArchive(invocation, rest.front(), shown, archive);
   if (!reader) return;
   Say(invocation, UtilMsg::kZipSearching, {shown});
   if (options.view || options.test) {
@@ -491,11 +508,11 @@ void RunPkunzip(Invocation& invocation) {
       target = resolved->path;
       first_spec = 2;
     } else if (rest[1].ends_with('\\')) {
-      invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+      invocation.Say(PathFailure(failure, Msg::kPathNotFound));
       return;
     }
   }
-  Unzipper unzipper(invocation, *reader, options, target);
+  Unzipper unzipper(invocation, *reader, archive, options, target);
   for (std::size_t i = 0; i < reader->Entries().size(); ++i) {
     const std::string& name = reader->Entries()[i].name;
     const std::string base = Utf8ToCp437(name.substr(name.find_last_of("/\\") + 1));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/key_table.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
@@ -76,16 +77,14 @@ int ValueOf(const std::string& key) {
 void CharacterTable(Console& console) {
   console.ClearScreen();
   console.SetColours(7, 1);
-  console.MoveCursor(1, 20);
-  console.PrintLine("The extended ASCII keyboard charator codes:");
+  draw::PrintLineAt(console, 1, 20, "The extended ASCII keyboard charator codes:");
   for (int code = 33; code <= 254; ++code) {
     console.PrintNumber(code);
     console.PrintText("=");
     console.PrintText(std::string(1, static_cast<char>(code)));
     console.PrintText(" ");
   }
-  console.MoveCursor(23, 40);
-  console.PrintLine("    Hit any key for keyboard input");
+  draw::PrintLineAt(console, 23, 40, "    Hit any key for keyboard input");
   console.WaitKeyDiscard();
 }
 
@@ -100,18 +99,15 @@ std::string ShownCharacters(const std::string& key) {
 }
 
 void ShowKey(Console& console, const std::string& key) {
-  console.MoveCursor(5, 65);
-  console.PrintText(std::string(14, ' '));
-  console.MoveCursor(5, 8);
-  console.PrintLine("THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:" +
-                    ShownCharacters(key));
-  console.MoveCursor(10, 51);
-  console.PrintLine(std::string(13, ' '));
-  console.MoveCursor(10, 25);
-  console.PrintText("THIS IS THE NON ASCII KEY: " + NameOf(key));
-  console.MoveCursor(15, 25);
-  console.PrintText("THIS IS THE ASCII VALUE: " +
-                    tools::PadTo(Console::NumberText(ValueOf(key)), kValueWidth));
+  draw::PrintAt(console, 5, 65, std::string(14, ' '));
+  draw::PrintLineAt(
+      console, 5, 8,
+      "THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:" + ShownCharacters(key));
+  draw::PrintLineAt(console, 10, 51, std::string(13, ' '));
+  draw::PrintAt(console, 10, 25, "THIS IS THE NON ASCII KEY: " + NameOf(key));
+  draw::PrintAt(
+      console, 15, 25,
+      "THIS IS THE ASCII VALUE: " + tools::PadTo(Console::NumberText(ValueOf(key)), kValueWidth));
   console.MoveCursor(18, 5);
   for (const char* remark : kRemarks) console.PrintLine(remark);
 }

@@ -1,5 +1,6 @@
 #include "dos_fixture.hpp"
 
+#include <array>
 #include <atomic>
 
 #include "platform/dos/file_writer.hpp"
@@ -54,12 +55,44 @@ class FullDiskWriter : public FileWriter {
   std::uint64_t& room_;
 };
 
+int FakeDosHost::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                            Console& console, const ProgramStreams& streams) {
+  ProgramRun run{path, arguments, fs::current_path(), std::nullopt};
+  if (streams.input != nullptr) {
+    std::string input;
+    std::array<char, 512> buffer;
+    for (std::ptrdiff_t got; (got = streams.input->Read(buffer)) > 0;)
+      input.append(buffer.data(), static_cast<std::size_t>(got));
+    run.input = std::move(input);
+  }
+  programs.push_back(std::move(run));
+  if (streams.output != nullptr) {
+    streams.output->Write(std::span<const char>(program_output.data(), program_output.size()));
+  } else {
+    std::string_view shown = program_output;
+    while (!shown.empty()) {
+      const std::size_t end = shown.find("\r\n");
+      console.PrintLine(shown.substr(0, end));
+      shown.remove_prefix(end == std::string_view::npos ? shown.size() : end + 2);
+    }
+  }
+  return exit_status;
+}
+
 std::unique_ptr<FileWriter> FakeDosHost::WriteFile(const fs::path& path, WriteMode mode,
                                                    std::error_code& error) {
   written.push_back({path, mode});
   auto writer = WriteHostFile(path, mode, error);
   if (!writer || !room) return writer;
   return std::make_unique<FullDiskWriter>(std::move(writer), *room);
+}
+
+bool FakeDosHost::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
+  return RenameWithoutReplacing(from, to, error);
+}
+
+bool FakeDosHost::RemoveFile(const fs::path& path, std::error_code& error) {
+  return RemovePlainFile(path, error);
 }
 
 DosFixture::DosFixture() {
@@ -72,7 +105,7 @@ DosFixture::DosFixture() {
   fs::current_path(c());
   host_.drives = {{'C', c()}, {'D', d()}};
   host_.volumes['C'] = {"VELKARION", 0x1A2B3C4D};
-  host_.free_bytes['C'] = 1234567890;
+  host_.free_bytes[c()] = 1234567890;
   observed_.console = &console_;
 }
 

@@ -13,7 +13,6 @@
 #include <set>
 
 #include "actions/action_tables.hpp"
-#include "actions/actions.hpp"
 #include "actions/command_interpreter.hpp"
 #include "dos_fixture.hpp"
 
@@ -341,9 +340,8 @@ TEST_F(MenuLinesTest, TheTableCoversEveryItemThatRunsALine) {
   std::set<int> listed;
   for (const ItemCase& item : Items()) listed.insert(item.code);
   for (int code = 1; code <= 232; ++code) {
-    const ActionTable* table = TableWith(code);
-    if (table == nullptr) continue;
-    const CommandAction* action = FindCommandAction(*table, code);
+    const CommandAction* action = FindAction(code);
+    if (action == nullptr) continue;
     const bool runs = std::any_of(action->steps.begin(), action->steps.end(), [](const Step& step) {
       return step.kind == StepKind::kRun || step.kind == StepKind::kRunIfGiven;
     });

@@ -16,6 +16,10 @@ namespace vk::test {
 class FakeUtilities : public HostUtilities {
  public:
   bool no_extended_attributes = false;  // as on a FAT or network drive
+  // As the host refuses a user who is not root: no record for a file
+  // without its write permission.
+  bool records_need_write_permission = false;
+  bool records_refused = false;         // every record refused
   std::optional<DriveFigures> figures;  // set: every drive has these
   int xattr_reads = 0;                  // by path and through open directories
 
@@ -35,6 +39,10 @@ class FakeUtilities : public HostUtilities {
   XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
                          std::string_view value) override {
     if (no_extended_attributes) return XattrStatus::kUnsupported;
+    const bool writable = (std::filesystem::status(path).permissions() &
+                           std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+    if (records_refused || (records_need_write_permission && !writable))
+      return XattrStatus::kFailed;
     return HostUtilities::WriteXattr(path, name, value);
   }
   std::optional<DriveFigures> Figures(const std::filesystem::path& root) override {

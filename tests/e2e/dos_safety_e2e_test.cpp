@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -128,6 +131,70 @@ TEST(DosSafetyE2eTest, AWriteFaultKeepsTheOldFileAndNoDeviceBecomesAFile) {
   EXPECT_EQ(NamesIn(here), before);
   program.Type(keys::kEsc);
   EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+// An alias seen in a listing names the same file for the whole run: the
+// second delete by it finds nothing, and the other file stays.
+TEST(DosSafetyE2eTest, DeletingByAnAliasTwiceDeletesOneFile) {
+  Program program(LaunchOptions().Environment("COMSPEC", ""));
+  const fs::path here = program.WorkingDirectory();
+  std::ofstream(here / "LongFileName_0.txt") << "0";
+  std::ofstream(here / "LongFileName_1.txt") << "1";
+  OpenPrompt(program);
+  program.Type("dir\r");
+  ASSERT_TRUE(program.WaitForText("LONGFI~2 TXT")) << program.Screen().ScreenText();
+  program.Type("cls\rdel LONGFI~1.TXT\rdel LONGFI~1.TXT\r");
+  ASSERT_TRUE(program.WaitForText("File not found")) << program.Screen().ScreenText();
+  EXPECT_FALSE(fs::exists(here / "LongFileName_0.txt"));
+  EXPECT_EQ(Read(here / "LongFileName_1.txt"), "1");
+}
+
+// A tmpfs mounted for the test, unmounted (lazily) when it ends.
+class SmallMount {
+ public:
+  explicit SmallMount(const fs::path& where) : where_(where) {
+    fs::create_directories(where);
+    mounted_ = mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") == 0;
+    if (!mounted_) reason_ = std::strerror(errno);
+  }
+  ~SmallMount() {
+    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallMount(const SmallMount&) = delete;
+  SmallMount& operator=(const SmallMount&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+// DIR and PKUNZIP's room check take the free space of the directory's own
+// file system: a 1 MB tmpfs mounted below the drive's root.
+TEST(DosSafetyE2eTest, FreeSpaceIsThatOfTheDirectorysOwnFileSystem) {
+  Program program(LaunchOptions().Environment("COMSPEC", ""));
+  const fs::path here = program.WorkingDirectory();
+  std::string data;
+  for (int i = 0; data.size() < 2 * 1024 * 1024; ++i) data += std::to_string(i * 7919) + ",";
+  std::ofstream(here / "data.txt") << data;
+  OpenPrompt(program);  // the drive map is read by now: the mount is no drive of its own
+  SmallMount mount(here / "mnt");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << mount.Reason();
+  program.Type("pkzip -p data.zip data.txt\r");
+  ASSERT_TRUE(program.WaitForText("Adding: data.txt")) << program.Screen().ScreenText();
+  program.Type("cls\rcd mnt\rdir\r");
+  ASSERT_TRUE(program.WaitForText("bytes free")) << program.Screen().ScreenText();
+  EXPECT_TRUE(program.Screen().Contains("dir(s)      1,048,576 bytes free"))
+      << program.Screen().ScreenText();
+  program.Type("cls\rpkunzip ..\\data.zip\r");
+  ASSERT_TRUE(program.WaitForText("Skipping: data.txt (too large for the drive)"))
+      << program.Screen().ScreenText();
+  EXPECT_FALSE(fs::exists(here / "mnt" / "data.txt"));
+  program.Type("cls\rcd ..\rdir\r");
+  ASSERT_TRUE(program.WaitForText("bytes free")) << program.Screen().ScreenText();
+  EXPECT_FALSE(program.Screen().Contains("1,048,576 bytes free")) << program.Screen().ScreenText();
 }
 
 }  // namespace

@@ -125,8 +125,9 @@ struct LaunchOptions {
   std::vector<std::string> arguments;
   int rows = 25;
   int columns = 80;
-  // Set in the program's environment after TERM=xterm-256color and with
-  // COLORTERM and NO_COLOR removed (256 colours), e.g. {"COLORTERM", "truecolor"}.
+  // Set in the program's environment after TERM=xterm-256color and
+  // LANG=C.UTF-8, with COLORTERM, NO_COLOR, LC_ALL and LC_CTYPE removed (256
+  // colours, UTF-8), e.g. {"COLORTERM", "truecolor"}.
   std::vector<std::pair<std::string, std::string>> environment;
   // Empty: a new temporary directory, removed afterwards.
   std::string working_directory;

@@ -24,10 +24,6 @@ namespace {
 constexpr int kMostNameTries = 100;
 constexpr std::size_t kNameKept = 200;  // of the target's name, in the temporary one
 
-std::error_code LastError() {
-  return {errno != 0 ? errno : EIO, std::generic_category()};
-}
-
 bool WriteAll(int fd, std::span<const char> bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -84,26 +80,13 @@ void SetTime(int fd, const std::optional<timespec>& time) {
   (void)::futimens(fd, times);
 }
 
-// A new file written under a temporary name, renamed over the target at
-// Commit; removed unless committed.
-class TemporaryWriter : public FileWriter {
+// A descriptor written to, held in a slot of the partial files' table until
+// the writer is committed or cleaned up.
+class DescriptorWriter : public FileWriter {
  public:
-  TemporaryWriter(Descriptor directory, std::string name, std::string temporary, Descriptor file,
-                  int slot, bool replaces)
-      : directory_(std::move(directory)),
-        name_(std::move(name)),
-        temporary_(std::move(temporary)),
-        file_(std::move(file)),
-        slot_(slot),
-        replaces_(replaces) {}
-  ~TemporaryWriter() override {
-    if (committed_) return;
-    file_.Reset(-1);
-    ::unlinkat(directory_.Get(), temporary_.c_str(), 0);
-    ReleasePartialFile(slot_);
-  }
-  TemporaryWriter(const TemporaryWriter&) = delete;
-  TemporaryWriter& operator=(const TemporaryWriter&) = delete;
+  DescriptorWriter(Descriptor file, int slot) : file_(std::move(file)), slot_(slot) {}
+  DescriptorWriter(const DescriptorWriter&) = delete;
+  DescriptorWriter& operator=(const DescriptorWriter&) = delete;
 
   bool Write(std::span<const char> bytes) override {
     return !committed_ && WriteAll(file_.Get(), bytes);
@@ -114,17 +97,53 @@ class TemporaryWriter : public FileWriter {
     return CopyRange(plain->Get(), file_.Get(), most);
   }
   void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
-  bool Commit(std::error_code& error) override {
-    if (committed_) return true;
+
+ protected:
+  // Sets the time kept and closes the file; false with `error` when the
+  // host reports a failure only now (a network file system may).
+  bool Close(std::error_code& error) {
     SetTime(file_.Get(), time_);
     errno = 0;
-    if (::close(file_.Release()) != 0) {  // a network file system reports late
-      error = LastError();
-      return false;
-    }
-    if (!Rename(error)) return false;
+    if (::close(file_.Release()) == 0) return true;
+    error = LastError();
+    return false;
+  }
+  // The writer is done with: its slot is free again.
+  void Finish() {
     committed_ = true;
     ReleasePartialFile(slot_);
+  }
+
+  Descriptor file_;
+  int slot_;
+  bool committed_ = false;
+  std::optional<timespec> time_;
+};
+
+// A new file written under a temporary name, renamed over the target at
+// Commit; removed unless committed.
+class TemporaryWriter : public DescriptorWriter {
+ public:
+  TemporaryWriter(Descriptor directory, std::string name, std::string temporary, Descriptor file,
+                  int slot, bool replaces)
+      : DescriptorWriter(std::move(file), slot),
+        directory_(std::move(directory)),
+        name_(std::move(name)),
+        temporary_(std::move(temporary)),
+        replaces_(replaces) {}
+  ~TemporaryWriter() override {
+    if (committed_) return;
+    file_.Reset(-1);
+    ::unlinkat(directory_.Get(), temporary_.c_str(), 0);
+    ReleasePartialFile(slot_);
+  }
+  TemporaryWriter(const TemporaryWriter&) = delete;
+  TemporaryWriter& operator=(const TemporaryWriter&) = delete;
+
+  bool Commit(std::error_code& error) override {
+    if (committed_) return true;
+    if (!Close(error) || !Rename(error)) return false;
+    Finish();
     return true;
   }
 
@@ -148,11 +167,7 @@ class TemporaryWriter : public FileWriter {
 
   Descriptor directory_;
   std::string name_, temporary_;
-  Descriptor file_;
-  int slot_;
   bool replaces_;
-  bool committed_ = false;
-  std::optional<timespec> time_;
 };
 
 // A new file written as a file with no name in the target's directory
@@ -160,30 +175,24 @@ class TemporaryWriter : public FileWriter {
 // has: linking never replaces. Nothing is left to clean up: a file without
 // a name goes with its descriptor, however the program ends, and making it
 // costs the directory no entry to add and take out again.
-class UnnamedWriter : public FileWriter {
+class UnnamedWriter : public DescriptorWriter {
  public:
   UnnamedWriter(Descriptor directory, std::string name, Descriptor file)
-      : directory_(std::move(directory)), name_(std::move(name)), file_(std::move(file)) {}
+      : DescriptorWriter(std::move(file), -1),
+        directory_(std::move(directory)),
+        name_(std::move(name)) {}
 
-  bool Write(std::span<const char> bytes) override {
-    return !committed_ && WriteAll(file_.Get(), bytes);
-  }
-  Moved MoveFrom(HostFile& source, std::size_t most) override {
-    const auto* plain = dynamic_cast<FdFile*>(&source);
-    if (committed_ || plain == nullptr) return Moved::kUnsupported;
-    return CopyRange(plain->Get(), file_.Get(), most);
-  }
-  void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
   bool Commit(std::error_code& error) override {
     if (committed_) return true;
     SetTime(file_.Get(), time_);
     if (!Link(error)) return false;
+    errno = 0;
     if (::close(file_.Release()) != 0) {  // a late write error: the name goes again
       error = LastError();
       ::unlinkat(directory_.Get(), name_.c_str(), 0);
       return false;
     }
-    committed_ = true;
+    Finish();
     return true;
   }
 
@@ -207,9 +216,6 @@ class UnnamedWriter : public FileWriter {
 
   Descriptor directory_;
   std::string name_;
-  Descriptor file_;
-  bool committed_ = false;
-  std::optional<timespec> time_;
 };
 
 // The writer of a new file through O_TMPFILE, or nullptr (the directory
@@ -226,10 +232,10 @@ std::unique_ptr<FileWriter> Unnamed(Descriptor& directory, const std::string& na
 }
 
 // Bytes added at the end of the file itself, cut off again unless committed.
-class AppendWriter : public FileWriter {
+class AppendWriter : public DescriptorWriter {
  public:
   AppendWriter(Descriptor file, off_t length, int slot)
-      : file_(std::move(file)), length_(length), slot_(slot) {}
+      : DescriptorWriter(std::move(file), slot), length_(length) {}
   ~AppendWriter() override {
     if (committed_) return;
     (void)::ftruncate(file_.Get(), length_);
@@ -238,29 +244,14 @@ class AppendWriter : public FileWriter {
   AppendWriter(const AppendWriter&) = delete;
   AppendWriter& operator=(const AppendWriter&) = delete;
 
-  bool Write(std::span<const char> bytes) override {
-    return !committed_ && WriteAll(file_.Get(), bytes);
-  }
-  void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
   bool Commit(std::error_code& error) override {
     if (committed_) return true;
-    SetTime(file_.Get(), time_);
-    committed_ = true;
-    ReleasePartialFile(slot_);
-    errno = 0;
-    if (::close(file_.Release()) != 0) {
-      error = LastError();
-      return false;
-    }
-    return true;
+    Finish();  // the bytes stand; a late failure to close cannot take them back
+    return Close(error);
   }
 
  private:
-  Descriptor file_;
   off_t length_;
-  int slot_;
-  bool committed_ = false;
-  std::optional<timespec> time_;
 };
 
 // Reserves a slot of the partial files' table; -1 with `error` when full.

@@ -115,6 +115,7 @@ class FdDirectory : public HostDirectory {
     out.size = out.kind == EntryKind::kFile ? static_cast<std::uint64_t>(status.st_size) : 0;
     out.modified = FileTime(status.st_mtim);
     out.device = static_cast<std::uint64_t>(status.st_dev);
+    out.inode = static_cast<std::uint64_t>(status.st_ino);
     return out;
   }
 

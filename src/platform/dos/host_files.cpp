@@ -5,8 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace vk {
+
+std::error_code LastError() {
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
 
 void Descriptor::Reset(int fd) {
   if (fd_ >= 0) close(fd_);
@@ -51,6 +56,47 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& er
   // O_NONBLOCK is left on: a plain file's reads do not heed it.
   error.clear();
   return fd;
+}
+
+namespace {
+
+bool SameEntry(const char* a, const char* b) {
+  struct stat first {
+  }, second{};
+  return lstat(a, &first) == 0 && lstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& error) {
+  errno = 0;
+  int done = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && errno == EINVAL) {  // a file system without the flag
+    struct stat there {};
+    errno = EEXIST;
+    if (lstat(to.c_str(), &there) != 0) done = rename(from.c_str(), to.c_str());
+  }
+  // Only a change of case, where the file system takes both names as one.
+  if (done != 0 && errno == EEXIST && SameEntry(from.c_str(), to.c_str()))
+    done = rename(from.c_str(), to.c_str());
+  if (done != 0) {
+    error = LastError();
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+bool RemovePlainFile(const std::filesystem::path& path, std::error_code& error) {
+  errno = 0;
+  if (unlink(path.c_str()) != 0) {
+    error = LastError();
+    return false;
+  }
+  error.clear();
+  return true;
 }
 
 }  // namespace vk

@@ -10,6 +10,9 @@
 
 namespace vk {
 
+// errno as an error code (EIO when a call failed without setting it).
+std::error_code LastError();
+
 // Holds a descriptor until it is handed on; closes it otherwise.
 class Descriptor {
  public:
@@ -54,5 +57,14 @@ class FdFile : public HostFile {
 // opened and the call cannot block; the file opened is checked to be the one
 // looked at. The descriptor, or -1 with `error` saying why.
 int OpenPlainFd(const std::filesystem::path& path, FileOpen mode, std::error_code& error);
+
+// Renames `from` to `to` unless `to` is there (it may be `from` itself in
+// another case, on a file system whose names ignore case); false with
+// `error` otherwise.
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& error);
+
+// Removes `path` unless it is a directory (a link is removed itself).
+bool RemovePlainFile(const std::filesystem::path& path, std::error_code& error);
 
 }  // namespace vk

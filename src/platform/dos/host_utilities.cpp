@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
 
-std::error_code LastError() {
-  return {errno, std::generic_category()};
-}
-
 // A part of a path to be made beneath a directory: one name, never a way up.
 bool IsPlainPart(const std::string& part) {
   return !part.empty() && part != "." && part != ".." &&
@@ -84,6 +80,12 @@ XattrStatus HostUtilities::WriteXattr(const fs::path& path, const std::string& n
   if (setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
     return XattrStatusOf(errno);
   return XattrStatus::kDone;
+}
+
+fs::perms HostUtilities::NewFilePermissions() {
+  const mode_t mask = umask(0);  // read by setting it, so set it back
+  umask(mask);
+  return static_cast<fs::perms>(0666 & ~mask);
 }
 
 std::optional<DriveFigures> HostUtilities::Figures(const fs::path& root) {

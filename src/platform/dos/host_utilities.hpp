@@ -16,6 +16,7 @@ class HostUtilities : public DosUtilityHost {
                         std::string& value) override;
   XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
                          std::string_view value) override;
+  std::filesystem::perms NewFilePermissions() override;
   std::optional<DriveFigures> Figures(const std::filesystem::path& root) override;
   std::optional<std::uint64_t> FileSystemOf(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> WriteBeneath(const std::filesystem::path& root,

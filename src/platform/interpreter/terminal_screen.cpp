@@ -11,6 +11,7 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "console/key_table.hpp"
 #include "console/keys.hpp"
 #include "console/vga_palette.hpp"
@@ -359,9 +360,8 @@ void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
   int run_foreground = -1, run_background = -1;
   auto flush_run = [&] {
     if (run.empty()) return;
-    console_.MoveCursor(row + 1, run_column + 1);
     console_.SetColours(run_foreground, run_background);
-    console_.PrintText(run);
+    draw::PrintAt(console_, row + 1, run_column + 1, run);
     run.clear();
     run_foreground = -1;
   };

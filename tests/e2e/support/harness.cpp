@@ -277,6 +277,10 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
     ::unsetenv("COLORTERM");
     ::unsetenv("NO_COLOR");
     ::setenv("XDG_CONFIG_HOME", config_home_.c_str(), 1);
+    // A UTF-8 locale whatever the tests run under; a test names another.
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
     for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
     if (options.file_size_limit >= 0) {
       const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
