@@ -55,7 +55,7 @@ bool RowHolds(std::string_view row, std::string_view text, bool any_case) {
   return Upper(row).find(Upper(text)) != std::string::npos;
 }
 
-RowSearch::RowSearch(std::size_t row_width, std::string text, bool any_case, bool every_row,
+RowSearch::RowSearch(std::size_t row_width, const std::string& text, bool any_case, bool every_row,
                      RowSink sink)
     : row_width_(row_width),
       text_(any_case ? Upper(text) : text),

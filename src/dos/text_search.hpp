@@ -30,7 +30,8 @@ class RowSearch {
   // With `every_row` each row is handed on (FIND /V and /N need them all);
   // without it only those that hold the string are, and the others may not
   // be looked at at all.
-  RowSearch(std::size_t row_width, std::string text, bool any_case, bool every_row, RowSink sink);
+  RowSearch(std::size_t row_width, const std::string& text, bool any_case, bool every_row,
+            RowSink sink);
 
   // Feeds the next bytes of the text. False once Ctrl-Z has ended it.
   bool Feed(std::string_view bytes);

@@ -191,7 +191,8 @@ TEST_F(FileWriterTest, AFullFileSystemFailsTheWriteAndKeepsTheOldFile) {
 // leave the bytes to Read and Write. A full file system is a write fault.
 TEST_F(FileWriterTest, ThePlainFilesBytesMoveInTheKernelFromWhereItWasRead) {
   std::string content;
-  for (int i = 0; content.size() < 3 * 1024 * 1024; ++i) content += std::to_string(i * 7919) + ",";
+  for (std::uint64_t i = 0; content.size() < 3 * 1024 * 1024; ++i)
+    content += std::to_string(i * 7919) + ",";
   Make(dir_ / "source.bin", content);
   std::error_code error;
   const auto source = host_.Open(dir_ / "source.bin", FileOpen::kRead, error);

@@ -102,8 +102,8 @@ TEST(RowSearchTest, AStringThatIsNotPlainIsLookedForInTheDecodedRows) {
 // Narrow rows cut lines often, so the rows a line breaks into, and a string
 // across the cut, are met in every random text.
 TEST(RowSearchTest, RandomTextsGiveTheDecodersRows) {
-  const std::string alphabet[] = {"a", "b", "ab", "ba", "\n", "\r\n", "\r", "\t", "\x1A",
-                                  "\xC3\xA9", "\xC3", "\x80", " ", "A", "B"};
+  const std::string alphabet[] = {"a",    "b",        "ab",   "ba",   "\n", "\r\n", "\r", "\t",
+                                  "\x1A", "\xC3\xA9", "\xC3", "\x80", " ",  "A",    "B"};
   std::mt19937 random(20240601);
   for (int round = 0; round < 300; ++round) {
     std::string text;

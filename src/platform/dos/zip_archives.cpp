@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kLibrary = "libzip.so.4";
 constexpr zip_int64_t kMaxEntries = 100000;
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
-constexpr off_t kSmallFile = 16 * 1024;
+constexpr off_t kSmallFile = off_t{16} * 1024;
 constexpr zip_uint32_t kNormalLevel = 6;
 
 // The functions used, resolved by name.
