@@ -37,6 +37,8 @@ void DosCommandLayer::Run(const std::string& line, Console& console) {
     if (line.empty()) {
       shell_->Interactive();
     } else {
+      // A copy: the screen as it stood, to tell whether the line changed it.
+      // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
       const Screen before = console.GetScreen();
       shell_->Execute(line);
       const Screen& after = console.GetScreen();
