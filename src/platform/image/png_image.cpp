@@ -46,27 +46,20 @@ bool PngLibraryAvailable(std::string& failure) {
   return Png(&failure) != nullptr;
 }
 
-bool WriteScreenPng(const Screen& screen, const std::string& path) {
+bool WritePng(const RgbImage& image, const std::string& path) {
   const PngFunctions* png = Png();
-  if (png == nullptr ||
-      screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
+  if (png == nullptr || image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
     return false;
-  const auto& palette = VgaPalette();
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(screen.pixels.size() * 3);
-  for (std::uint8_t index : screen.pixels) {
-    const Rgb colour = palette[index];
-    rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kGraphicsWidth;
-  image.height = kGraphicsHeight;
-  image.format = PNG_FORMAT_RGB;
+  png_image header;
+  std::memset(&header, 0, sizeof header);
+  header.version = PNG_IMAGE_VERSION;
+  header.width = static_cast<png_uint_32>(image.width);
+  header.height = static_cast<png_uint_32>(image.height);
+  header.format = PNG_FORMAT_RGB;
   const std::string partial = path + ".partial";
-  if (!png->write_to_file(&image, partial.c_str(), 0, rgb.data(), 0, nullptr)) {
-    png->free(&image);
+  if (!png->write_to_file(&header, partial.c_str(), 0, image.rgb.data(), 0, nullptr)) {
+    png->free(&header);
     std::remove(partial.c_str());
     return false;
   }
@@ -75,6 +68,19 @@ bool WriteScreenPng(const Screen& screen, const std::string& path) {
     return false;
   }
   return true;
+}
+
+bool WriteScreenPng(const Screen& screen, const std::string& path) {
+  if (screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
+    return false;
+  const auto& palette = VgaPalette();
+  RgbImage image{kGraphicsWidth, kGraphicsHeight, {}};
+  image.rgb.reserve(screen.pixels.size() * 3);
+  for (std::uint8_t index : screen.pixels) {
+    const Rgb colour = palette[index];
+    image.rgb.insert(image.rgb.end(), {colour.r, colour.g, colour.b});
+  }
+  return WritePng(image, path);
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {

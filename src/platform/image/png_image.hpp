@@ -34,6 +34,12 @@ inline constexpr const char* kPngLibraryName = "libpng16.so.16";
 // not, `failure` says why.
 bool PngLibraryAvailable(std::string& failure);
 
+// Writes `image` as an RGB PNG. The file appears whole or not at all
+// (written beside it and renamed); false when the image is empty or its
+// pixels do not fill it, the file cannot be written or the PNG library is
+// missing.
+bool WritePng(const RgbImage& image, const std::string& path);
+
 // Writes a graphics-mode screen's pixels through the VGA default palette as a
 // 320x200 RGB PNG. The file appears whole or not at all (written beside it and
 // renamed); false when the screen holds no pixels, the file cannot be written
