@@ -63,6 +63,7 @@ class PngDumpDisplay : public Display {
   void Present(const Screen& screen) override;
   void Bell() override { inner_.Bell(); }
   void LeaveBelow() override { inner_.LeaveBelow(); }
+  void HoldPicture() override { inner_.HoldPicture(); }
 
  private:
   Display& inner_;
