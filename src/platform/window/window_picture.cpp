@@ -84,15 +84,11 @@ WindowPicture::CellLook WindowPicture::LookOf(const Screen& screen, int row, int
       cursor_ && phase.cursor_shown && row == screen.cursor_row && column == screen.cursor_column};
 }
 
-bool WindowPicture::Redraw(const Screen& screen, std::size_t index, BlinkPhase phase, bool fresh) {
-  const auto columns = static_cast<std::size_t>(columns_);
-  const int row = static_cast<int>(index / columns) + 1;
-  const int column = static_cast<int>(index % columns) + 1;
-  const CellLook look = LookOf(screen, row, column, phase);
+bool WindowPicture::Redraw(std::size_t index, const CellLook& look, bool fresh) {
   CellLook& shown = looks_[index];
   if (!fresh && shown == look) return false;
   shown = look;
-  DrawCell(row, column, look);
+  DrawCell(index, look);
   return true;
 }
 
@@ -113,10 +109,10 @@ std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPh
           static_cast<std::size_t>(row - 1) * columns + static_cast<std::size_t>(column - 1);
       const Cell cell = screen.At(row, column);
       const bool blinks = CellBlinking(cell) && CellForeground(cell) != CellBackground(cell);
+      const bool cursor = cursor_ && row == screen.cursor_row && column == screen.cursor_column;
       blinking_text_ = blinking_text_ || blinks;
-      if (blinks || (cursor_ && row == screen.cursor_row && column == screen.cursor_column))
-        phased_.push_back(index);
-      if (!Redraw(screen, index, phase, fresh)) continue;
+      if (blinks || cursor) phased_.push_back({index, blinks, cursor});
+      if (!Redraw(index, LookOf(screen, row, column, phase), fresh)) continue;
       if (first < 0) first = column;
       last = column;
     }
@@ -129,14 +125,18 @@ std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPh
 }
 
 // Cells next to each other on a row make one rectangle.
-std::vector<PictureRect> WindowPicture::Turn(const Screen& screen, BlinkPhase phase) {
+std::vector<PictureRect> WindowPicture::Turn(BlinkPhase phase) {
   std::vector<PictureRect> changed;
   if (!drawn_ || mode_ != ScreenMode::kText || looks_.empty()) return changed;
   const auto columns = static_cast<std::size_t>(columns_);
   const int cell_width = kTextPictureWidth / columns_;
   std::size_t last = 0;
-  for (const std::size_t index : phased_) {
-    if (!Redraw(screen, index, phase, false)) continue;
+  for (const PhasedCell& cell : phased_) {
+    const std::size_t index = cell.index;
+    CellLook look = looks_[index];
+    look.glyph_shown = !cell.blinks || phase.characters_shown;
+    look.cursor = cell.cursor && phase.cursor_shown;
+    if (!Redraw(index, look, false)) continue;
     const int x = static_cast<int>(index % columns) * cell_width;
     const int y = static_cast<int>(index / columns) * kCellLines;
     if (!changed.empty() && index == last + 1 && changed.back().y == y) {
@@ -161,7 +161,10 @@ std::optional<Duration> WindowPicture::NextTurn(Duration elapsed, bool focused) 
   return NextBlinkTurn(elapsed, cursor);
 }
 
-void WindowPicture::DrawCell(int row, int column, const CellLook& look) {
+void WindowPicture::DrawCell(std::size_t index, const CellLook& look) {
+  const auto columns = static_cast<std::size_t>(columns_);
+  const int row = static_cast<int>(index / columns) + 1;
+  const int column = static_cast<int>(index % columns) + 1;
   const auto& palette = TextPalette();
   const std::uint32_t ink = Packed(palette[look.foreground]);
   const std::uint32_t paper = Packed(palette[look.background]);

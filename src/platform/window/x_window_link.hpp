@@ -19,7 +19,11 @@ namespace vk {
 class XWindowLink {
  public:
   // nullptr when `window` is not on an X display, or the X library's
-  // functions cannot be found (SDL's own ways serve then).
+  // functions cannot be found (SDL's own ways serve then). From then on a
+  // request about the window that fails because another client destroyed
+  // it is no error of the program's (the X library's own handler would end
+  // the process), and SDL passes the window system's events on
+  // (SDL_SYSWMEVENT) for Destroyed to look at.
   static std::unique_ptr<XWindowLink> For(SDL_Window* window);
   virtual ~XWindowLink() = default;
 
@@ -32,6 +36,14 @@ class XWindowLink {
   // milliseconds (-1: no limit) for something from the server. True when
   // there is something for SDL to read, read already or on the socket.
   virtual bool Wait(int timeout_ms) = 0;
+
+  // The window's size on the server now, asked for there; false when it
+  // cannot be had.
+  virtual bool Size(int& width, int& height) const = 0;
+
+  // The window system's event `message` says that the window is gone,
+  // destroyed by another client (XDestroyWindow, `xdotool windowclose`).
+  virtual bool Destroyed(const SDL_SysWMmsg& message) const = 0;
 };
 
 }  // namespace vk

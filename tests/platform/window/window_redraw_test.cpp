@@ -172,7 +172,7 @@ TEST(WindowPicture, ATurnRedrawsOnlyWhatBlinks) {
     SCOPED_TRACE(c.what);
     WindowPicture turned;
     turned.Update(c.screen, c.from);
-    EXPECT_EQ(turned.Turn(c.screen, c.to), c.rects);
+    EXPECT_EQ(turned.Turn(c.to), c.rects);
     WindowPicture whole;
     whole.Update(c.screen, c.to);
     EXPECT_EQ(turned.Pixels(), whole.Pixels());
