@@ -127,13 +127,13 @@ Duration SdlWindow::Now() const {
 }
 
 void SdlWindow::Present(const Screen& screen) {
-  phase_ = WindowPicture::ShownPhase(Now(), focused_);
-  Damage(picture_.Update(screen, phase_));
   if (!shown_) {
     sdl_.ShowWindow(window_);
     shown_ = true;
     damaged_ = true;
   }
+  phase_ = WindowPicture::ShownPhase(Now(), focused_);
+  Damage(picture_.Update(screen, phase_));
   Draw(false);
 }
 
@@ -164,10 +164,13 @@ SdlWindow::Layout SdlWindow::LayoutFor(const ShownArea& area) const {
 // it was, while SDL takes it for the whole display.
 SdlWindow::ShownArea SdlWindow::AreaShown(const SDL_Surface* surface) const {
   ShownArea area{surface->w, surface->h};
-  int width = 0, height = 0;
-  if (x_link_ != nullptr && x_link_->Size(width, height)) {
-    area.width = std::min(area.width, width);
-    area.height = std::min(area.height, height);
+  if (x_link_ != nullptr) {
+    int width = 0, height = 0;
+    x_link_->Size(width, height);
+    if (width > 0 && height > 0) {
+      area.width = std::min(area.width, width);
+      area.height = std::min(area.height, height);
+    }
   }
   return area;
 }
@@ -387,8 +390,9 @@ void SdlWindow::Handle(const SDL_Event& event) {
   // of keys: destroyed by another client, the window ends the program as
   // when it is closed.
   if (event.type == SDL_SYSWMEVENT) {
-    if (x_link_ != nullptr && event.syswm.msg != nullptr && x_link_->Destroyed(*event.syswm.msg))
-      throw WindowClosed{};
+    if (x_link_ == nullptr || event.syswm.msg == nullptr) return;
+    x_link_->Take(*event.syswm.msg);
+    if (x_link_->Gone()) throw WindowClosed{};
     return;
   }
   if (alt_gr_) {

@@ -4,6 +4,7 @@
 // text modes at 720x400 (9x16 cells, 18x16 in 40 columns) with the 8x16 font,
 // the graphics mode at 640x400 (each of its 320x200 pixels 2x2).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -89,6 +90,8 @@ class WindowPicture {
   // (or `fresh`); true when it did.
   bool Redraw(std::size_t index, const CellLook& look, bool fresh);
   std::vector<PictureRect> UpdateText(const Screen& screen, BlinkPhase phase);
+  // Redraws the cells of `row` that look otherwise now; the part that changed.
+  std::optional<PictureRect> UpdateRow(const Screen& screen, int row, BlinkPhase phase, bool fresh);
   std::vector<PictureRect> UpdateGraphics(const Screen& screen);
   void DrawCell(std::size_t index, const CellLook& look);
 
@@ -99,6 +102,11 @@ class WindowPicture {
   std::uint32_t border_rgb_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<CellLook> looks_;
+  // The text screen's cells the picture shows (as Screen lays them out), the
+  // rows that hold a blinking character, and the cursor's cell (row 0: none).
+  std::array<Cell, std::size_t{kRows} * kMaxColumns> cells_{};
+  std::array<bool, kRows> row_blinks_{};
+  int cursor_row_ = 0, cursor_column_ = 0;
   // The cells whose look depends on the blink phase, in row-major order.
   std::vector<PhasedCell> phased_;
   std::vector<std::uint8_t> graphics_;

@@ -64,6 +64,8 @@ class XLink : public XWindowLink {
     if (x_.XGetWindowAttributes(display_, window_, &attributes) != 0) {
       visual_ = attributes.visual;
       depth_ = attributes.depth;
+      width_ = attributes.width;
+      height_ = attributes.height;
     }
     gc_ = x_.XCreateGC(display_, window_, 0, nullptr);
     watched_window = window_;
@@ -101,19 +103,22 @@ class XLink : public XWindowLink {
     return poll(&server, 1, timeout_ms) > 0;
   }
 
-  bool Size(int& width, int& height) const override {
-    XWindowAttributes attributes{};
-    if (x_.XGetWindowAttributes(display_, window_, &attributes) == 0) return false;
-    width = attributes.width;
-    height = attributes.height;
-    return true;
+  void Take(const SDL_SysWMmsg& message) override {
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type == ConfigureNotify && event.xconfigure.window == window_) {
+      width_ = event.xconfigure.width;
+      height_ = event.xconfigure.height;
+    }
+    if (event.type == DestroyNotify && event.xdestroywindow.window == window_) gone_ = true;
   }
 
-  bool Destroyed(const SDL_SysWMmsg& message) const override {
-    if (message.subsystem != SDL_SYSWM_X11) return false;
-    const XEvent& event = message.msg.x11.event;
-    return event.type == DestroyNotify && event.xdestroywindow.window == window_;
+  void Size(int& width, int& height) const override {
+    width = width_;
+    height = height_;
   }
+
+  bool Gone() const override { return gone_; }
 
  private:
   // The image for `surface`, made anew when SDL made a new surface; false
@@ -152,6 +157,8 @@ class XLink : public XWindowLink {
   int socket_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
+  int width_ = 0, height_ = 0;
+  bool gone_ = false;
   GC gc_ = nullptr;
   SurfaceImage image_;
 };

@@ -314,6 +314,20 @@ class WindowE2e : public ::testing::TestWithParam<const char*> {
   std::filesystem::path ErrorsFile() const { return directory_.path() / "errors.txt"; }
   // What the program wrote to standard error.
   std::string Errors() const { return ReadFile(ErrorsFile()); }
+  // The program ends as Esc at the menu or the close button ends it: status
+  // 0, nothing said, the settings file as it was.
+  ::testing::AssertionResult EndsCleanly() {
+    const std::optional<int> status = Exit();
+    if (status != 0) {
+      return ::testing::AssertionFailure()
+             << (status ? "status " + std::to_string(*status) : std::string("still running"))
+             << "; it said: " << Errors();
+    }
+    if (directory_.Read() != settings_bytes_)
+      return ::testing::AssertionFailure() << "Menu.dat changed";
+    if (!Errors().empty()) return ::testing::AssertionFailure() << "it said: " << Errors();
+    return ::testing::AssertionSuccess();
+  }
 
   VirtualDisplay display_{GetParam()};
   TempDirectory directory_;
@@ -334,8 +348,7 @@ TEST_P(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   Key("Right");
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight)})));
   Key("Escape");
-  EXPECT_EQ(Exit(), 0);
-  EXPECT_EQ(directory_.Read(), settings_bytes_);
+  EXPECT_TRUE(EndsCleanly());
 }
 
 // While another window has the keyboard the cursor stands, drawn; it
@@ -383,27 +396,23 @@ TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
   kill(other, SIGTERM);
   WaitExit(other, 5s);
   Key("Escape");
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_TRUE(EndsCleanly());
 }
 
 TEST_P(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
   Key("Down");  // inside the open menu, not at its first wait
   ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
-  EXPECT_EQ(Exit(), 0);
-  EXPECT_EQ(directory_.Read(), settings_bytes_);
+  EXPECT_TRUE(EndsCleanly());
 }
 
 // Another client destroying the window (as `xdotool windowclose` does) ends
-// the program as the close button does: status 0, nothing said, the
-// settings file as it was.
+// the program as the close button does.
 TEST_P(WindowE2e, DestroyedFromOutsideItEndsAsTheCloseButtonDoes) {
   ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
   Key("Down");
   ASSERT_TRUE(DestroyWindow(display_.Name(), window_));
-  EXPECT_EQ(Exit(), 0);
-  EXPECT_EQ(directory_.Read(), settings_bytes_);
-  EXPECT_EQ(Errors(), "");
+  EXPECT_TRUE(EndsCleanly());
 }
 
 // After the exit item the closing screen stands in the window, its cursor
@@ -432,9 +441,7 @@ TEST_P(WindowE2e, TheClosingScreenStandsUntilDismissed) {
     } else {
       ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
     }
-    EXPECT_EQ(Exit(), 0);
-    EXPECT_EQ(directory_.Read(), settings_bytes_);
-    EXPECT_EQ(Errors(), "");
+    EXPECT_TRUE(EndsCleanly());
   }
 }
 
@@ -453,7 +460,7 @@ TEST_P(WindowE2e, FullScreenWithoutAWindowManagerFitsTheWindowItHas) {
   EXPECT_TRUE(
       ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight), ExtendedKey(scan::kLeft)})));
   Key("Escape");
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_TRUE(EndsCleanly());
 }
 
 // Names the cases by the screen's size.
