@@ -4,8 +4,14 @@
 _velkarion() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD-1]}
-    local options="--help --version --mute --png-dump --machine --list-machines --report
-                   --colours --mono --window"
+    # --name=VALUE: bash splits it into --name, = and the value.
+    if [[ $cur == = ]]; then
+        cur=""
+    elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then
+        prev=${COMP_WORDS[COMP_CWORD-2]}
+    fi
+    local options="-h --help -V --version --mute --png-dump --machine --list-machines --report
+                   --check-options --colours --mono --window"
     COMPREPLY=()
     case $prev in
         --machine)
@@ -28,7 +34,7 @@ _velkarion() {
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
-        --report)
+        --report|--check-options)
             # An optional FILE, or the next option.
             if [[ $cur != -* ]]; then
                 compopt -o filenames 2>/dev/null

@@ -1,6 +1,7 @@
 // The DOS layer's parsers on any bytes: a command line cut into its pipe's
 // stages, each with its word, its rest and its redirections, the rest cut
-// into words and switches, the wildcard rules, a typed path cut before its
+// into words and switches, percent signs expanded, a batch file's lines,
+// parameters and labels, the wildcard rules, a typed path cut before its
 // last part, the decoding of a text file into rows, and the user.DOSATTRIB
 // records. Each keeps to what its contract says of every input.
 
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dos/batch.hpp"
 #include "dos/command_table.hpp"
 #include "dos/dos_attributes.hpp"
 #include "dos/drives.hpp"
@@ -69,6 +72,44 @@ void CheckLine(std::string_view line) {
     joined += stage.command + stage.tail;
   }
   Check(IsSubsequence(joined, line));
+}
+
+// Expansion stays within its bound, whatever the values; with nothing set,
+// a line without percent signs comes back as it is, at the prompt and in a
+// batch file alike.
+void CheckExpansion(std::string_view line, std::string_view value) {
+  const std::vector<std::string> parameters = {std::string(value), "one", std::string(line)};
+  auto variable = [&](std::string_view name) -> std::optional<std::string> {
+    if (name.size() % 2 == 0) return std::string(value);
+    return std::nullopt;
+  };
+  Check(ExpandPercents(line, {variable, nullptr}).size() <= kMaxExpandedLine);
+  Check(ExpandPercents(line, {variable, &parameters}).size() <= kMaxExpandedLine);
+  if (line.find('%') == std::string_view::npos && line.size() <= kMaxExpandedLine) {
+    auto none = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+    Check(ExpandPercents(line, {none, nullptr}) == line);
+    Check(ExpandPercents(line, {none, &parameters}) == line);
+  }
+}
+
+// A batch file's lines hold no line end and keep to their length; its
+// parameters are pieces of the tail, none empty; GOTO lands after a label.
+void CheckBatch(std::string_view text, std::string_view label) {
+  BatchFile file;
+  file.lines = BatchLines(text);
+  for (const std::string& line : file.lines) {
+    Check(line.find('\n') == std::string::npos);
+    Check(line.size() <= kMaxBatchLine);
+  }
+  Check(file.lines.size() <= text.size());
+  for (const std::string& parameter : BatchParameters(text)) {
+    Check(!parameter.empty());
+    Check(text.find(parameter) != std::string_view::npos);
+  }
+  if (file.GoTo(label)) {
+    Check(file.next >= 1 && file.next <= file.lines.size());
+    Check(IsLabelLine(file.lines[file.next - 1]));
+  }
 }
 
 // Every switch is a slash and its text; every word was typed in the tail, in
@@ -141,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line = bytes.substr(0, nul);
   const std::string_view other = nul == std::string_view::npos ? "" : bytes.substr(nul + 1);
   CheckLine(line);
+  CheckExpansion(line, other);
+  CheckBatch(bytes, other);
   CheckArguments(line);
   CheckWildcards(line, other);
   CheckWildcards(other, line);

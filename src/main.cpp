@@ -2,8 +2,10 @@
 // terminal it was started from, or in a window of its own.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -15,19 +17,22 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "app/options_file.hpp"
 #include "app/replace_file.hpp"
+#include "app/settings_location.hpp"
 #include "app/system_report.hpp"
 #include "console/console.hpp"
 #include "console/sound.hpp"
-#include "dos/dos_layer.hpp"
 #include "platform/audio/audio_output.hpp"
-#include "platform/dos/host_dos.hpp"
+#include "platform/dos/chosen_interpreter.hpp"
 #include "platform/image/png_image.hpp"
-#include "platform/interpreter/comspec_interpreter.hpp"
 #include "platform/machine/host_machine.hpp"
 #include "platform/machine/installed_profiles.hpp"
 #include "platform/machine/profile_file.hpp"
 #include "platform/process/file_size_limit.hpp"
+#include "platform/process/home_directory.hpp"
+#include "platform/process/partial_files.hpp"
+#include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/terminal/terminal_keys.hpp"
@@ -54,40 +59,53 @@ struct Options {
   bool list_machines = false;
   bool report = false;
   std::string report_file;  // empty or "-": standard output
-  std::string colours;      // a --colours value, checked after parsing
+  bool check_options = false;
+  std::string options_file;  // empty: the one the program reads
+  std::string colours;       // a --colours value, checked after parsing
   bool mono = false;
   bool window = false;
 };
 
-// The host options. `argument` names the value an option takes (empty: none;
-// in brackets: a value that may be left out).
+// The host options, parsed as getopt_long parses them: a long option by its
+// name or any unambiguous start of it, its value as --name=VALUE or as the
+// next word, -h and -V alone or joined (-hV), and -- ends the options.
+// `argument` names the value an option takes (empty: none; in brackets: a
+// value that may be left out, given as --name=VALUE or as a next word that is
+// not an option).
 struct OptionSpec {
+  char short_name;  // 0: none
   std::string_view name;
   std::string_view argument;
   std::string_view help;
   void (*apply)(Options&, std::string_view value);
 };
 constexpr OptionSpec kOptions[] = {
-    {"--help", "", "show this help and exit", [](Options& o, std::string_view) { o.help = true; }},
-    {"--version", "", "show the version and exit",
+    {'h', "help", "", "show this help and exit",
+     [](Options& o, std::string_view) { o.help = true; }},
+    {'V', "version", "", "show the version and exit",
      [](Options& o, std::string_view) { o.version = true; }},
-    {"--mute", "", "play no sound", [](Options& o, std::string_view) { o.mute = true; }},
-    {"--png-dump", "FILE", "write the colour viewer's last picture to FILE as a PNG",
-     [](Options& o, std::string_view value) { o.png_dump = value; }},
-    {"--machine", "NAME|FILE", "show the classic PC a machine profile describes",
+    {0, "mute", "", "play no sound", [](Options& o, std::string_view) { o.mute = true; }},
+    {0, "machine", "NAME|FILE", "show the classic PC a machine profile describes",
      [](Options& o, std::string_view value) { o.machine = value; }},
-    {"--list-machines", "", "list the installed machine profiles and exit",
+    {0, "list-machines", "", "list the installed machine profiles and exit",
      [](Options& o, std::string_view) { o.list_machines = true; }},
-    {"--report", "[FILE]", "print the information screens as text (to FILE) and exit",
+    {0, "report", "[FILE]", "print the information screens (into FILE), exit",
      [](Options& o, std::string_view value) {
        o.report = true;
        o.report_file = value;
      }},
-    {"--colours", "DEPTH", "16, 256 or 24bit colours, whatever the terminal says",
+    {0, "check-options", "[FILE]", "check the options file (or FILE), exit 0 if good",
+     [](Options& o, std::string_view value) {
+       o.check_options = true;
+       o.options_file = value;
+     }},
+    {0, "png-dump", "FILE", "write the colour viewer's last picture as a PNG",
+     [](Options& o, std::string_view value) { o.png_dump = value; }},
+    {0, "colours", "DEPTH", "16, 256 or 24bit colours, whatever the terminal says",
      [](Options& o, std::string_view value) { o.colours = value; }},
-    {"--mono", "", "monochrome: normal, bright, underlined and reverse only",
+    {0, "mono", "", "monochrome: normal, bright, underlined and reverse",
      [](Options& o, std::string_view) { o.mono = true; }},
-    {"--window", "", "show the console in a window of its own instead of the terminal",
+    {0, "window", "", "show the console in a window instead of the terminal",
      [](Options& o, std::string_view) { o.window = true; }},
 };
 
@@ -104,56 +122,38 @@ constexpr EnvironmentSpec kEnvironment[] = {
     {"TERM", "its terminfo entry: keys, 256 colours, erase and repeat"},
     {"COLORTERM", "truecolor or 24bit: exact 24-bit colours"},
     {"NO_COLOR", "not empty: no colours, as --mono; --colours overrides"},
-    {"COMSPEC", "the interpreter of the command items; unset or empty: the built-in one"},
-    {"DISPLAY", "the display of --window; with no terminal, the window opens there"},
+    {"COMSPEC", "the command items' interpreter; unset or empty: built-in"},
+    {"DISPLAY", "the display of --window; with no terminal, it opens there"},
+    {"LANG", "with LC_ALL, LC_CTYPE: not UTF-8, ASCII and line drawing"},
+    {"XDG_CONFIG_HOME", "holds velkarion/Menu.dat, options.ini (default ~/.config)"},
 };
+
+constexpr std::size_t kHelpColumn = 24;  // the width of the options' names in --help
 
 void PrintUsage() {
   std::printf("Usage: %s [OPTION]...\n", kProgram.data());
   std::printf("A keyboard-driven utility shell for the 80x25 text terminal.\n\nOptions:\n");
   for (const OptionSpec& option : kOptions) {
-    std::string left = std::string(option.name);
-    if (!option.argument.empty()) left += " " + std::string(option.argument);
-    std::printf("  %-20s %s\n", left.c_str(), option.help.data());
+    std::string left = option.short_name != 0 ? std::string{'-', option.short_name, ','} : "   ";
+    left += " --" + std::string(option.name);
+    if (OptionalArgument(option)) {
+      left += "[=" + std::string(option.argument.substr(1));
+    } else if (!option.argument.empty()) {
+      left += "=" + std::string(option.argument);
+    }
+    // A name too long for the column has its help on the next line.
+    if (left.size() > kHelpColumn) left += "\n  " + std::string(kHelpColumn, ' ');
+    std::printf("  %-*s %s\n", static_cast<int>(kHelpColumn), left.c_str(), option.help.data());
   }
   std::printf("\nEnvironment:\n");
   for (const EnvironmentSpec& variable : kEnvironment)
-    std::printf("  %-20s %s\n", variable.name.data(), variable.help.data());
+    std::printf("  %-16s %s\n", variable.name.data(), variable.help.data());
   std::printf(
-      "\nCommand items run their line as $COMSPEC /C line; when COMSPEC is unset or\n"
-      "empty, the built-in DOS command layer runs them (DIR, COPY, CD, TYPE, MORE\n"
-      "and the rest) in the program itself, never through a shell.\n");
+      "\nEsc at the menu, or its exit items, ends the program. Command items run\n"
+      "their line as $COMSPEC /C line; when COMSPEC is unset or empty, the built-in\n"
+      "DOS command layer runs them (DIR, COPY, CD, TYPE, MORE and the rest) in the\n"
+      "program itself, never through a shell.\n");
 }
-
-// The interpreter of the command items: the one COMSPEC names, or the
-// built-in DOS command layer when COMSPEC is unset or empty. The layer, and
-// the host's drive map it reads, is made for the first command line, so a run
-// that starts none never reads the mount table for it.
-class CommandInterpreters : public vk::CommandInterpreter {
- public:
-  explicit CommandInterpreters(vk::Machine& machine) : machine_(machine) {
-    const char* comspec = std::getenv("COMSPEC");
-    built_in_ = comspec == nullptr || *comspec == '\0';
-  }
-  void Run(const std::string& line, vk::Console& console) override {
-    if (!built_in_) {
-      comspec_.Run(line, console);
-      return;
-    }
-    if (!dos_layer_) {
-      dos_host_.emplace();
-      dos_layer_.emplace(*dos_host_, machine_);
-    }
-    dos_layer_->Run(line, console);
-  }
-
- private:
-  vk::Machine& machine_;
-  bool built_in_ = false;
-  vk::ComspecInterpreter comspec_;
-  std::optional<vk::HostDos> dos_host_;
-  std::optional<vk::DosCommandLayer> dos_layer_;
-};
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram.data(),
@@ -161,31 +161,75 @@ int UsageError(const std::string& message) {
   return kUsageError;
 }
 
+std::string Quoted(std::string_view word) {
+  return "'" + std::string(word) + "'";
+}
+
+// The long option `name` names: exactly, else as the start of only one.
+// Sets `error` when none or several match.
+const OptionSpec* LongOption(std::string_view name, std::string& error) {
+  std::vector<const OptionSpec*> starting;
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
+    if (option.name.starts_with(name)) starting.push_back(&option);
+  }
+  if (starting.size() == 1) return starting.front();
+  if (starting.empty()) {
+    error = "unrecognized option " + Quoted("--" + std::string(name));
+    return nullptr;
+  }
+  error = "option " + Quoted("--" + std::string(name)) + " is ambiguous; possibilities:";
+  for (const OptionSpec* option : starting) error += " " + Quoted("--" + std::string(option->name));
+  return nullptr;
+}
+
 // Fills `options`; returns 0, or the exit status of a usage error.
 int ParseOptions(std::span<char*> arguments, Options& options) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view word = arguments[i];
-    const OptionSpec* match = nullptr;
-    for (const OptionSpec& option : kOptions)
-      if (word == option.name) match = &option;
-    if (match == nullptr) {
-      return UsageError(word.starts_with("-") ? "unknown option '" + std::string(word) + "'"
-                                              : "unexpected argument '" + std::string(word) + "'");
+  std::size_t i = 0;
+  auto next_word = [&]() -> std::optional<std::string_view> {
+    if (i + 1 < arguments.size()) return arguments[++i];
+    return std::nullopt;
+  };
+  for (; i < arguments.size(); ++i) {
+    const std::string_view word = arguments[i];
+    if (word == "--") {
+      ++i;
+      break;
     }
-    std::string_view value;
-    if (OptionalArgument(*match)) {
-      // Taken when the next word is not an option ("-" is standard output).
-      if (i + 1 < arguments.size() &&
-          (arguments[i + 1][0] != '-' || arguments[i + 1] == std::string_view("-")))
-        value = arguments[++i];
-    } else if (!match->argument.empty()) {
-      if (i + 1 == arguments.size())
-        return UsageError("option '" + std::string(word) + "' needs " +
-                          std::string(match->argument));
-      value = arguments[++i];
+    if (word.starts_with("--")) {
+      const std::size_t equals = word.find('=');
+      std::string error;
+      const OptionSpec* option = LongOption(word.substr(2, equals - 2), error);
+      if (option == nullptr) return UsageError(error);
+      const std::string shown = "--" + std::string(option->name);
+      std::string_view value;
+      if (equals != std::string_view::npos) {
+        if (option->argument.empty())
+          return UsageError("option " + Quoted(shown) + " doesn't allow an argument");
+        value = word.substr(equals + 1);
+      } else if (OptionalArgument(*option)) {
+        // Taken when the next word is not an option ("-" is standard output).
+        if (i + 1 < arguments.size() &&
+            (arguments[i + 1][0] != '-' || arguments[i + 1] == std::string_view("-")))
+          value = arguments[++i];
+      } else if (!option->argument.empty()) {
+        const std::optional<std::string_view> given = next_word();
+        if (!given) return UsageError("option " + Quoted(shown) + " requires an argument");
+        value = *given;
+      }
+      option->apply(options, value);
+      continue;
     }
-    match->apply(options, value);
+    if (word.size() < 2 || word[0] != '-') break;  // an operand
+    for (char letter : word.substr(1)) {
+      const OptionSpec* match = nullptr;
+      for (const OptionSpec& option : kOptions)
+        if (option.short_name != 0 && option.short_name == letter) match = &option;
+      if (match == nullptr) return UsageError("invalid option -- " + Quoted({&letter, 1}));
+      match->apply(options, {});
+    }
   }
+  if (i < arguments.size()) return UsageError("unexpected argument " + Quoted(arguments[i]));
   return 0;
 }
 
@@ -196,41 +240,97 @@ std::optional<vk::ColourDepth> ChosenColours(const Options& options) {
   return vk::ParseColourDepth(options.colours);
 }
 
+// Where the program's own files live: the settings directory of
+// XDG_CONFIG_HOME or HOME, and the current directory.
+vk::SettingsLocation HostSettingsLocation() {
+  const char* xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+  return {vk::SettingsDirectoryFor(xdg_config_home != nullptr ? xdg_config_home : "",
+                                   vk::HomeDirectory())};
+}
+
+// Lines for standard error once the terminal is given back: before, the
+// picture would hide them.
+using Notes = std::vector<std::string>;
+
 // The application on the given keys and screen, with the host's clock, sound
 // and command interpreter.
-int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk::Display& display) {
+int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk::Display& display,
+          Notes& notes) {
   vk::SystemClock clock;
   // The dump display wraps the real one, so it must outlive the console.
   std::optional<vk::PngDumpDisplay> dump;
-  if (!options.png_dump.empty()) dump.emplace(display, options.png_dump);
+  if (!options.png_dump.empty()) {
+    dump.emplace(display, [&options, &notes](const std::string& png) {
+      if (const std::error_code error = vk::WriteOutputFile(options.png_dump, png))
+        notes.push_back("cannot write " + options.png_dump + ": " + error.message());
+    });
+  }
   vk::Display& shown = dump ? static_cast<vk::Display&>(*dump) : display;
   vk::Console console(keys, shown, clock);
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
-  CommandInterpreters interpreters(machine);
-  vk::AppServices services{console, sound, interpreters, machine};
+  vk::ChosenInterpreter interpreter(machine);
+  vk::AppServices services{console, sound, interpreter, machine, HostSettingsLocation()};
   return vk::RunApplication(services);
 }
 
 // Closing the window ends the program as Esc at the menu does.
-int RunInWindow(const Options& options, vk::Machine& machine) {
+int RunInWindow(const Options& options, vk::Machine& machine, Notes& notes) {
   std::unique_ptr<vk::ConsoleWindow> window = vk::OpenConsoleWindow();
   try {
-    return RunOn(options, machine, *window, *window);
+    return RunOn(options, machine, *window, *window, notes);
   } catch (const vk::WindowClosed&) {
     return 0;
   }
 }
 
-int RunOnTerminal(const Options& options, vk::Machine& machine) {
-  vk::TerminalSession session;
+// A terminal that cannot place the cursor gets no picture; an unknown one is
+// drawn as an xterm, and told so once the program has ended.
+int RunOnTerminal(const Options& options, vk::Machine& machine, Notes& notes) {
   const char* term = std::getenv("TERM");
-  const vk::Terminfo terminal = vk::Terminfo::Load(term != nullptr ? term : "");
+  const std::string term_name = term != nullptr ? term : "";
+  const vk::Terminfo terminal = vk::Terminfo::Load(term_name);
+  if (terminal.Described() && !terminal.String("cup")) {
+    std::fprintf(stderr,
+                 "%s: the terminal TERM=%s cannot move the cursor (its terminfo entry has no "
+                 "cup); run the program in one that can, or with --window\n",
+                 kProgram.data(), term_name.c_str());
+    return 1;
+  }
+  if (!terminal.Described()) {
+    notes.push_back(term_name.empty()
+                        ? "TERM is not set: the picture was drawn as for an xterm"
+                        : "TERM=" + term_name +
+                              " has no terminfo entry: the picture was drawn as for an xterm");
+  }
+  vk::TerminalSession session;
   vk::TerminalDisplay display(
       [&session](std::string_view bytes) { session.Write(bytes); }, session.Size(),
-      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal);
+      vk::ColourDepthFromEnvironment(ChosenColours(options), terminal), terminal,
+      vk::LocaleIsUtf8() ? vk::GlyphSet::kUnicode : vk::GlyphSet::kAscii);
+  display.WhenBelowMoves([&session](std::string_view bytes) { session.SetLeaveBelow(bytes); });
   vk::TerminalKeys keys(session, display, terminal);
-  return RunOn(options, machine, keys, display);
+  return RunOn(options, machine, keys, display, notes);
+}
+
+// Every problem of the options file, each with its line; 2 when there is
+// any, or when the file cannot be read.
+int CheckOptions(const Options& options) {
+  const std::filesystem::path path =
+      options.options_file.empty()
+          ? vk::ChooseSettingsFile(HostSettingsLocation(), vk::kOptionsFileRule)
+          : std::filesystem::path(options.options_file);
+  const std::optional<vk::UserOptions> read = vk::ReadOptionsFile(path);
+  if (!read) {
+    std::fprintf(stderr, "%s: %s: no such file\n", kProgram.data(), path.c_str());
+    return kUsageError;
+  }
+  for (const vk::OptionsProblem& problem : read->problems)
+    std::printf("%s\n", vk::ProblemText(path.string(), problem).c_str());
+  if (!read->problems.empty()) return kUsageError;
+  std::printf("%s: no problems, %zu of %zu slots filled\n", path.c_str(), read->actions.size(),
+              vk::OptionSlots().size());
+  return 0;
 }
 
 int ListMachines() {
@@ -256,18 +356,34 @@ std::unique_ptr<vk::Machine> MakeMachine(const Options& options, std::string& er
   return vk::LoadProfileMachine(path.string(), error);
 }
 
-// Without the full-screen program: standard output, or FILE replaced whole.
+// Standard output could not take it all: a full device, an error of the
+// file or terminal is named on standard error; a reader gone away (EPIPE,
+// when SIGPIPE is ignored) ends the run quietly. Either way the status is 1.
+int OutputFailed(int reason) {
+  if (reason == 0) reason = EIO;
+  if (reason != EPIPE)
+    std::fprintf(stderr, "%s: write error: %s\n", kProgram.data(), std::strerror(reason));
+  return 1;
+}
+
+// `status`, once standard output is flushed whole.
+int Finished(int status) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+  return OutputFailed(errno);
+}
+
+// Without the full-screen program: standard output, or FILE (WriteOutputFile).
 int WriteReport(const Options& options, vk::Machine& machine) {
-  const std::string report = vk::SystemReport(machine);
+  const std::string report =
+      vk::SystemReport(machine, vk::LocaleIsUtf8() ? vk::TextForm::kUtf8 : vk::TextForm::kAscii);
   if (options.report_file.empty() || options.report_file == "-") {
-    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
-        std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "%s: cannot write the report\n", kProgram.data());
-      return 1;
-    }
-    return 0;
+    errno = 0;
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size())
+      return OutputFailed(errno);
+    return Finished(0);
   }
-  if (const std::error_code error = vk::ReplaceFile(options.report_file, report)) {
+  if (const std::error_code error = vk::WriteOutputFile(options.report_file, report)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", kProgram.data(), options.report_file.c_str(),
                  error.message().c_str());
     return 1;
@@ -279,20 +395,22 @@ int WriteReport(const Options& options, vk::Machine& machine) {
 
 int main(int argc, char** argv) {
   vk::LetFileSizeLimitFailWrites();
+  vk::CleanPartialFilesOnSignals();  // first, so the terminal's handlers chain to it
   Options options;
   if (int status = ParseOptions(std::span<char*>(argv + 1, argv + argc), options); status != 0)
     return status;
   if (options.help) {
     PrintUsage();
-    return 0;
+    return Finished(0);
   }
   if (options.version) {
     std::printf("%s %s\n", kProgram.data(), VK_VERSION);
-    return 0;
+    return Finished(0);
   }
   if (!options.colours.empty() && !vk::ParseColourDepth(options.colours))
     return UsageError("'--colours' takes 16, 256 or 24bit, not '" + options.colours + "'");
-  if (options.list_machines) return ListMachines();
+  if (options.list_machines) return Finished(ListMachines());
+  if (options.check_options) return Finished(CheckOptions(options));
   if (std::string why; !options.png_dump.empty() && !vk::PngLibraryAvailable(why)) {
     std::fprintf(stderr, "%s: --png-dump needs the PNG library: %s\n", kProgram.data(),
                  why.c_str());
@@ -301,13 +419,19 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<vk::Machine> machine = MakeMachine(options, error);
   if (!machine) return UsageError(error);
+  Notes notes;
+  const auto noted = [&notes](int status) {
+    for (const std::string& note : notes)
+      std::fprintf(stderr, "%s: %s\n", kProgram.data(), note.c_str());
+    return status;
+  };
   try {
     if (options.report) return WriteReport(options, *machine);
     switch (vk::ChooseFrontEnd(options.window)) {
       case vk::FrontEnd::kWindow:
-        return RunInWindow(options, *machine);
+        return noted(RunInWindow(options, *machine, notes));
       case vk::FrontEnd::kTerminal:
-        return RunOnTerminal(options, *machine);
+        return noted(RunOnTerminal(options, *machine, notes));
       case vk::FrontEnd::kNeither:
         break;
     }
@@ -318,6 +442,7 @@ int main(int argc, char** argv) {
                  kProgram.data());
     return 1;
   } catch (const std::exception& failure) {
+    noted(0);
     std::fprintf(stderr, "%s: %s\n", kProgram.data(), failure.what());
     return 1;
   }

@@ -234,7 +234,8 @@ class Bench:
         self.text_bytes = self.write_text(os.path.join(self.work, "text"))
         self.seq_bytes = sum(len(str(i)) + 1 for i in range(1, 200001))
         self.env = {k: v for k, v in os.environ.items() if k not in ("COMSPEC", "TMUX", "COLORTERM")}
-        self.env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", VKB_DIR=self.work)
+        self.env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", VKB_DIR=self.work,
+                        XDG_CONFIG_HOME=self.work)
         self.results = {}  # (section, figure, who) -> [values]
 
     @staticmethod

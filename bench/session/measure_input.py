@@ -31,6 +31,7 @@ def start(binary, workdir, comspec=None):
     if pid == 0:
         os.chdir(workdir)
         os.environ["TERM"] = "xterm-256color"
+        os.environ["XDG_CONFIG_HOME"] = workdir  # Menu.dat of its own
         os.environ.pop("COMSPEC", None)
         if comspec:
             os.environ["COMSPEC"] = comspec

@@ -22,6 +22,7 @@ def start(binary, workdir):
     if pid == 0:
         os.chdir(workdir)
         os.environ["TERM"] = "xterm-256color"
+        os.environ["XDG_CONFIG_HOME"] = workdir  # Menu.dat of its own
         os.environ.pop("COMSPEC", None)
         os.execv(binary, [binary, "--mute"])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))

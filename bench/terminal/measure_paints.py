@@ -25,6 +25,7 @@ def start(binary, workdir, term, colorterm):
     if pid == 0:
         os.chdir(workdir)
         os.environ["TERM"] = term
+        os.environ["XDG_CONFIG_HOME"] = workdir  # Menu.dat of its own
         os.environ.pop("COLORTERM", None)
         os.environ.pop("NO_COLOR", None)
         if colorterm:

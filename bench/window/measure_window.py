@@ -75,6 +75,7 @@ def main():
     env.pop("WAYLAND_DISPLAY", None)
     try:
         with tempfile.TemporaryDirectory() as workdir:
+            env["XDG_CONFIG_HOME"] = workdir  # Menu.dat of its own
             times = []
             for _ in range(starts):
                 program, elapsed = start_program(binary, env, workdir)

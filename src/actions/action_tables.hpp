@@ -1,9 +1,9 @@
 #pragma once
 
 // The command actions, one table per group of menus, each entry chosen by its
-// selection code. The application's dispatch table names the table of each
-// range of codes.
+// selection code. The application's dispatch routes each code to its action.
 
+#include <span>
 #include <vector>
 
 #include "actions/command_runner.hpp"
@@ -24,7 +24,7 @@ const ActionTable& ArchiveActions();      // menus " R " to " W " (not " T " ite
 // the shape of most listings and reports.
 CommandAction Listing(int code, const char* command, const char* pause_text);
 
-// The action of `code` in `table`, or nullptr when the table has none.
-const CommandAction* FindCommandAction(const ActionTable& table, int code);
+// Every table above, in menu order. A code stands in one table at most.
+std::span<const ActionTable* const> ActionTables();
 
 }  // namespace vk

@@ -16,6 +16,7 @@ class CommandInterpreter;
 // number (A1 is the first line the user typed in the action).
 struct Piece {
   constexpr Piece(const char* literal) : text(literal) {}  // NOLINT: tables read as text
+  constexpr explicit Piece(std::string_view literal) : text(literal) {}
   constexpr explicit Piece(int answer_number) : answer(answer_number) {}
   std::string_view text;
   int answer = 0;  // 0: literal

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include "app/settings_location.hpp"
 
 namespace vk {
 
@@ -10,13 +10,13 @@ class CommandInterpreter;
 class Machine;
 
 // What the application and every action run on: the host services built by
-// src/main.cpp (fakes in the tests) and where the settings file lives.
+// src/main.cpp (fakes in the tests) and where the program's files live.
 struct AppServices {
   Console& console;
   SoundService& sound;
   CommandInterpreter& interpreter;
   Machine& machine;
-  std::filesystem::path settings_directory = {};  // empty: the current directory
+  SettingsLocation settings = {};
 };
 
 // Start-up (catalogue, settings or their recovery), then menu and action in

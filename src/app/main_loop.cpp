@@ -6,9 +6,12 @@
 #include "app/application.hpp"
 #include "app/dispatch.hpp"
 #include "app/menu_engine.hpp"
+#include "app/options_file.hpp"
 #include "app/settings.hpp"
 #include "app/text_util.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "console/failure.hpp"
 #include "console/sound.hpp"
 
@@ -43,17 +46,6 @@ constexpr std::string_view kSummaryLines[16] = {
     " Start It Again Any Time From The Dos Prompt.                           ",
 };
 
-MenuSettings LoadOrRecover(const std::filesystem::path& directory) {
-  if (std::optional<MenuSettings> settings = LoadSettings(directory)) return *settings;
-  const MenuSettings defaults;
-  try {
-    SaveSettings(defaults, directory);
-  } catch (const ActionFailure&) {
-    // A read-only directory: run on the defaults; the save item reports it.
-  }
-  return defaults;
-}
-
 // An action that failed half-way may have left the graphics mode or the narrow
 // width in force; the failure line and the menu need the 80-column text screen.
 void RestoreTextMode(Console& console) {
@@ -67,18 +59,14 @@ void ClosingScreen(Console& console) {
   const std::string stars(70, '*');
   console.ClearScreen();
   console.SetColours(7, 4);
-  console.MoveCursor(1, 6);
-  console.PrintLine(stars);
+  draw::PrintLineAt(console, 1, 6, stars);
   for (int k = 0; k < 5; ++k) {
-    console.MoveCursor(2 + k, 6);
-    console.PrintLine(kClosingLines[k]);
+    draw::PrintLineAt(console, 2 + k, 6, kClosingLines[k]);
   }
-  console.MoveCursor(7, 6);
-  console.PrintLine(stars);
+  draw::PrintLineAt(console, 7, 6, stars);
   console.SetColours(1, 3);
   for (int k = 0; k < 16; ++k) {
-    console.MoveCursor(8 + k, 5);
-    console.PrintLine(kSummaryLines[k]);
+    draw::PrintLineAt(console, 8 + k, 5, kSummaryLines[k]);
   }
   console.SetColours(7, 1);
 }
@@ -90,8 +78,7 @@ void ShowFailure(Console& console, std::string_view what) {
   }
   line.resize(80, ' ');
   console.SetColours(15, 4);
-  console.MoveCursor(25, 1);
-  console.PrintText(line);
+  draw::PrintAt(console, 25, 1, line);
   const Duration deadline = console.Clock().Monotonic() + std::chrono::seconds(3);
   for (Duration left = std::chrono::seconds(3); left > Duration::zero();
        left = deadline - console.Clock().Monotonic()) {
@@ -103,21 +90,27 @@ void ShowFailure(Console& console, std::string_view what) {
 }
 
 int RunApplication(AppServices& services) {
-  const MenuCatalogue catalogue = FillCatalogue();
-  MenuSettings settings = LoadOrRecover(services.settings_directory);
+  MenuCatalogue catalogue = FillCatalogue();
+  RunState run{LoadOrRecoverSettings(services.settings), ReadUserOptions(services.settings)};
+  ApplyOptionLabels(catalogue, run.options);
+  if (!run.options.problems.empty()) {
+    // The first problem of the user's options file, over the first menu.
+    PaintMenu(services.console, catalogue, run.settings, kTopLineMessage);
+    ShowFailure(services.console, ProblemText(kOptionsFileName, run.options.problems.front()));
+  }
   const ToneFn tone = [&services](double frequency_hz, double ticks) {
     services.sound.PlayTone(frequency_hz, ticks);
   };
   for (;;) {
     const std::optional<SelectionCode> code =
-        RunMenu(services.console, tone, catalogue, settings, kTopLineMessage);
+        RunMenu(services.console, tone, catalogue, run.settings, kTopLineMessage);
     if (!code) {
       // Esc: the menu stands, and the shell's prompt comes on a line below it.
       services.console.LeaveBelowPicture();
       return 0;
     }
     try {
-      if (RunAction(services, settings, *code) == AfterAction::kEnd) break;
+      if (RunAction(services, run, *code) == AfterAction::kEnd) break;
     } catch (const ActionFailure& failure) {
       RestoreTextMode(services.console);
       ShowFailure(services.console, failure.what());

@@ -24,6 +24,11 @@ std::optional<SelectionCode> RunMenu(Console& console, const ToneFn& tone,
                                      const MenuCatalogue& catalogue, const MenuSettings& settings,
                                      std::string_view top_line_message);
 
+// The menu screen as RunMenu paints it before its first wait for a key (the
+// date and time in the bar as the settings ask), for a notice shown over it.
+void PaintMenu(Console& console, const MenuCatalogue& catalogue, const MenuSettings& settings,
+               std::string_view top_line_message);
+
 // The two 78-character lines of the banner on rows 21 and 22.
 extern const std::string_view kBannerLines[2];
 

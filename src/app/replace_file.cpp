@@ -19,13 +19,22 @@ std::error_code LastError() {
   return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
+// A link in /proc, as /dev/stdout and /dev/fd/N lead to: the name stands
+// for a file the process has open, not for a place in a directory.
+bool DescriptorLink(const fs::path& link) {
+  std::error_code ignored;
+  return fs::weakly_canonical(link.parent_path(), ignored).string().starts_with("/proc/");
+}
+
 // The file a write through `path` would reach: symbolic links followed, each
-// relative one from the directory that holds it.
-std::error_code WriteTarget(fs::path& path) {
+// relative one from the directory that holds it. Sets `through_descriptor`
+// when one of them is a descriptor's link.
+std::error_code WriteTarget(fs::path& path, bool* through_descriptor = nullptr) {
   for (int links = 0; links < kMostLinksFollowed; ++links) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
     if (!fs::is_symlink(status)) return {};
+    if (through_descriptor != nullptr && DescriptorLink(path)) *through_descriptor = true;
     const fs::path link = fs::read_symlink(path, error);
     if (error) return error;
     path = link.is_absolute() ? link : path.parent_path() / link;
@@ -68,13 +77,32 @@ std::error_code WriteAndClose(std::FILE* file, std::string_view bytes) {
 
 }  // namespace
 
-std::error_code ReplaceFile(const fs::path& path, std::string_view bytes) {
+std::error_code CreateNewFile(const fs::path& path, std::string_view bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (file == nullptr) return LastError();
+  const std::error_code error = WriteAndClose(file, bytes);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+  }
+  return error;
+}
+
+namespace {
+
+// ReplaceFile, telling too whether the temporary file could be made at all.
+std::error_code Replace(const fs::path& path, std::string_view bytes, bool& no_temporary) {
+  no_temporary = false;
   fs::path target = path;
   if (std::error_code error = WriteTarget(target)) return error;
   fs::path temporary;
   std::error_code error;
   std::FILE* file = CreateTemporary(target, temporary, error);
-  if (file == nullptr) return error;
+  if (file == nullptr) {
+    no_temporary = true;
+    return error;
+  }
   error = WriteAndClose(file, bytes);
   if (!error) {
     std::error_code ignored;
@@ -86,6 +114,41 @@ std::error_code ReplaceFile(const fs::path& path, std::string_view bytes) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
   }
+  return error;
+}
+
+// Opens what exists under `path` for writing, as a shell's redirection does
+// (a device, a pipe or a terminal is not truncated; a regular file is).
+std::error_code WriteInto(const fs::path& path, std::string_view bytes) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return LastError();
+  return WriteAndClose(file, bytes);
+}
+
+}  // namespace
+
+std::error_code ReplaceFile(const fs::path& path, std::string_view bytes) {
+  bool no_temporary = false;
+  return Replace(path, bytes, no_temporary);
+}
+
+std::error_code WriteOutputFile(const fs::path& path, std::string_view bytes) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory);
+  fs::path target = path;
+  bool through_descriptor = false;
+  if (std::error_code loop = WriteTarget(target, &through_descriptor)) return loop;
+  if (through_descriptor || (fs::exists(status) && !fs::is_regular_file(status)))
+    return WriteInto(path, bytes);
+  bool no_temporary = false;
+  error = Replace(path, bytes, no_temporary);
+  // A directory that takes no new file, a file that can be written: in place.
+  const bool refused = error == std::errc::permission_denied ||
+                       error == std::errc::operation_not_permitted ||
+                       error == std::errc::read_only_file_system;
+  if (no_temporary && refused && fs::is_regular_file(status)) return WriteInto(path, bytes);
   return error;
 }
 

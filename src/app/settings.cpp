@@ -164,7 +164,12 @@ std::string SettingsLine(const MenuSettings& settings) {
   return line;
 }
 
-std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
+namespace {
+
+// The eight fields. Strict: each number field must be a number, as every
+// line the program writes has them; otherwise one that is not takes its
+// default.
+std::optional<MenuSettings> ParseFields(std::string_view bytes, bool strict) {
   const MenuSettings defaults;
   MenuSettings settings;
   FieldReader reader(bytes);
@@ -173,6 +178,7 @@ std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
     const std::string_view token = reader.NumberToken();
     double value = 0;
     const bool whole_number = !token.empty() && ScanNumber(token, value) == token.size();
+    if (strict && !whole_number) return std::nullopt;
     settings.*f.field = whole_number && Accepts(f, value) ? value : defaults.*f.field;
   }
   // "9,4,14,3,1,0,1," and the line end: the fill field is there but empty.
@@ -186,34 +192,64 @@ std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
   return settings;
 }
 
-std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory) {
-  const std::filesystem::path path = directory / kSettingsFileName;
+bool ReadsAsSettings(std::string_view bytes) {
+  return ParseFields(bytes.substr(0, bytes.find('\n')), true).has_value();
+}
+
+}  // namespace
+
+const SettingsFileRule kMenuDatRule = {kSettingsFileName, 1024, ReadsAsSettings};
+
+std::optional<MenuSettings> ParseSettings(std::string_view bytes) {
+  return ParseFields(bytes, false);
+}
+
+std::optional<MenuSettings> LoadSettings(const std::filesystem::path& file) {
   // Only a plain file is read: opening a pipe of that name would wait for a
   // writer that never comes.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   std::string bytes;
   try {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    // The fields stand on the first line; a bounded read keeps a device or a
-    // huge file of that name from stalling the start.
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    // The fields stand on the first line; a bounded read keeps a huge file
+    // of that name from stalling the start.
     bytes.resize(kMostBytesRead);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) return std::nullopt;
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    stream.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (stream.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(stream.gcount()));
   } catch (const std::exception&) {  // a directory of that name, a read error
     return std::nullopt;
   }
   return ParseSettings(bytes);
 }
 
-void SaveSettings(const MenuSettings& settings, const std::filesystem::path& directory) {
-  const std::filesystem::path target = directory / kSettingsFileName;
-  if (const std::error_code error = ReplaceFile(target, SettingsLine(settings))) {
+void SaveSettings(const MenuSettings& settings, const SettingsLocation& location) {
+  std::error_code error;
+  const std::filesystem::path target = SettingsFileToWrite(location, kMenuDatRule, error);
+  if (!error) error = ReplaceFile(target, SettingsLine(settings));
+  if (error) {
+    // The reason first: a long path runs past the end of row 25.
     throw ActionFailure(
-        Concat({"Settings not saved: cannot write ", target.string(), ": ", error.message()}));
+        Concat({"Settings not saved: ", error.message(), " (", target.string(), ")"}));
   }
+}
+
+MenuSettings LoadOrRecoverSettings(const SettingsLocation& location) {
+  const std::filesystem::path file = ChooseSettingsFile(location, kMenuDatRule);
+  if (std::optional<MenuSettings> settings = LoadSettings(file)) return *settings;
+  const MenuSettings defaults;
+  // Whatever stands under that name (a short line, another program's file,
+  // a link, even one leading nowhere) is left as it is.
+  std::error_code error;
+  if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found)
+    return defaults;
+  const std::filesystem::path target = SettingsFileToWrite(location, kMenuDatRule, error);
+  // A directory that cannot be written: the run goes on with the defaults,
+  // and the save item reports it.
+  if (!error) CreateNewFile(target, SettingsLine(defaults));
+  return defaults;
 }
 
 }  // namespace vk

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/settings_location.hpp"
+
 namespace vk {
 
 class Console;
@@ -42,13 +44,23 @@ std::string SettingsLine(const MenuSettings& settings);
 // seventh field's comma.
 std::optional<MenuSettings> ParseSettings(std::string_view bytes);
 
-// Menu.dat in `directory` (empty: the current directory). Loading gives empty
-// when the file cannot be read or is short.
-std::optional<MenuSettings> LoadSettings(const std::filesystem::path& directory);
-// Replaces Menu.dat (through a symbolic link, the file it leads to) in one
-// step, so the old file stays whole when writing fails (ReplaceFile). Throws
+// Menu.dat: a regular file of at most 1 KB whose first line holds the eight
+// fields, each number field a number. Only such a file in the current
+// directory takes the settings directory's place.
+extern const SettingsFileRule kMenuDatRule;
+
+// The settings read from `file`; empty when it cannot be read or is short.
+std::optional<MenuSettings> LoadSettings(const std::filesystem::path& file);
+// Replaces the Menu.dat chosen now (ChooseSettingsFile: the current
+// directory's when it reads as settings, else the settings directory's, made
+// when needed) in one step, through a symbolic link the file it leads to, so
+// the old file stays whole when writing fails (ReplaceFile). Throws
 // ActionFailure naming the reason on failure.
-void SaveSettings(const MenuSettings& settings, const std::filesystem::path& directory);
+void SaveSettings(const MenuSettings& settings, const SettingsLocation& location);
+// Start-up: the settings of the Menu.dat chosen now; else the defaults, which
+// are written only where no Menu.dat exists, so start-up never replaces a
+// file (a short line, another program's MENU.DAT, a link stay as they are).
+MenuSettings LoadOrRecoverSettings(const SettingsLocation& location);
 
 // The value an editor answer begins with (sign, digits, decimal point, exponent);
 // empty when the answer does not begin with a number.

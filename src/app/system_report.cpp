@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "app/catalogue.hpp"
+#include "app/replace_file.hpp"
+#include "app/text_util.hpp"
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
+#include "console/failure.hpp"
 #include "console/host.hpp"
 #include "sysinfo/screens.hpp"
 
@@ -15,6 +19,11 @@ namespace vk {
 namespace {
 
 constexpr int kMenuT = 19;
+
+// As the notice the item shows before, it fills row 18.
+constexpr std::string_view kSystemInfoWritten =
+    "---   All Dos System Info. Was Gathered And Printed to SYSTEM.TXT            ---";
+static_assert(kSystemInfoWritten.size() == 80);
 
 // More pages than any screen draws: a screen that kept asking would be a fault.
 constexpr std::size_t kMostPages = 64;
@@ -57,12 +66,17 @@ class StillClock : public HostClock {
 
 // The rows of a page, down to its last row that is not blank, each without
 // its trailing blanks.
-std::string PageText(const Screen& page) {
+std::string PageText(const Screen& page, TextForm form) {
   std::vector<std::string> rows;
   for (int row = 1; row <= kRows; ++row) {
     std::string text;
-    for (int column = 1; column <= page.width; ++column)
-      AppendUtf8(text, Cp437ToUnicode(page.At(row, column).code));
+    for (int column = 1; column <= page.width; ++column) {
+      const std::uint8_t code = page.At(row, column).code;
+      if (form == TextForm::kAscii)
+        text += Cp437ToAscii(code);
+      else
+        AppendUtf8(text, Cp437ToUnicode(code));
+    }
     text.erase(text.find_last_not_of(' ') + 1);
     rows.push_back(std::move(text));
   }
@@ -80,7 +94,7 @@ std::string Heading(const std::string& item) {
 
 }  // namespace
 
-std::string SystemReport(Machine& machine) {
+std::string SystemReport(Machine& machine, TextForm form) {
   const MenuCatalogue catalogue = FillCatalogue();
   std::string report;
   for (std::size_t k = 0; k < kInfoScreens.size(); ++k) {
@@ -93,10 +107,17 @@ std::string SystemReport(Machine& machine) {
     report += Heading(catalogue.menus[kMenuT].items[k]) + "\n";
     for (std::size_t page = 0; page < keys.pages.size(); ++page) {
       if (page > 0) report += "\n";
-      report += PageText(keys.pages[page]);
+      report += PageText(keys.pages[page], form);
     }
   }
   return report;
+}
+
+void GatherSystemInfo(Console& console, Machine& machine) {
+  if (const std::error_code error = WriteOutputFile(kSystemInfoFileName, SystemReport(machine)))
+    throw ActionFailure(Concat({kSystemInfoFileName, " not written: ", error.message()}));
+  draw::PrintLineAt(console, 18, 1, kSystemInfoWritten);
+  console.PauseSeconds(3);
 }
 
 }  // namespace vk

@@ -191,16 +191,14 @@ void ShowPage(Console& console, const MenuSettings& settings, const TextPage& pa
   draw::DrawBox(console, box, draw::LineStyle::kDouble);
   // A prompt page's label is the plain edge itself.
   if (kind == PageKind::kHelp) {
-    console.MoveCursor(first_row + c + 1, kLabelColumn);
-    console.PrintText(" press a key ");
+    draw::PrintAt(console, first_row + c + 1, kLabelColumn, " press a key ");
   }
   draw::DrawShadow(console, box);
 
   console.SetColours(text, f);
   int row = first_row;
   for (const std::string& line : page.lines) {
-    console.MoveCursor(++row, kTextColumn);
-    console.PrintText(line);
+    draw::PrintAt(console, ++row, kTextColumn, line);
   }
   if (kind == PageKind::kHelp) console.WaitKeyDiscard();
 }

@@ -46,7 +46,24 @@ const std::unordered_map<char32_t, std::uint8_t>& ReverseTable() {
   return *table;
 }
 
+// The ASCII form of each code: line pieces as - | +, shades and blocks as #,
+// letters without their accents, the rest as the nearest ASCII look.
+constexpr std::string_view kAsciiForms =
+    " oo****.#o#oodd*><|!PS_|^v><L-^v"   // 0-31
+    " !\"#$%&'()*+,-./0123456789:;<=>?"  // 32-63
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 64-95
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"   // 96-127
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 128-159
+    "aiounNao?--?\?!<>###|++++++|+++++"  // 160-191 (?\? is not a trigraph)
+    "++++-++++++++-+++++++++++++#####"   // 192-223
+    "aBGpSsutFOOd8fen=+><||/~o..vn2# ";  // 224-255
+static_assert(kAsciiForms.size() == 256);
+
 }  // namespace
+
+char Cp437ToAscii(std::uint8_t code) {
+  return kAsciiForms[code];
+}
 
 char32_t Cp437ToUnicode(std::uint8_t code) {
   return kCp437[code];
@@ -85,6 +102,7 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
+  out.reserve(text.size());  // never longer: a listing of many names keeps each at its size
   std::size_t i = 0;
   while (i < text.size()) {
     auto byte = static_cast<unsigned char>(text[i]);
@@ -128,6 +146,32 @@ std::string Utf8ToCp437(std::string_view text) {
     out += code < 0 ? '?' : static_cast<char>(code);
   }
   return out;
+}
+
+int DecodeUtf8Sequence(std::string_view bytes, char32_t& ch) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  int extra = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    ch = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    ch = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    ch = lead & 0x07;
+  } else {
+    return -1;
+  }
+  for (int i = 1; i <= extra; ++i) {
+    if (static_cast<std::size_t>(i) >= bytes.size()) return 0;
+    const auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return -1;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (ch < kSmallest[extra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return -1;
+  return extra + 1;
 }
 
 std::string Cp437ToHostText(std::string_view text) {

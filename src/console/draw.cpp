@@ -7,32 +7,37 @@
 
 namespace vk::draw {
 
+void PrintAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.PrintText(text);
+}
+
+void PrintLineAt(Console& console, int row, int column, std::string_view text) {
+  console.MoveCursor(row, column);
+  console.PrintLine(text);
+}
+
 void DrawBox(Console& console, const Rect& box, LineStyle style, Interior interior) {
   const LineGlyphs& g = Glyphs(style);
   const int inner = box.width - 2;
   const int bottom = box.top + box.height - 1;
-  console.MoveCursor(box.top, box.left);
-  console.PrintText(EdgeRow(g.top_left, g.horizontal, inner, g.top_right));
+  PrintAt(console, box.top, box.left, EdgeRow(g.top_left, g.horizontal, inner, g.top_right));
   for (int row = box.top + 1; row < bottom; ++row) {
-    console.MoveCursor(row, box.left);
     if (interior == Interior::kBlank) {
-      console.PrintText(EdgeRow(g.vertical, ' ', inner, g.vertical));
+      PrintAt(console, row, box.left, EdgeRow(g.vertical, ' ', inner, g.vertical));
     } else {
-      console.PrintText(std::string(1, g.vertical));
-      console.MoveCursor(row, box.left + box.width - 1);
-      console.PrintText(std::string(1, g.vertical));
+      PrintAt(console, row, box.left, std::string_view(&g.vertical, 1));
+      PrintAt(console, row, box.left + box.width - 1, std::string_view(&g.vertical, 1));
     }
   }
-  console.MoveCursor(bottom, box.left);
-  console.PrintText(EdgeRow(g.bottom_left, g.horizontal, inner, g.bottom_right));
+  PrintAt(console, bottom, box.left, EdgeRow(g.bottom_left, g.horizontal, inner, g.bottom_right));
 }
 
 void ShadowCells(Console& console, int row, int column, int count) {
   const int foreground = console.Foreground();
   const int background = console.Background();
   console.SetColours(0, 0);
-  console.MoveCursor(row, column);
-  console.PrintText(Blanks(count));
+  PrintAt(console, row, column, Blanks(count));
   console.SetColours(foreground, background);
 }
 

@@ -95,6 +95,18 @@ std::string RightAligned(int value, int width);
 // The decimal digits of `value` with zeros before them up to `width`.
 std::string ZeroPadded(int value, int width);
 
+// `text` printed from row, column on, without a line end; the cursor ends
+// behind it.
+void PrintAt(Console& console, int row, int column, std::string_view text);
+// The same, then the line end (which scrolls from row 24).
+void PrintLineAt(Console& console, int row, int column, std::string_view text);
+
+// The ASCII letter in upper case; every other byte (code page 437's letters
+// included) unchanged.
+constexpr char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // The codes the console acts on instead of showing: bell (7), backspace,
 // tab, line feed, home, form feed, carriage return (8-13) and the four
 // cursor moves (28-31).

@@ -21,6 +21,32 @@ enum class KeyModifier : std::uint8_t { kNone, kShift, kCtrl, kAlt };
 inline constexpr std::array kKeyModifiers{KeyModifier::kNone, KeyModifier::kShift,
                                           KeyModifier::kCtrl, KeyModifier::kAlt};
 
+// Every key of the table, in its order: code names a key by one of these, so
+// the compiler checks the name. (GCC 12's -Wshadow takes kEnter and the like
+// for the character constants of console/keys.hpp; a scoped enumerator
+// shadows nothing.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+enum class PcKeyId : std::uint8_t {
+  // clang-format off
+  kEsc, kDigit1, kDigit2, kDigit3, kDigit4, kDigit5, kDigit6, kDigit7, kDigit8, kDigit9,
+  kDigit0, kMinus, kEquals, kBackspace, kTab,
+  kQ, kW, kE, kR, kT, kY, kU, kI, kO, kP, kLeftBracket, kRightBracket, kEnter,
+  kA, kS, kD, kF, kG, kH, kJ, kK, kL, kSemicolon, kQuote, kBackquote, kBackslash,
+  kZ, kX, kC, kV, kB, kN, kM, kComma, kPeriod, kSlash, kSpace,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kBreak,
+  kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kF11, kF12,
+  kPad7, kPad8, kPad9, kPadMinus, kPad4, kPad5, kPad6, kPadPlus, kPad1, kPad2, kPad3, kPad0,
+  kPadPoint, kPadSlash, kPadStar, kPadEnter,
+  // clang-format on
+};
+#pragma GCC diagnostic pop
+inline constexpr std::size_t kPcKeyCount = static_cast<std::size_t>(PcKeyId::kPadEnter) + 1;
+// F1 to F12 in their order.
+inline constexpr std::array kFunctionKeys{
+    PcKeyId::kF1, PcKeyId::kF2, PcKeyId::kF3, PcKeyId::kF4,  PcKeyId::kF5,  PcKeyId::kF6,
+    PcKeyId::kF7, PcKeyId::kF8, PcKeyId::kF9, PcKeyId::kF10, PcKeyId::kF11, PcKeyId::kF12};
+
 // What one press delivers: `character`, or, when that is 0, the extended key
 // `scan` (the key text NUL followed by the scan code). A press the BIOS
 // ignores (Ctrl+1, Alt with a keypad digit) is not `given`.
@@ -33,6 +59,7 @@ struct KeyCode {
 };
 
 struct PcKey {
+  PcKeyId id;
   std::string_view name;   // "A", "1", "[", "Space", "F1", "Up", "Keypad +", "Break"
   std::uint8_t scan_code;  // the key's own scan code, as the BIOS reports it
   std::uint8_t usb_usage;  // the key's USB HID usage: its place, as window systems name it
@@ -44,10 +71,9 @@ struct PcKey {
 };
 
 // Every key: the main block (typewriter keys, function keys, the navigation
-// keys between) first, then the keypad.
+// keys between) first, then the keypad; PcKeys()[i].id is PcKeyId i.
 std::span<const PcKey> PcKeys();
-// The key called `name`, or nullptr.
-const PcKey* FindPcKey(std::string_view name);
+const PcKey& PcKeyOf(PcKeyId id);
 // The key at USB HID usage `usb_usage` (keyboard page), or nullptr.
 const PcKey* FindPcKeyByUsage(int usb_usage);
 
@@ -60,8 +86,8 @@ struct KeyPress {
 // The plainest press that gives `text`: the key alone before Shift, Ctrl and
 // Alt, the main block before the keypad. Empty when no key gives it.
 KeyPress FindKeyPress(std::string_view text);
-// The key text of `name` pressed with `modifier`; empty when there is none.
-std::string KeyText(std::string_view name, KeyModifier modifier = KeyModifier::kNone);
+// The key text of key `id` pressed with `modifier`; empty when there is none.
+std::string KeyText(PcKeyId id, KeyModifier modifier = KeyModifier::kNone);
 // The key text of the press giving `text` with `modifier` held as well (Alt+
 // on "a" gives Alt+A, Ctrl+ on "A" gives Ctrl+A); empty when the PC gives none.
 std::string WithModifier(std::string_view text, KeyModifier modifier);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "dos/devices.hpp"
 #include "dos/dos_attributes.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
@@ -77,10 +78,10 @@ bool Attrib::Run(std::string_view typed) {
   Msg failure{};
   const auto spec = ReadFileSpec(drives_, directory_part, failure);
   if (!spec || !spec->names_directory) {
-    if (spec || failure != Msg::kInvalidDrive) failure = Msg::kPathNotFound;
-    invocation_.Say(failure);
+    invocation_.Say(spec ? Msg::kPathNotFound : PathFailure(failure, Msg::kPathNotFound));
     return true;
   }
+  if (DeviceNamed(name_part)) return false;  // a device has no attributes
   const std::string pattern = name_part.empty() ? "*.*" : std::string(name_part);
   Directory(spec->directory, spec->entries, pattern, 0);
   return found_;
@@ -89,19 +90,28 @@ bool Attrib::Run(std::string_view typed) {
 void Attrib::Directory(const DosPath& directory, const std::vector<DirEntry>& entries,
                        const std::string& pattern, std::size_t depth) {
   const bool wildcards = HasWildcards(pattern);
-  for (const DirEntry& entry : entries) {
-    if (entry.IsDirectory() && wildcards) continue;  // directories only by their own name
-    if (EntryMatches(pattern, entry)) One(directory, entry);
+  bool ambiguous = false;
+  for (const std::size_t i : NamedEntries(entries, pattern, ambiguous)) {
+    if (entries[i].IsDirectory() && wildcards) continue;  // directories only by their own name
+    One(directory, entries[i]);
   }
-  if (!subdirectories_ || depth >= kMaxDepth) return;
+  if (ambiguous) {
+    invocation_.Say(Msg::kAmbiguousName);
+    found_ = true;  // said so; not "File not found" as well
+  }
+  if (!subdirectories_) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory()) continue;
+    if (!entry.IsDirectory() || entry.link) continue;
     DosPath below = directory;
     below.parts.push_back(entry.host_name);
-    const fs::path host = drives_.HostPath(below);
-    if (IsLink(host)) continue;
+    if (depth >= kMaxDepth) {
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
     std::error_code error;
-    Directory(below, drives_.ReadEntries(host, error), pattern, depth + 1);
+    const DirectoryRef opened = Enter(entry, error);
+    Directory(below, opened != nullptr ? ReadDirectory(opened) : std::vector<DirEntry>{}, pattern,
+              depth + 1);
   }
 }
 
@@ -128,7 +138,7 @@ void Attrib::One(const DosPath& directory, const DirEntry& listed) {
   }
   const auto wanted = static_cast<std::uint8_t>((bits | change_.set) & ~change_.clear);
   const fs::path host = drives_.HostPath(directory) / entry.host_name;
-  switch (ChangeAttributes(host_, host, bits, wanted)) {
+  switch (ChangeAttributes(host_, host, bits, wanted, invocation_.session.taken_write_bits)) {
     case AttributeChange::kDone:
       break;
     case AttributeChange::kNoExtendedAttributes:

@@ -41,31 +41,40 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
   const DosPath root{drive, {}};
   const auto file_system = host.FileSystemOf(drives.HostPath(root));
   Counts counts;
+  // Each directory waiting to be read is entered through its parent when
+  // its turn comes, so only the directories above it are held open.
   struct Pending {
     DosPath directory;
+    DirectoryRef parent;  // nullptr for the root
     std::size_t depth;
   };
-  std::vector<Pending> stack = {{root, 0}};
+  std::vector<Pending> stack = {{root, nullptr, 0}};
   while (!stack.empty()) {
     invocation.out.CheckBreak();
     const Pending next = std::move(stack.back());
     stack.pop_back();
     std::error_code error;
-    const fs::path directory = drives.HostPath(next.directory);
-    for (DirEntry& entry : drives.ReadEntries(directory, error)) {
-      const fs::path path = directory / entry.host_name;
+    const DirectoryRef handle = next.parent == nullptr
+                                    ? drives.OpenDirectory(drives.HostPath(root), error)
+                                    : Enter(next.parent, next.directory.parts.back(), error);
+    if (handle == nullptr) continue;
+    HostDirectory& directory = *handle->host;
+    for (DirEntry& entry : ReadDirectory(handle)) {
+      if (entry.link) continue;
       if (entry.IsDirectory()) {
-        if (IsLink(path) || host.FileSystemOf(path) != file_system) continue;
+        const auto status = directory.Status(entry.host_name, false);
+        if (!status || status->device != file_system) continue;
         ++counts.directories;
         counts.directory_bytes += unit;
-        if (next.depth < kMaxDepth) {
-          DosPath below = next.directory;
-          below.parts.push_back(entry.host_name);
-          stack.push_back({below, next.depth + 1});
+        DosPath below = next.directory;
+        below.parts.push_back(entry.host_name);
+        if (next.depth >= kMaxDepth) {
+          invocation.Say(Msg::kDirectoryTooDeep, {drives.DosForm(below)});
+        } else {
+          stack.push_back({std::move(below), handle, next.depth + 1});
         }
         continue;
       }
-      if (IsLink(path)) continue;
       if (counts.files % 256 == 0) invocation.out.CheckBreak();
       LoadDetails(entry);
       if (verbose) invocation.out.Line(JoinDos(drives.DosForm(next.directory), entry.name));

@@ -47,11 +47,20 @@ void RunExit(Invocation& invocation);
 void RunCommand(Invocation& invocation);
 void RunDoskey(Invocation& invocation);
 
+// batch_commands.cpp
+void RunCall(Invocation& invocation);
+void RunFor(Invocation& invocation);
+void RunGoto(Invocation& invocation);
+void RunIf(Invocation& invocation);
+void RunShift(Invocation& invocation);
+void RunChoice(Invocation& invocation);
+
+// sort_command.cpp
+void RunSort(Invocation& invocation);
+
 // refused_commands.cpp
 // "<NAME> is not provided on this host": commands that would touch a disk
 // device or that this host has no counterpart for.
 void RunNotProvided(Invocation& invocation);
-// CONFIG.SYS statements typed as commands: "Bad command or file name".
-void RunConfigStatement(Invocation& invocation);
 
 }  // namespace vk::dos

@@ -3,6 +3,8 @@
 // walk through subdirectories.
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -136,25 +138,41 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-// An entry with its sort keys worked out once, not at every comparison.
-struct Sortable {
-  DirEntry* entry;
-  std::string name;  // upper case
-  std::string ext;   // upper case
+// Names compared as their upper-case forms are (Upper), through a table
+// made once per sort, so that no key is kept per entry: a listing of a
+// million entries holds nothing more for its order than a pointer each.
+class UpperOrder {
+ public:
+  UpperOrder() {
+    for (int code = 0; code < 256; ++code)
+      upper_[code] = static_cast<unsigned char>(std::toupper(code));
+  }
+  int operator()(std::string_view a, std::string_view b) const {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      const unsigned char x = upper_[static_cast<unsigned char>(a[i])];
+      const unsigned char y = upper_[static_cast<unsigned char>(b[i])];
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  }
+
+ private:
+  std::array<unsigned char, 256> upper_{};
 };
 
-int Compare(char field, const Sortable& a, const Sortable& b) {
+int Compare(const UpperOrder& upper, char field, const DirEntry& a, const DirEntry& b) {
   switch (field) {
     case 'N':
-      return a.name.compare(b.name);
+      return upper(a.name, b.name);
     case 'E':
-      return a.ext.compare(b.ext);
+      return upper(Extension(a.name), Extension(b.name));
     case 'S':
-      return a.entry->size < b.entry->size ? -1 : a.entry->size > b.entry->size ? 1 : 0;
+      return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
     case 'D':
-      return a.entry->modified < b.entry->modified ? -1 : a.entry->modified > b.entry->modified;
+      return a.modified < b.modified ? -1 : a.modified > b.modified;
     case 'G':
-      return static_cast<int>(b.entry->IsDirectory()) - static_cast<int>(a.entry->IsDirectory());
+      return static_cast<int>(b.IsDirectory()) - static_cast<int>(a.IsDirectory());
     default:
       return 0;
   }
@@ -178,23 +196,17 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
   auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
     return entry->name == "." || entry->name == "..";
   });
-  std::vector<Sortable> keyed;
-  keyed.reserve(static_cast<std::size_t>(entries.end() - dots));
-  for (auto it = dots; it != entries.end(); ++it)
-    keyed.push_back({*it, Upper((*it)->name), Upper(Extension((*it)->name))});
+  const UpperOrder upper;
   const bool reversed = !options.order.empty() && options.order.front().reversed;
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const Sortable& a, const Sortable& b) {
+  std::stable_sort(dots, entries.end(), [&](const DirEntry* a, const DirEntry* b) {
     for (const SortKey& key : options.order) {
-      const int order = Compare(key.field, a, b);
+      const int order = Compare(upper, key.field, *a, *b);
       if (order != 0) return key.reversed ? order > 0 : order < 0;
     }
-    const int by_name = Compare('N', a, b);
+    const int by_name = Compare(upper, 'N', *a, *b);
     if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
-    return reversed ? a.entry->host_name > b.entry->host_name
-                    : a.entry->host_name < b.entry->host_name;
+    return reversed ? a->host_name > b->host_name : a->host_name < b->host_name;
   });
-  for (std::size_t i = 0; i < keyed.size(); ++i)
-    *(dots + static_cast<std::ptrdiff_t>(i)) = keyed[i].entry;
 }
 
 std::string Lowered(std::string text, bool lower) {
@@ -220,8 +232,10 @@ std::string EntryLine(DosHost& host, const DirEntry& entry, bool lower) {
   const std::size_t dot = dots ? std::string::npos : alias.find('.');
   std::string line = LeftAligned(alias.substr(0, dot), 8) + " " +
                      LeftAligned(dot == std::string::npos ? "" : alias.substr(dot + 1), 3);
-  line +=
-      entry.IsDirectory() ? std::string("   <DIR>      ") : RightAligned(Thousands(entry.size), 14);
+  // A size too wide for its column widens it, as DOS 7 does: a blank always
+  // stands between it and the extension.
+  line += entry.IsDirectory() ? std::string("   <DIR>      ")
+                              : " " + RightAligned(Thousands(entry.size), 13);
   line += "  " + DateTimeColumns(host, entry.modified) + " " + entry.name;
   return line;
 }
@@ -232,18 +246,34 @@ std::string WideName(const DirEntry& entry, bool lower) {
 }
 
 std::string FilesLine(std::uint64_t files, std::uint64_t bytes) {
-  return RightAligned(Thousands(files), 10) + " file(s)" + RightAligned(Thousands(bytes), 15) +
+  return RightAligned(Thousands(files), 10) + " file(s) " + RightAligned(Thousands(bytes), 14) +
          " bytes";
 }
 
-// "." and ".." of a directory below the root.
-std::vector<DirEntry> DotEntries(const Drives& drives, const DosPath& directory) {
+// Where a directory listed lies: held open (nullptr when it could not be
+// opened), and the directory it was entered from with its name there.
+struct Place {
+  DosPath directory;
+  DirectoryRef handle;
+  DirectoryRef parent;
+  std::string name;
+};
+
+// "." and ".." of a directory below the root, looked at through the
+// directory itself, or through its parent when it could not be opened.
+std::vector<DirEntry> DotEntries(const Place& place) {
   std::vector<DirEntry> dots;
-  if (directory.parts.empty()) return dots;
-  const fs::path host = drives.HostPath(directory);
+  if (place.directory.parts.empty()) return dots;
   for (const char* name : {".", ".."}) {
-    DirEntry entry = EntryFor(name == std::string_view(".") ? host : host.parent_path(), name);
-    entry.bits = attr::kDirectory;
+    DirEntry entry;
+    if (place.handle != nullptr) {
+      entry = EntryFor(place.handle, name);
+    } else if (place.parent != nullptr) {
+      entry = EntryFor(place.parent, name == std::string_view(".") ? place.name : ".");
+    }
+    entry.host_name = entry.name = entry.alias = name;
+    entry.bits = attr::kDirectory;  // nothing kept beside them is asked for
+    entry.kept_known = true;
     dots.push_back(std::move(entry));
   }
   return dots;
@@ -294,13 +324,12 @@ class Lister {
     std::size_t count = 0;
   };
   // Lists the matches of one directory; false when it had none.
-  bool ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
-                     std::string_view pattern);
+  bool ListDirectory(const Place& place, std::vector<DirEntry>& entries, std::string_view pattern);
   // The line (or the wide row's part) of one entry.
   void Show(const DirEntry& entry, const DosPath& directory, const std::string& where,
             WideRow& wide);
-  void Walk(const FileSpec& spec);
-  void FreeLine(char letter, std::uint64_t directories);
+  void Walk(FileSpec& spec);
+  void FreeLine(const DosPath& directory, std::uint64_t directories);
 
   Invocation& invocation_;
   const DirOptions& options_;
@@ -312,16 +341,19 @@ void Lister::Header(char letter) {
   if (!options_.bare) invocation_.SayVolume(letter);
 }
 
-void Lister::FreeLine(char letter, std::uint64_t directories) {
+// The free space of the file system the listed directory lies on, which
+// need not be its drive's (a smaller one mounted below it).
+void Lister::FreeLine(const DosPath& directory, std::uint64_t directories) {
   std::string line = RightAligned(Thousands(directories), 10) + " dir(s)";
-  if (const auto free = invocation_.host.FreeBytes(letter))
-    line += RightAligned(Thousands(*free), 15) + " bytes free";
+  if (const auto free = invocation_.host.FreeBytes(drives_.HostPath(directory)))
+    line += " " + RightAligned(Thousands(*free), 14) + " bytes free";
   invocation_.out.Line(line);
 }
 
-bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entries,
+bool Lister::ListDirectory(const Place& place, std::vector<DirEntry>& entries,
                            std::string_view pattern) {
-  std::vector<DirEntry> dots = DotEntries(drives_, directory);
+  const DosPath& directory = place.directory;
+  std::vector<DirEntry> dots = DotEntries(place);
   const std::vector<DirEntry*> listed = Candidates(options_, dots, entries, pattern);
   std::size_t at = NextShown(options_, listed, 0);
   if (at == listed.size()) return false;
@@ -355,7 +387,7 @@ bool Lister::ListDirectory(const DosPath& directory, std::vector<DirEntry>& entr
   totals_.directories += here.directories;
   if (!options_.bare) {
     invocation_.out.Line(FilesLine(here.files, here.bytes));
-    if (!options_.subdirectories) FreeLine(directory.drive, here.directories);
+    if (!options_.subdirectories) FreeLine(directory, here.directories);
   }
   return true;
 }
@@ -380,47 +412,60 @@ void Lister::Show(const DirEntry& entry, const DosPath& directory, const std::st
 }
 
 // Each directory, then the ones below it in name order; links to directories
-// are listed but not entered, so a loop of links cannot trap the walk.
-void Lister::Walk(const FileSpec& spec) {
+// are listed but not entered, so a loop of links cannot trap the walk. Each
+// is entered through its parent, held open until its last subdirectory has
+// been listed, so the walk never looks a path up again however deep it goes.
+void Lister::Walk(FileSpec& spec) {
   struct Pending {
-    DosPath directory;
+    Place place;
     std::size_t depth;
   };
-  std::vector<Pending> stack = {{spec.directory, 0}};
-  bool first = true;
-  while (!stack.empty()) {
+  std::vector<Pending> stack;
+  Place first{spec.directory, spec.where, nullptr, {}};
+  std::vector<DirEntry> entries = std::move(spec.entries);
+  std::size_t depth = 0;
+  while (true) {
     invocation_.out.CheckBreak();
-    Pending next = std::move(stack.back());
-    stack.pop_back();
-    std::error_code error;
-    const fs::path host = drives_.HostPath(next.directory);
-    std::vector<DirEntry> entries = first ? spec.entries : drives_.ReadEntries(host, error);
-    first = false;
-    ListDirectory(next.directory, entries, spec.pattern);
-    if (next.depth >= kMaxDepth) continue;
+    ListDirectory(first, entries, spec.pattern);
     std::vector<const DirEntry*> below;
     for (const DirEntry& entry : entries) {
       // Hidden directories are entered only when /A asks for attributes.
-      if (!entry.IsDirectory() || (!options_.attribute_switch && entry.IsHiddenOrSystem()))
+      if (!entry.IsDirectory() || entry.link ||
+          (!options_.attribute_switch && entry.IsHiddenOrSystem()))
         continue;
-      if (fs::is_symlink(fs::symlink_status(host / entry.host_name, error))) continue;
       below.push_back(&entry);
     }
     std::sort(below.begin(), below.end(), [](const DirEntry* a, const DirEntry* b) {
       return Upper(a->name) > Upper(b->name);  // reversed: the stack pops them in order
     });
-    for (const DirEntry* entry : below) {
-      DosPath path = next.directory;
-      path.parts.push_back(entry->host_name);
-      stack.push_back({std::move(path), next.depth + 1});
+    if (depth >= kMaxDepth) {
+      for (auto it = below.rbegin(); it != below.rend(); ++it) {  // in name order
+        DosPath path = first.directory;
+        path.parts.push_back((*it)->host_name);
+        invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(path)});
+      }
+      below.clear();
     }
+    for (const DirEntry* entry : below) {
+      DosPath path = first.directory;
+      path.parts.push_back(entry->host_name);
+      stack.push_back({{std::move(path), nullptr, first.handle, entry->host_name}, depth + 1});
+    }
+    if (stack.empty()) return;
+    Pending next = std::move(stack.back());
+    stack.pop_back();
+    std::error_code error;
+    first = std::move(next.place);
+    first.handle = Enter(first.parent, first.name, error);
+    entries = first.handle != nullptr ? ReadDirectory(first.handle) : std::vector<DirEntry>{};
+    depth = next.depth;
   }
 }
 
 void Lister::Run(FileSpec& spec) {
   Header(spec.directory.drive);
   if (!options_.subdirectories) {
-    if (!ListDirectory(spec.directory, spec.entries, spec.pattern)) {
+    if (!ListDirectory({spec.directory, spec.where, nullptr, {}}, spec.entries, spec.pattern)) {
       if (!options_.bare) {
         invocation_.Say(Msg::kDirectoryOf, {drives_.DosForm(spec.directory)});
         invocation_.out.Line();
@@ -439,7 +484,7 @@ void Lister::Run(FileSpec& spec) {
   invocation_.out.Line();
   invocation_.Say(Msg::kTotalFilesListed);
   invocation_.out.Line(FilesLine(totals_.files, totals_.bytes));
-  FreeLine(spec.directory.drive, totals_.directories);
+  FreeLine(spec.directory, totals_.directories);
 }
 
 }  // namespace
@@ -453,7 +498,7 @@ void RunDir(Invocation& invocation) {
   Msg failure{};
   auto spec = ReadFileSpec(invocation.session.drives, typed, failure);
   if (!spec) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
+    invocation.Say(PathFailure(failure, Msg::kFileNotFound));
     return;
   }
   // DIR takes a name without an extension as NAME.* .

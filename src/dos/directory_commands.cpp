@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "dos/commands.hpp"
+#include "dos/devices.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
@@ -44,7 +45,7 @@ std::optional<Resolved> NamedPath(Invocation& invocation, Msg failed) {
   }
   Msg failure{};
   auto resolved = invocation.session.drives.Resolve(typed, failure);
-  if (!resolved) invocation.Say(failure == Msg::kInvalidDrive ? failure : failed);
+  if (!resolved) invocation.Say(PathFailure(failure, failed));
   return resolved;
 }
 
@@ -71,7 +72,7 @@ void RunCd(Invocation& invocation) {
   Msg failure{};
   const auto resolved = drives.Resolve(typed, failure);
   if (!resolved) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kInvalidDirectory);
+    invocation.Say(PathFailure(failure, Msg::kInvalidDirectory));
     return;
   }
   std::error_code error;
@@ -89,7 +90,7 @@ void RunMd(Invocation& invocation) {
   const Drives& drives = invocation.session.drives;
   std::error_code error;
   if (resolved->exists || resolved->path.parts.empty() ||
-      !IsValidNewName(resolved->path.parts.back()) ||
+      !IsValidNewName(resolved->path.parts.back()) || DeviceNamed(resolved->path.parts.back()) ||
       !fs::create_directory(drives.HostPath(resolved->path), error)) {
     invocation.Say(Msg::kUnableToCreateDirectory);
   }

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "console/cp437.hpp"
+#include "dos/dos_attributes.hpp"
 #include "dos/text.hpp"
 
 namespace vk::dos {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,22 +71,85 @@ bool IsDotName(std::string_view host_name) {
 
 // What a directory's reading tells without asking for more: the kind of
 // entry (known from the directory itself unless it is a link) and the name.
-DirEntry MakeEntry(std::string path, std::string host_name, bool directory) {
+DirEntry MakeEntry(const DirectoryRef& from, std::string host_name, bool directory) {
   DirEntry out;
   out.name = Utf8ToCp437(host_name);
   out.bits = directory ? attr::kDirectory : attr::kArchive;  // DOS marks new files for backup
   if (IsDotName(host_name)) out.bits |= attr::kHidden;
-  out.path = std::move(path);
   out.host_name = std::move(host_name);
+  out.from = from;
   return out;
 }
 
-// Whether a directory's entry is a directory; a dangling link is the link.
-bool IsDirectoryEntry(const fs::directory_entry& entry) {
-  std::error_code error;
-  const bool directory = entry.is_directory(error);
-  return directory && !error;
+// Whether a listed name is a directory (a link to one is), and whether it
+// is a link; a dangling link is the link.
+void KindOf(HostDirectory& directory, const std::string& name, EntryKind kind, bool& is_directory,
+            bool& link) {
+  if (kind == EntryKind::kUnknown) {
+    const auto status = directory.Status(name, false);
+    kind = status ? status->kind : EntryKind::kOther;
+  }
+  link = kind == EntryKind::kLink;
+  if (link) {
+    const auto status = directory.Status(name, true);
+    kind = status ? status->kind : EntryKind::kOther;
+  }
+  is_directory = kind == EntryKind::kDirectory;
 }
+
+// Puts the entries in host-name byte order through an order of their
+// indexes, so that each entry moves once and nothing is held for the sort
+// but four bytes an entry.
+void SortByHostName(std::vector<DirEntry>& entries) {
+  std::vector<std::uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&entries](std::uint32_t a, std::uint32_t b) {
+    return entries[a].host_name < entries[b].host_name;
+  });
+  // Place `at` gets the entry at order[at]; each cycle of that mapping is
+  // followed once, and a place that holds its entry is marked order[at] = at.
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    DirEntry held = std::move(entries[start]);
+    std::uint32_t at = start;
+    while (order[at] != start) {
+      const std::uint32_t from = order[at];
+      entries[at] = std::move(entries[from]);
+      order[at] = at;
+      at = from;
+    }
+    entries[at] = std::move(held);
+    order[at] = at;
+  }
+}
+
+// The aliases given so far in a directory, as the indexes of the entries
+// holding them in an open-addressed table of at least twice their number:
+// eight bytes an entry, where a set of strings takes about sixty.
+class TakenAliases {
+ public:
+  explicit TakenAliases(const std::vector<DirEntry>& entries) : entries_(entries) {
+    std::size_t size = 16;
+    while (size < entries.size() * 2) size *= 2;
+    slots_.assign(size, kFree);
+  }
+  // Whether an entry holds `alias` already.
+  bool Has(std::string_view alias) const { return slots_[Find(alias)] != kFree; }
+  // Notes the alias entry `index` now holds.
+  void Add(std::uint32_t index) { slots_[Find(entries_[index].alias)] = index; }
+
+ private:
+  static constexpr std::uint32_t kFree = UINT32_MAX;
+  std::size_t Find(std::string_view alias) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = std::hash<std::string_view>{}(alias)&mask;
+    while (slots_[at] != kFree && entries_[slots_[at]].alias != alias) at = (at + 1) & mask;
+    return at;
+  }
+
+  const std::vector<DirEntry>& entries_;
+  std::vector<std::uint32_t> slots_;
+};
 
 }  // namespace
 
@@ -100,38 +165,108 @@ bool IsShortName(std::string_view name) {
          std::all_of(ext.begin(), ext.end(), IsShortNameCharacter);
 }
 
-void AssignAliases(std::vector<DirEntry>& entries) {
-  std::unordered_set<std::string> taken;
-  taken.reserve(entries.size() * 2);
+namespace {
+
+std::uint64_t NameHash(std::string_view host_name) {
+  return std::hash<std::string_view>{}(host_name);
+}
+
+std::uint32_t AliasHash(std::string_view alias) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(alias));
+}
+
+// What the book holds for `host_name`; nullptr when it was given no number.
+const AliasBook::Given* Booked(const std::vector<AliasBook::Given>& given,
+                               std::string_view host_name) {
+  const std::uint64_t hash = NameHash(host_name);
+  const auto found =
+      std::lower_bound(given.begin(), given.end(), hash,
+                       [](const AliasBook::Given& g, std::uint64_t h) { return g.name_hash < h; });
+  return found != given.end() && found->name_hash == hash ? &*found : nullptr;
+}
+
+// Aliases given before in the directory, for whichever name: taken for good.
+class GivenBefore {
+ public:
+  explicit GivenBefore(const std::vector<AliasBook::Given>* given) : given_(given) {}
+  bool Has(std::string_view alias) {
+    if (given_ == nullptr || given_->empty()) return false;
+    if (hashes_.empty()) {
+      hashes_.reserve(given_->size());
+      for (const AliasBook::Given& g : *given_) hashes_.insert(g.alias_hash);
+    }
+    return hashes_.contains(AliasHash(alias));
+  }
+
+ private:
+  const std::vector<AliasBook::Given>* given_;
+  std::unordered_set<std::uint32_t> hashes_;  // made on the first question
+};
+
+}  // namespace
+
+void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given) {
+  TakenAliases taken(entries);
   for (DirEntry& entry : entries) {
     entry.alias.clear();
     entry.is_short = false;
-    if (IsShortName(entry.name) && taken.insert(Upper(entry.name)).second) {
-      entry.alias = Upper(entry.name);
-      entry.is_short = true;
+  }
+  // Numbers given earlier in the run stay with their names.
+  if (given != nullptr && !given->empty()) {
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      DirEntry& entry = entries[i];
+      if (const AliasBook::Given* booked = Booked(*given, entry.host_name)) {
+        entry.alias = NumberedAlias(PartsOf(entry.name), booked->number);
+        taken.Add(i);
+      }
     }
+  }
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    DirEntry& entry = entries[i];
+    if (!entry.alias.empty() || !IsShortName(entry.name)) continue;
+    std::string alias = Upper(entry.name);
+    if (taken.Has(alias)) continue;  // a case variant of an earlier name: numbered below
+    entry.alias = std::move(alias);
+    entry.is_short = true;
+    taken.Add(i);
   }
   // The next number to try for each basis, so a directory of thousands of
   // similar names costs one look-up per name, not one per number.
   std::unordered_map<std::string, unsigned> next_number;
-  for (DirEntry& entry : entries) {
+  GivenBefore given_before(given);
+  const std::size_t booked = given != nullptr ? given->size() : 0;
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    DirEntry& entry = entries[i];
     if (!entry.alias.empty()) continue;
     const AliasParts parts = PartsOf(entry.name);
     unsigned& number = next_number.try_emplace(parts.basis + "." + parts.ext, 1).first->second;
     std::string alias;
     do alias = NumberedAlias(parts, number++);
-    while (!taken.insert(alias).second && number < 10000000);
+    while ((taken.Has(alias) || given_before.Has(alias)) && number < 10000000);
+    if (given != nullptr)
+      given->push_back({NameHash(entry.host_name), number - 1, AliasHash(alias)});
     entry.alias = std::move(alias);
+    taken.Add(i);
+  }
+  if (given != nullptr && given->size() > booked) {
+    std::sort(given->begin(), given->end(),
+              [](const AliasBook::Given& a, const AliasBook::Given& b) {
+                return a.name_hash < b.name_hash;
+              });
   }
 }
 
 std::uint8_t DirEntry::Attributes() const {
-  if (kept != nullptr) {
+  if (kept_known || from == nullptr || from->keeps_no_xattrs) return bits;
+  kept_known = true;
+  std::string value;
+  const XattrStatus status = from->host->ReadXattr(host_name, kDosAttribName, value);
+  if (status == XattrStatus::kUnsupported) from->keeps_no_xattrs = true;
+  if (status != XattrStatus::kDone) return bits;
+  if (const auto blob = ParseDosAttrib(value)) {
     constexpr std::uint8_t kKeptBits = attr::kArchive | attr::kSystem | attr::kHidden;
-    if (const auto stored = std::exchange(kept, nullptr)->Of(path)) {
-      bits = static_cast<std::uint8_t>((bits & ~kKeptBits) | (*stored & kKeptBits));
-      if (IsDotName(host_name)) bits |= attr::kHidden;
-    }
+    bits = static_cast<std::uint8_t>((bits & ~kKeptBits) | (blob->attributes & kKeptBits));
+    if (IsDotName(host_name)) bits |= attr::kHidden;
   }
   return bits;
 }
@@ -139,69 +274,93 @@ std::uint8_t DirEntry::Attributes() const {
 void LoadDetails(DirEntry& entry) {
   if (entry.details) return;
   entry.details = true;
-  std::error_code error;
-  fs::file_status status = fs::status(entry.path, error);
-  if (error) status = fs::symlink_status(entry.path, error);  // a dangling link: the link itself
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
-    entry.bits |= attr::kReadOnly;
-  if (fs::is_regular_file(status)) {
-    const std::uintmax_t size = fs::file_size(entry.path, error);
-    entry.size = error ? 0 : static_cast<std::uint64_t>(size);
+  if (entry.from == nullptr) return;
+  HostDirectory& directory = *entry.from->host;
+  const auto status = directory.Status(entry.host_name, true);
+  if (!status) {
+    // A dangling link: the link's own permissions, no size or time.
+    const auto link = directory.Status(entry.host_name, false);
+    if (link && !link->owner_writable) entry.bits |= attr::kReadOnly;
+    return;
   }
-  const fs::file_time_type time = fs::last_write_time(entry.path, error);
-  if (!error) entry.modified = time;
+  if (!status->owner_writable) entry.bits |= attr::kReadOnly;
+  entry.size = status->size;
+  entry.modified = status->modified;
 }
 
-DirEntry EntryFor(const fs::path& path, std::string host_name) {
-  std::error_code error;
-  const fs::directory_entry entry(path, error);
-  DirEntry out = MakeEntry(path.native(), std::move(host_name), IsDirectoryEntry(entry));
+DirEntry EntryFor(const DirectoryRef& directory, std::string host_name) {
+  bool is_directory = false, link = false;
+  KindOf(*directory->host, host_name, EntryKind::kUnknown, is_directory, link);
+  DirEntry out = MakeEntry(directory, std::move(host_name), is_directory);
+  out.link = link;
   out.alias = Upper(out.name);
   out.is_short = IsShortName(out.name);
   LoadDetails(out);
   return out;
 }
 
-std::vector<DirEntry> ReadDirectory(const fs::path& directory, std::error_code& error) {
-  // The paths are sorted before the entries are made: they all begin with
-  // the directory, so they sort as the names do, and moving a path costs
-  // less than moving a whole entry.
-  struct Found {
-    std::string path;
-    bool directory;
-  };
-  std::vector<Found> found;
-  fs::directory_iterator it(directory, fs::directory_options::skip_permission_denied, error);
-  if (error) return {};
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) break;
-    found.push_back({it->path().native(), IsDirectoryEntry(*it)});
-  }
-  error.clear();  // what could be read is listed
-  std::sort(found.begin(), found.end(),
-            [](const Found& a, const Found& b) { return a.path < b.path; });
+std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
+  HostDirectory& host = *directory->host;
+  // The names are counted first, so that the entries take their room once:
+  // a large directory is listed twice rather than held at up to twice its
+  // size while it is read. What could be read is listed.
+  std::size_t count = 0;
+  host.List([&count](std::string_view, EntryKind) { ++count; });
   std::vector<DirEntry> entries;
-  entries.reserve(found.size());
-  for (Found& entry : found) {
-    std::string name = entry.path.substr(entry.path.rfind('/') + 1);
-    entries.push_back(MakeEntry(std::move(entry.path), std::move(name), entry.directory));
+  entries.reserve(count);
+  host.List([&](std::string_view name, EntryKind kind) {
+    std::string host_name(name);
+    bool is_directory = false, link = false;
+    KindOf(host, host_name, kind, is_directory, link);
+    entries.push_back(MakeEntry(directory, std::move(host_name), is_directory));
+    entries.back().link = link;
+  });
+  SortByHostName(entries);
+  std::vector<AliasBook::Given>* given = nullptr;
+  if (directory->aliases != nullptr) {
+    if (const auto self = host.Status(".", false))
+      given = &directory->aliases->In({self->device, self->inode});
   }
-  AssignAliases(entries);
+  AssignAliases(entries, given);
   return entries;
 }
 
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed) {
+DirectoryRef Enter(const DirEntry& directory, std::error_code& error) {
+  if (directory.link || !directory.IsDirectory()) {
+    error = std::make_error_code(std::errc::not_a_directory);
+    return nullptr;
+  }
+  return Enter(directory.from, directory.host_name, error);
+}
+
+DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::error_code& error) {
+  if (parent == nullptr) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return nullptr;
+  }
+  auto entered = parent->host->Enter(name, error);
+  if (entered == nullptr) return nullptr;
+  return std::make_shared<DirectoryHandle>(std::move(entered), parent->aliases);
+}
+
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
+                          bool* ambiguous) {
   const std::string host = Cp437ToHostText(typed);
   for (const DirEntry& entry : entries) {
     if (entry.host_name == host) return &entry;
   }
+  const DirEntry* found = nullptr;
   for (const DirEntry& entry : entries) {
-    if (SameText(entry.host_name, host) || SameText(entry.name, typed)) return &entry;
+    if (!SameText(entry.host_name, host) && !SameText(entry.name, typed) &&
+        !SameText(entry.alias, typed))
+      continue;
+    if (found != nullptr) {
+      if (ambiguous != nullptr) *ambiguous = true;
+      return nullptr;
+    }
+    found = &entry;
   }
-  for (const DirEntry& entry : entries) {
-    if (SameText(entry.alias, typed)) return &entry;
-  }
-  return nullptr;
+  return found;
 }
 
 }  // namespace vk::dos

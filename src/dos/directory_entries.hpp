@@ -5,11 +5,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
+
+#include "dos/utility_host.hpp"
 
 namespace vk::dos {
 
@@ -37,44 +41,46 @@ constexpr std::uint8_t OfLetter(char letter) {
 }
 }  // namespace attr
 
-// Where a host keeps the A, S and H bits of its files beside them. Asked one
-// entry at a time, when a command first needs that entry's bits: reading
-// them costs the host a look per file, and a listing's first page of a
-// directory of thousands of files needs a few.
-class KeptAttributes {
- public:
-  virtual ~KeptAttributes() = default;
-  // The A, S and H bits kept for `path`; nullopt when none are kept.
-  virtual std::optional<std::uint8_t> Of(const std::filesystem::path& path) = 0;
+// A directory as the layer read it, held open by the host and shared by the
+// entries read from it: through it they look up what the reading did not
+// give (size, time, the bits kept beside the file), and a walk enters its
+// subdirectories.
+class AliasBook;
+struct DirectoryHandle {
+  explicit DirectoryHandle(std::unique_ptr<HostDirectory> opened, AliasBook* book = nullptr)
+      : host(std::move(opened)), aliases(book) {}
+  std::unique_ptr<HostDirectory> host;
+  AliasBook* aliases = nullptr;  // where the aliases given in it are kept; none: not kept
+  bool keeps_no_xattrs = false;  // its file system said so once: not asked again
 };
+using DirectoryRef = std::shared_ptr<DirectoryHandle>;
 
 // An entry as a directory is read: its names, whether it is a directory
 // and the attributes its name and kind give. Its size, time and read-only
-// bit cost the host one look each, so they are filled in by LoadDetails,
-// only for the entries that need them; the bits kept beside the file are
-// looked up by Attributes() on first use.
+// bit cost the host a look, so they are filled in by LoadDetails, only for
+// the entries that need them; the bits kept beside the file (A, S and H in
+// user.DOSATTRIB) are looked up by Attributes() on first use, so a
+// listing's first page asks for those of its own entries only.
 struct DirEntry {
   std::string host_name;  // as the host spells it (UTF-8 or any bytes)
   std::string name;       // the host name in code page 437, as listings show it
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
-  std::string path;       // the host path (directory and host name)
+  bool link = false;      // a symbolic link: listed, never entered
   bool details = false;   // size, modified and kReadOnly are known
+  // What the name, the kind and the details gave; the kept bits replace A,
+  // S and H once they are looked up.
+  mutable std::uint8_t bits = 0;
+  mutable bool kept_known = false;  // the kept bits were asked for
   std::uint64_t size = 0;
   std::filesystem::file_time_type modified{};
+  DirectoryRef from;  // where it was read; nullptr: nothing to ask
 
   // The attr:: bits: kReadOnly once the details are loaded, A, S and H as
   // the host keeps them (asked for on the first call).
   std::uint8_t Attributes() const;
   bool IsDirectory() const { return (bits & attr::kDirectory) != 0; }
   bool IsHiddenOrSystem() const { return (Attributes() & (attr::kHidden | attr::kSystem)) != 0; }
-
-  // What the name, the kind and the details gave; the kept bits replace A,
-  // S and H once they are looked up.
-  mutable std::uint8_t bits = 0;
-  // Not yet asked for this entry's kept bits; nullptr once asked, or when
-  // the host keeps none.
-  mutable KeptAttributes* kept = nullptr;
 };
 
 // Fills in the size, time and read-only bit of `entry`, once.
@@ -83,22 +89,65 @@ void LoadDetails(DirEntry& entry);
 // Whether `name` (code page 437) is a valid 8.3 name in any case.
 bool IsShortName(std::string_view name);
 
+// The numbered aliases (BASIS~N.EXT) given in the run, per directory, so
+// that such an alias keeps naming the file it was given to while that file
+// is there and is never given to another: after a file went (or came), a
+// listing gives each of the others the alias it had, and a new file the
+// next number no file of that directory had in the run. 16 bytes per alias
+// given; names that are aliases of themselves take none.
+class AliasBook {
+ public:
+  struct DirectoryId {
+    std::uint64_t device = 0, inode = 0;
+    friend bool operator==(const DirectoryId&, const DirectoryId&) = default;
+  };
+  // One alias given: its number, for the name of that hash.
+  struct Given {
+    std::uint64_t name_hash = 0;
+    std::uint32_t number = 0;      // the N of ~N
+    std::uint32_t alias_hash = 0;  // of the whole alias: no other name takes it
+  };
+  // The aliases given in `directory`, sorted by name_hash.
+  std::vector<Given>& In(const DirectoryId& directory) { return given_[directory]; }
+
+ private:
+  struct IdHash {
+    std::size_t operator()(const DirectoryId& id) const {
+      return std::hash<std::uint64_t>{}(id.device * 0x9E3779B97F4A7C15ULL ^ id.inode);
+    }
+  };
+  std::unordered_map<DirectoryId, std::vector<Given>, IdHash> given_;
+};
+
 // Gives each entry its alias. Entries are taken in host-name byte order, so a
-// directory's aliases stay the same from listing to listing: 8.3 names keep
-// their own name (the first of two that differ only in case), the others get
-// the first free BASIS~N.EXT.
-void AssignAliases(std::vector<DirEntry>& entries);
+// directory's aliases stay the same from listing to listing: a name given a
+// number before in the run keeps it (`given`: those of this directory, kept
+// up to date; nullptr: none kept), 8.3 names keep their own name (the first
+// of two that differ only in case), the others get the first free
+// BASIS~N.EXT.
+void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given = nullptr);
 
 // Every entry of `directory` ("." and ".." not included), aliases assigned,
-// in host-name byte order.
-std::vector<DirEntry> ReadDirectory(const std::filesystem::path& directory, std::error_code& error);
+// in host-name byte order; what could be read when the reading fails part
+// way.
+std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory);
 
-// The entry of `path` itself, details loaded (no alias).
-DirEntry EntryFor(const std::filesystem::path& path, std::string host_name);
+// The subdirectory an entry of a listing names, entered through the
+// directory it was read from (never through a link); nullptr with `error`
+// when it cannot be.
+DirectoryRef Enter(const DirEntry& directory, std::error_code& error);
+// The subdirectory `name` of `parent` (never through a link).
+DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::error_code& error);
 
-// The entry whose host name, alias or shown name is `typed` (code page 437):
-// the exact host name first, then the first host name equal in any case,
-// then the alias. nullptr when none.
-const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed);
+// The entry `host_name` of `directory` (such as "." or ".."), details
+// loaded, its alias its name in upper case.
+DirEntry EntryFor(const DirectoryRef& directory, std::string host_name);
+
+// The one entry a name without wildcards (code page 437, as typed) names:
+// the entry of exactly that host name, else the one entry whose name or
+// alias equals it in any case. nullptr when none does, and when several do
+// (Foo.txt and FOO.TXT for "foo.txt"): `ambiguous` is then set.
+const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
+                          bool* ambiguous = nullptr);
 
 }  // namespace vk::dos

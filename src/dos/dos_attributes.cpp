@@ -95,45 +95,79 @@ std::string EncodeDosAttrib(std::uint32_t attributes, std::string_view previous)
   return value;
 }
 
-std::optional<std::uint8_t> StoredDosAttributes::Of(const fs::path& path) {
-  const fs::path directory = path.parent_path();
-  if (!unsupported_directory_.empty() && directory == unsupported_directory_) return std::nullopt;
-  std::string value;
-  const XattrStatus status = host_.ReadXattr(path, kDosAttribName, value);
-  if (status == XattrStatus::kUnsupported) unsupported_directory_ = directory;
-  if (status != XattrStatus::kDone) return std::nullopt;
-  const auto blob = ParseDosAttrib(value);
-  if (!blob) return std::nullopt;
-  return static_cast<std::uint8_t>(blob->attributes & kKept);
+namespace {
+
+constexpr fs::perms kWriteBits =
+    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+// R on (the write bits taken, and noted) or off (those noted given back,
+// else what a new file would get); false when the host refuses.
+bool SetReadOnly(DosUtilityHost& host, const fs::path& path, bool read_only,
+                 TakenWriteBits& taken) {
+  std::error_code error;
+  const fs::perms now = fs::status(path, error).permissions();
+  if (error) return false;
+  if (read_only) {
+    fs::permissions(path, kWriteBits, fs::perm_options::remove, error);
+    if (!error) taken[path.string()] = now & kWriteBits;
+    return !error;
+  }
+  const auto noted = taken.find(path.string());
+  const fs::perms back =
+      (noted != taken.end() ? noted->second : host.NewFilePermissions() & kWriteBits) |
+      fs::perms::owner_write;
+  fs::permissions(path, back, fs::perm_options::add, error);
+  if (!error && noted != taken.end()) taken.erase(noted);
+  return !error;
 }
 
-AttributeChange ChangeAttributes(DosUtilityHost& host, const fs::path& path, std::uint8_t old_bits,
-                                 std::uint8_t bits) {
+// Writes the record of `bits`, lending a read-only file its owner's write
+// permission meanwhile: the host takes a record only for a file that can be
+// written.
+XattrStatus WriteRecord(DosUtilityHost& host, const fs::path& path, std::uint8_t bits,
+                        std::string_view previous) {
   std::error_code error;
-  if ((old_bits ^ bits) & attr::kReadOnly) {
-    constexpr fs::perms kWrite =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (bits & attr::kReadOnly) {
-      fs::permissions(path, kWrite, fs::perm_options::remove, error);
-    } else {
-      fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
-    }
-    if (error) return AttributeChange::kFailed;
-  }
-  if (((old_bits ^ bits) & kKept) == 0) return AttributeChange::kDone;
-  std::string previous;
-  const XattrStatus read = host.ReadXattr(path, kDosAttribName, previous);
-  if (read == XattrStatus::kUnsupported) return AttributeChange::kNoExtendedAttributes;
   std::uint32_t word = bits & (kKept | attr::kReadOnly);
   if (fs::is_directory(path, error)) word |= attr::kDirectory;
-  switch (host.WriteXattr(path, kDosAttribName, EncodeDosAttrib(word, previous))) {
-    case XattrStatus::kDone:
-      return AttributeChange::kDone;
-    case XattrStatus::kUnsupported:
-      return AttributeChange::kNoExtendedAttributes;
-    default:
-      return AttributeChange::kFailed;
+  const fs::perms now = fs::status(path, error).permissions();
+  bool lent = false;
+  if (!error && (now & fs::perms::owner_write) == fs::perms::none) {
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
+    lent = !error;
   }
+  const XattrStatus written =
+      host.WriteXattr(path, kDosAttribName, EncodeDosAttrib(word, previous));
+  if (lent) fs::permissions(path, now, fs::perm_options::replace, error);
+  return written;
+}
+
+}  // namespace
+
+AttributeChange ChangeAttributes(DosUtilityHost& host, const fs::path& path, std::uint8_t old_bits,
+                                 std::uint8_t bits, TakenWriteBits& taken) {
+  const bool read_only = (bits & attr::kReadOnly) != 0;
+  const bool read_only_changes = ((old_bits ^ bits) & attr::kReadOnly) != 0;
+  // -R before the record and +R after it, so each step can be undone when a
+  // later one is refused.
+  if (read_only_changes && !read_only && !SetReadOnly(host, path, false, taken))
+    return AttributeChange::kFailed;
+  std::string previous;
+  const bool record_changes = ((old_bits ^ bits) & kKept) != 0;
+  XattrStatus written = XattrStatus::kDone;
+  if (record_changes) {
+    written = host.ReadXattr(path, kDosAttribName, previous);
+    if (written != XattrStatus::kUnsupported) written = WriteRecord(host, path, bits, previous);
+  }
+  if (written == XattrStatus::kDone || written == XattrStatus::kUnsupported) {
+    if (!read_only_changes || !read_only || SetReadOnly(host, path, true, taken)) {
+      return written == XattrStatus::kDone ? AttributeChange::kDone
+                                           : AttributeChange::kNoExtendedAttributes;
+    }
+    if (record_changes && written == XattrStatus::kDone)
+      WriteRecord(host, path, old_bits, previous);
+  }
+  if (read_only_changes && !read_only) SetReadOnly(host, path, true, taken);  // as it was
+  return AttributeChange::kFailed;
 }
 
 }  // namespace vk::dos

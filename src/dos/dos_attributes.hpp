@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dos/directory_entries.hpp"
@@ -40,26 +41,22 @@ std::optional<DosAttribBlob> ParseDosAttrib(std::string_view value);
 // creation time, kept), else a new version 4 record.
 std::string EncodeDosAttrib(std::uint32_t attributes, std::string_view previous);
 
-// The A, S and H bits user.DOSATTRIB keeps, for the entries of listings
-// (Drives::SetKeptAttributes). A directory whose file system keeps no
-// extended attributes is asked once, not once per entry.
-class StoredDosAttributes : public KeptAttributes {
- public:
-  explicit StoredDosAttributes(DosUtilityHost& host) : host_(host) {}
-  std::optional<std::uint8_t> Of(const std::filesystem::path& path) override;
-
- private:
-  DosUtilityHost& host_;
-  std::filesystem::path unsupported_directory_;  // its file system keeps none
-};
-
 // Why changing attributes failed.
 enum class AttributeChange { kDone, kNoExtendedAttributes, kFailed };
 
+// The write permissions +R took from files in this run, by host path, so
+// that -R gives back what each had.
+using TakenWriteBits = std::unordered_map<std::string, std::filesystem::perms>;
+
 // Sets the attributes of `path` to `bits` (attr:: R, H, S, A): R by the
 // write permission, all of them in user.DOSATTRIB when any of A, S or H
-// differs from what is kept.
+// differs from what is kept. The record is written while the file can be
+// written (a read-only file is given its write permission back meanwhile,
+// as the host refuses the record otherwise), and either every change is
+// made or none (kFailed). Without extended attributes, R still changes
+// (kNoExtendedAttributes). -R gives back the write bits `taken` holds for
+// the file, else those the host gives new files.
 AttributeChange ChangeAttributes(DosUtilityHost& host, const std::filesystem::path& path,
-                                 std::uint8_t old_bits, std::uint8_t bits);
+                                 std::uint8_t old_bits, std::uint8_t bits, TakenWriteBits& taken);
 
 }  // namespace vk::dos

@@ -1,8 +1,8 @@
 #include "dos/dos_layer.hpp"
 
 #include <filesystem>
+#include <stdexcept>
 
-#include "dos/dos_attributes.hpp"
 #include "dos/shell.hpp"
 
 namespace vk {
@@ -17,22 +17,31 @@ std::filesystem::path WorkingDirectory() {
 }  // namespace
 
 DosCommandLayer::DosCommandLayer(DosHost& host)
-    : host_(host),
-      session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")),
-      stored_attributes_(host.Utilities()) {
-  session_.drives.SetKeptAttributes(&stored_attributes_);
+    : host_(host), session_(host.Drives(), WorkingDirectory(), host.EnvironmentValue("PATH")) {
+  session_.drives.SetHost(host.Utilities());
 }
 
 DosCommandLayer::DosCommandLayer(DosHost& host, Machine& machine) : DosCommandLayer(host) {
   session_.machine = &machine;
 }
 
+DosCommandLayer::~DosCommandLayer() = default;
+
 void DosCommandLayer::Run(const std::string& line, Console& console) {
-  dos::Shell shell(session_, host_, console);
-  if (line.empty()) {
-    shell.Interactive();
-  } else {
-    shell.Execute(line);
+  if (!shell_) shell_ = std::make_unique<dos::Shell>(session_, host_, console);
+  if (&shell_->GetConsole() != &console)
+    throw std::logic_error("the DOS layer runs on the console of its first line");
+  try {
+    if (line.empty()) {
+      shell_->Interactive();
+    } else {
+      shell_->Execute(line);
+    }
+  } catch (...) {
+    // A failure the shell does not answer itself may leave a batch file half
+    // run in it: the next line gets a new shell.
+    shell_.reset();
+    throw;
   }
 }
 

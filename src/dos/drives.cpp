@@ -17,13 +17,15 @@ int IndexOf(char letter) {
 }
 
 // The host name of `typed` inside `directory`: the exact name when it
-// exists, else a matching entry's; nullopt when there is none.
-std::optional<std::string> MatchPart(const fs::path& directory, std::string_view typed) {
+// exists, else the one matching entry's; nullopt when there is none, or
+// when several match (`ambiguous` is then set).
+std::optional<std::string> MatchPart(const Drives& drives, const fs::path& directory,
+                                     std::string_view typed, bool& ambiguous) {
   const std::string host = Cp437ToHostText(typed);
   std::error_code error;
   if (fs::exists(fs::symlink_status(directory / host, error))) return host;
-  const std::vector<DirEntry> entries = ReadDirectory(directory, error);
-  if (const DirEntry* entry = FindEntry(entries, typed)) return entry->host_name;
+  const std::vector<DirEntry> entries = drives.ReadEntries(directory, error);
+  if (const DirEntry* entry = FindEntry(entries, typed, &ambiguous)) return entry->host_name;
   return std::nullopt;
 }
 
@@ -43,6 +45,10 @@ std::optional<std::vector<std::string>> PartsBelow(const fs::path& root, const f
 }
 
 }  // namespace
+
+Msg PathFailure(Msg failure, Msg otherwise) {
+  return failure == Msg::kInvalidDrive || failure == Msg::kAmbiguousName ? failure : otherwise;
+}
 
 Drives::Drives(const std::vector<DosDrive>& drives, const fs::path& working_directory) {
   for (const DosDrive& drive : drives) {
@@ -143,10 +149,20 @@ void Drives::SplitLast(std::string_view typed, std::string_view& directory,
   name = typed.substr(cut);
 }
 
+DirectoryRef Drives::OpenDirectory(const fs::path& directory, std::error_code& error) const {
+  if (host_ == nullptr) {
+    error = std::make_error_code(std::errc::no_such_device);
+    return nullptr;
+  }
+  auto opened = host_->OpenDirectory(directory, error);
+  if (opened == nullptr) return nullptr;
+  return std::make_shared<DirectoryHandle>(std::move(opened), aliases_.get());
+}
+
 std::vector<DirEntry> Drives::ReadEntries(const fs::path& directory, std::error_code& error) const {
-  std::vector<DirEntry> entries = ReadDirectory(directory, error);
-  for (DirEntry& entry : entries) entry.kept = kept_;
-  return entries;
+  const DirectoryRef opened = OpenDirectory(directory, error);
+  if (opened == nullptr) return {};
+  return ReadDirectory(opened);
 }
 
 std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) const {
@@ -188,7 +204,12 @@ std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) co
       continue;
     }
     std::optional<std::string> match;
-    if (exists) match = MatchPart(host, part);
+    bool ambiguous = false;
+    if (exists) match = MatchPart(*this, host, part, ambiguous);
+    if (ambiguous) {
+      failure = Msg::kAmbiguousName;
+      return std::nullopt;
+    }
     exists = match.has_value();
     resolved.path.parts.push_back(match ? *match : Cp437ToHostText(part));
     host /= resolved.path.parts.back();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ struct Resolved {
   DosPath path;
   bool exists = false;
 };
+
+// A failure of Drives::Resolve as a command reports it: kInvalidDrive and
+// kAmbiguousName as they are, any other as `otherwise`.
+Msg PathFailure(Msg failure, Msg otherwise);
 
 class Drives {
  public:
@@ -52,7 +57,9 @@ class Drives {
   // Each part is matched against the host's entries in any case, an exact
   // match first, and by its 8.3 alias. A part that does not exist is taken as
   // typed, and so is everything after it. Fails with kInvalidDrive for a
-  // letter with no drive, kPathNotFound for a path above the root.
+  // letter with no drive, kPathNotFound for a path above the root,
+  // kAmbiguousName for a part that several entries match in any case and
+  // none exactly.
   std::optional<Resolved> Resolve(std::string_view typed, Msg& failure) const;
 
   // Splits a typed path before its last part: "C:\DOS\*.EXE" gives
@@ -60,10 +67,14 @@ class Drives {
   static void SplitLast(std::string_view typed, std::string_view& directory,
                         std::string_view& name);
 
-  // Where the host keeps the attributes ReadEntries's entries look up on
-  // first use; without it their names and kinds alone give them.
-  void SetKeptAttributes(KeptAttributes* kept) { kept_ = kept; }
-  // ReadDirectory's entries, each to ask for its kept attributes.
+  // The host the directories are read through; set before anything is
+  // resolved.
+  void SetHost(DosUtilityHost& host) { host_ = &host; }
+  // The directory at `directory` held open; nullptr with `error` when it
+  // cannot be.
+  DirectoryRef OpenDirectory(const std::filesystem::path& directory, std::error_code& error) const;
+  // ReadDirectory of the directory at `directory`; none when it cannot be
+  // opened.
   std::vector<DirEntry> ReadEntries(const std::filesystem::path& directory,
                                     std::error_code& error) const;
 
@@ -77,7 +88,9 @@ class Drives {
 
   std::array<Drive, 26> drives_;
   char current_ = 'C';
-  KeptAttributes* kept_ = nullptr;
+  DosUtilityHost* host_ = nullptr;
+  // The numbered aliases given in the run, for every directory read.
+  std::unique_ptr<AliasBook> aliases_ = std::make_unique<AliasBook>();
 };
 
 }  // namespace vk::dos

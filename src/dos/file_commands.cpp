@@ -2,15 +2,18 @@
 
 #include <array>
 #include <filesystem>
+#include <unordered_map>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "dos/commands.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
+#include "dos/text.hpp"
 #include "dos/text_format.hpp"
 #include "dos/wildcards.hpp"
 
@@ -19,10 +22,6 @@ namespace vk::dos {
 namespace fs = std::filesystem;
 
 namespace {
-
-void SayFailure(Invocation& invocation, Msg failure) {
-  invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kFileNotFound);
-}
 
 // DEL's question for "*.*": a line answered Y or N, asked again otherwise.
 bool ConfirmAll(Invocation& invocation) {
@@ -71,7 +70,8 @@ bool SplitCopyWords(const std::vector<Word>& words, std::vector<std::string>& so
 
 struct CopySource {
   DosPath directory;
-  DirEntry entry;
+  DirEntry entry;                // its name only, for a device
+  std::optional<Device> device;  // a device typed as the source
 };
 
 class Copier {
@@ -83,10 +83,26 @@ class Copier {
            const std::optional<std::string>& destination);
 
  private:
+  struct Destination {
+    DosPath directory;
+    std::string pattern = "*.*";
+    bool into_directory = true;
+  };
+
   bool Gather(const std::vector<std::string>& source_texts, bool& wildcards);
+  std::optional<Destination> ChooseDestination(const std::optional<std::string>& destination) const;
   void Concatenate(const fs::path& target);
+  void CopyEach(const Destination& to, bool wildcards);
   fs::path HostOf(const CopySource& source) const {
     return drives_.HostPath(source.directory) / source.entry.host_name;
+  }
+  CopyFrom FromOf(const CopySource& source) const {
+    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device};
+  }
+  // Whether `source` is the file `target`.
+  bool Is(const CopySource& source, const fs::path& target) const {
+    std::error_code error;
+    return !source.device && fs::equivalent(HostOf(source), target, error);
   }
 
   Invocation& invocation_;
@@ -98,107 +114,126 @@ class Copier {
 
 bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcards) {
   for (const std::string& text : source_texts) {
+    if (const auto device = DeviceNamed(text)) {
+      DirEntry named;
+      named.name = device->name;
+      sources_.push_back({{}, std::move(named), device});
+      continue;
+    }
     Msg failure{};
     auto spec = ReadFileSpec(drives_, text, failure);
-    if (!spec) {
-      if (failure == Msg::kInvalidDrive) {
-        invocation_.Say(failure);
-      } else {
-        invocation_.Say(Msg::kFileNotFoundNamed, {text});
-      }
-      return false;
-    }
-    const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
+    const std::vector<DirEntry*> found =
+        spec ? MatchingFiles(*spec, false, false) : std::vector<DirEntry*>{};
     if (found.empty()) {
-      invocation_.Say(Msg::kFileNotFoundNamed, {text});
+      if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+      invocation_.Say(PathFailure(failure, Msg::kFileNotFoundNamed), {text});
       return false;
     }
     wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
     for (DirEntry* entry : found) {
       LoadDetails(*entry);  // the copy keeps the source's time
-      sources_.push_back({spec->directory, *entry});
+      sources_.push_back({spec->directory, *entry, std::nullopt});
     }
   }
   return true;
 }
 
 // Several sources into one file, as COPY joins them; when the target is the
-// first source, the others are added to its end.
+// first source, the others are added to its end. Nothing changes unless
+// every source was read whole.
 void Copier::Concatenate(const fs::path& target) {
-  std::error_code error;
-  const bool onto_first = fs::equivalent(HostOf(sources_.front()), target, error);
+  const bool onto_first = Is(sources_.front(), target);
   if (!onto_first && !question_.MayWrite(target)) return;
   const auto output =
-      OpenPlainFile(invocation_.host, target, onto_first ? FileOpen::kAppend : FileOpen::kWrite);
-  if (!output) {
-    invocation_.Say(Msg::kAccessDenied);
-    return;
-  }
+      OpenTarget(invocation_, target, onto_first ? WriteMode::kAppend : WriteMode::kReplace);
+  if (!output) return;
   for (std::size_t i = onto_first ? 1 : 0; i < sources_.size(); ++i) {
-    if (fs::equivalent(HostOf(sources_[i]), target, error)) {
-      invocation_.Say(Msg::kContentLost);  // it was cut to nothing when opened
+    if (Is(sources_[i], target)) {
+      invocation_.Say(Msg::kContentLost);  // DOS cut it to nothing before reading it
       continue;
     }
-    if (!AppendFile(invocation_, *output, HostOf(sources_[i]), sources_[i].entry.name)) break;
+    const auto input = OpenSource(invocation_, FromOf(sources_[i]));
+    if (!input || !CopyBytes(invocation_, *input, *output, FromOf(sources_[i]), target)) return;
   }
-  ++copied_;
+  if (CommitTarget(invocation_, *output, target)) ++copied_;
+}
+
+// Where the copies go: a directory (each file keeps its name, or takes the
+// name a wildcard target gives it) or one file; nullopt after the message
+// when the destination's directory is not there.
+std::optional<Copier::Destination> Copier::ChooseDestination(
+    const std::optional<std::string>& destination) const {
+  Destination chosen{drives_.CurrentDirectory(drives_.Current())};
+  if (!destination) return chosen;
+  Msg failure{};
+  const auto whole = drives_.Resolve(*destination, failure);
+  std::error_code error;
+  if (whole && whole->exists && !DeviceNamed(*destination) &&
+      fs::is_directory(drives_.HostPath(whole->path), error)) {
+    chosen.directory = whole->path;
+    return chosen;
+  }
+  std::string_view directory_part, name_part;
+  Drives::SplitLast(*destination, directory_part, name_part);
+  const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
+  if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
+    return std::nullopt;
+  }
+  chosen.directory = parent->path;
+  chosen.pattern = std::string(name_part);
+  chosen.into_directory = HasWildcards(chosen.pattern);
+  return chosen;
+}
+
+// Each source into a file of its own.
+void Copier::CopyEach(const Destination& to, bool wildcards) {
+  const fs::path host_directory = drives_.HostPath(to.directory);
+  const bool keeps_names = to.into_directory && (to.pattern == "*.*" || to.pattern == "*");
+  for (const CopySource& source : sources_) {
+    if (wildcards) invocation_.out.Line(source.entry.name);
+    // A copy that keeps its name keeps the host's spelling, whatever
+    // characters it holds; a name typed must be one DOS takes.
+    const std::string name =
+        to.into_directory ? ApplyPattern(to.pattern, source.entry.name) : to.pattern;
+    const bool valid = to.into_directory ? IsValidPattern(to.pattern) && IsHostName(name)
+                                         : IsValidNewName(name) || DeviceNamed(name);
+    if (!valid) {
+      invocation_.Say(Msg::kAccessDenied);
+      continue;
+    }
+    std::error_code error;
+    const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
+    const DirEntry* existing = FindEntry(there, name);
+    const std::string host_name = keeps_names && !source.device
+                                      ? source.entry.host_name
+                                      : (existing ? existing->host_name : Cp437ToHostText(name));
+    const auto time = source.device ? std::nullopt : std::optional(source.entry.modified);
+    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name))
+      ++copied_;
+  }
 }
 
 void Copier::Run(const std::vector<std::string>& source_texts,
                  const std::optional<std::string>& destination) {
   bool wildcards = false;
-  if (!Gather(source_texts, wildcards)) {
+  const auto to = Gather(source_texts, wildcards) ? ChooseDestination(destination) : std::nullopt;
+  if (!to) {
     invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }
-  const bool joining = source_texts.size() > 1;
-  // Where the copies go: a directory (each file keeps its name, or takes the
-  // name a wildcard target gives it) or one file.
-  DosPath directory = drives_.CurrentDirectory(drives_.Current());
-  std::string pattern = "*.*";
-  bool into_directory = true;
-  if (destination) {
-    Msg failure{};
-    const auto whole = drives_.Resolve(*destination, failure);
+  // Joined sources go into one file, and so do wildcard sources unless the
+  // target is a device, which takes each (COPY *.* NUL reads every file).
+  const bool joined = source_texts.size() > 1 || (sources_.size() > 1 && !DeviceNamed(to->pattern));
+  if (!to->into_directory && joined) {
+    const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
-    if (whole && whole->exists && fs::is_directory(drives_.HostPath(whole->path), error)) {
-      directory = whole->path;
-    } else {
-      std::string_view directory_part, name_part;
-      Drives::SplitLast(*destination, directory_part, name_part);
-      const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
-      if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
-        invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
-        invocation_.Say(Msg::kFilesCopied, {RightAligned("0", 9)});
-        return;
-      }
-      directory = parent->path;
-      pattern = std::string(name_part);
-      into_directory = HasWildcards(pattern);
-    }
-  }
-  const fs::path host_directory = drives_.HostPath(directory);
-  if (!into_directory && (joining || sources_.size() > 1)) {
-    std::error_code error;
-    const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
-    const DirEntry* existing = FindEntry(there, pattern);
+    const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
+    const DirEntry* existing = FindEntry(there, to->pattern);
     for (const CopySource& source : sources_) invocation_.out.Line(source.entry.name);
-    Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(pattern)));
+    Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(to->pattern)));
   } else {
-    for (const CopySource& source : sources_) {
-      if (wildcards) invocation_.out.Line(source.entry.name);
-      const std::string name = into_directory ? ApplyPattern(pattern, source.entry.name) : pattern;
-      if (!IsValidNewName(name)) {
-        invocation_.Say(Msg::kAccessDenied);
-        continue;
-      }
-      std::error_code error;
-      const std::vector<DirEntry> there = ReadDirectory(host_directory, error);
-      const DirEntry* existing = FindEntry(there, name);
-      const fs::path target =
-          host_directory / (existing ? existing->host_name : Cp437ToHostText(name));
-      if (CopyFile(invocation_, question_, HostOf(source), source.entry, target)) ++copied_;
-    }
+    CopyEach(*to, wildcards);
   }
   invocation_.Say(Msg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
 }
@@ -229,18 +264,21 @@ void RunCopy(Invocation& invocation) {
 void RunDel(Invocation& invocation) {
   if (!invocation.OnlySwitches({"P"}) || !invocation.WordCount(1, 1)) return;
   const Drives& drives = invocation.session.drives;
+  const std::string& typed = invocation.args.words.front().text;
+  if (DeviceNamed(typed)) {
+    invocation.Say(Msg::kAccessDenied);
+    return;
+  }
   Msg failure{};
-  auto spec = ReadFileSpec(drives, invocation.args.words.front().text, failure);
-  if (!spec) {
-    SayFailure(invocation, failure);
+  auto spec = ReadFileSpec(drives, typed, failure);
+  const std::vector<DirEntry*> found =
+      spec ? MatchingFiles(*spec, false, false) : std::vector<DirEntry*>{};
+  if (found.empty()) {
+    if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+    invocation.Say(PathFailure(failure, Msg::kFileNotFound));
     return;
   }
   const bool each = invocation.HasSwitch("P");
-  const std::vector<DirEntry*> found = MatchingFiles(*spec, false, false);
-  if (found.empty()) {
-    invocation.Say(Msg::kFileNotFound);
-    return;
-  }
   if (!each && IsAllFiles(spec->pattern) && !ConfirmAll(invocation)) return;
   const fs::path directory = drives.HostPath(spec->directory);
   for (DirEntry* entry : found) {
@@ -250,11 +288,46 @@ void RunDel(Invocation& invocation) {
       continue;
     std::error_code error;
     if ((entry->Attributes() & attr::kReadOnly) != 0 ||
-        !fs::remove(directory / entry->host_name, error)) {
+        !invocation.host.RemoveFile(directory / entry->host_name, error)) {
       invocation.Say(Msg::kAccessDenied);
     }
   }
 }
+
+namespace {
+
+// The names of a directory in use, in upper case, each with the number of
+// entries that answer to it (by name or alias), kept up to date as REN
+// gives new ones: no rename may take a name another file has, or one this
+// command gave already.
+class TakenNames {
+ public:
+  explicit TakenNames(const std::vector<DirEntry>& entries) {
+    for (const DirEntry& entry : entries) Count(entry.name, entry.alias, 1);
+  }
+  // Whether a file other than `entry` answers to `name`.
+  bool TakenFrom(const DirEntry& entry, std::string_view name) const {
+    const std::string upper = Upper(name);
+    const auto found = count_.find(upper);
+    const int own = upper == Upper(entry.name) || upper == Upper(entry.alias) ? 1 : 0;
+    return found != count_.end() && found->second > own;
+  }
+  void Renamed(const DirEntry& entry, std::string_view name) {
+    Count(entry.name, entry.alias, -1);
+    Count(name, name, 1);
+  }
+
+ private:
+  void Count(std::string_view name, std::string_view alias, int by) {
+    const std::string upper = Upper(name), alias_upper = Upper(alias);
+    count_[upper] += by;
+    if (alias_upper != upper) count_[alias_upper] += by;
+  }
+
+  std::unordered_map<std::string, int> count_;
+};
+
+}  // namespace
 
 void RunRen(Invocation& invocation) {
   if (!invocation.OnlySwitches({}) || !invocation.WordCount(2, 2)) return;
@@ -262,6 +335,10 @@ void RunRen(Invocation& invocation) {
   const std::string& target = words[1].text;
   if (target.find_first_of("\\:") != std::string::npos) {
     invocation.Say(Msg::kInvalidParameter);
+    return;
+  }
+  if (DeviceNamed(words[0].text)) {
+    invocation.Say(Msg::kAccessDenied);
     return;
   }
   const Drives& drives = invocation.session.drives;
@@ -274,26 +351,31 @@ void RunRen(Invocation& invocation) {
     spec = ReadFileSpec(drives, std::string(directory_part), failure);
     if (spec) spec->pattern = std::string(name_part);
   }
-  if (!spec) {
-    invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kDuplicateFileName);
-    return;
-  }
-  const std::vector<DirEntry*> found = MatchingFiles(*spec, true, false);
+  const std::vector<DirEntry*> found =
+      spec ? MatchingFiles(*spec, true, false) : std::vector<DirEntry*>{};
   if (found.empty()) {
-    invocation.Say(Msg::kDuplicateFileName);
+    if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+    invocation.Say(PathFailure(failure, Msg::kDuplicateFileName));
     return;
   }
   const fs::path directory = drives.HostPath(spec->directory);
+  TakenNames taken(spec->entries);
   for (const DirEntry* entry : found) {
     const std::string name = HasWildcards(target) ? ApplyPattern(target, entry->name) : target;
-    const DirEntry* clash = FindEntry(spec->entries, name);
-    std::error_code error;
-    if (!IsValidNewName(name) || (clash != nullptr && clash->host_name != entry->host_name)) {
-      invocation.Say(Msg::kDuplicateFileName);
+    if (DeviceNamed(name)) {
+      invocation.Say(Msg::kAccessDenied);
       continue;
     }
-    fs::rename(directory / entry->host_name, directory / Cp437ToHostText(name), error);
-    if (error) invocation.Say(Msg::kAccessDenied);
+    std::error_code error;
+    if (!IsValidNewName(name) || taken.TakenFrom(*entry, name) ||
+        !invocation.host.Rename(directory / entry->host_name, directory / Cp437ToHostText(name),
+                                error)) {
+      // The host never replaces a file either: a name taken meanwhile is a duplicate too.
+      invocation.Say(error && error != std::errc::file_exists ? Msg::kAccessDenied
+                                                              : Msg::kDuplicateFileName);
+      continue;
+    }
+    taken.Renamed(*entry, name);
   }
 }
 

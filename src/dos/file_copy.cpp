@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
@@ -22,23 +23,6 @@ bool IsReadOnlyFile(const fs::path& path) {
          (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
-bool CopyBytes(Invocation& invocation, HostFile& input, HostFile& target, std::string_view name) {
-  std::vector<char> buffer(kCopyChunk);
-  while (true) {
-    invocation.out.CheckBreak();
-    const std::ptrdiff_t got = input.Read(buffer);
-    if (got < 0) {
-      invocation.Say(Msg::kReadFault, {name});
-      return false;
-    }
-    if (got == 0) return true;
-    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)))) {
-      invocation.Say(Msg::kWriteFault, {name});
-      return false;
-    }
-  }
-}
-
 }  // namespace
 
 OverwriteQuestion::OverwriteQuestion(Invocation& invocation)
@@ -46,7 +30,9 @@ OverwriteQuestion::OverwriteQuestion(Invocation& invocation)
 
 bool OverwriteQuestion::MayWrite(const fs::path& target) {
   std::error_code error;
-  if (!ask_ || all_ || !fs::exists(fs::symlink_status(target, error))) return true;
+  if (!ask_ || all_ || DeviceNamed(target.filename().string()) ||
+      !fs::exists(fs::symlink_status(target, error)))
+    return true;
   const std::string shown =
       invocation_.session.drives.DosFormOfHost(target).value_or(target.string());
   const char answer = invocation_.AskLetter(Message(Msg::kOverwrite, {shown}) + " ", "YNA");
@@ -54,55 +40,70 @@ bool OverwriteQuestion::MayWrite(const fs::path& target) {
   return answer != 'N';
 }
 
-bool AppendFile(Invocation& invocation, HostFile& target, const fs::path& from,
-                std::string_view name) {
-  const auto input = OpenPlainFile(invocation.host, from, FileOpen::kRead);
-  if (!input) {
-    invocation.Say(Msg::kAccessDenied);
-    return false;
-  }
-  return CopyBytes(invocation, *input, target, name);
+std::unique_ptr<HostFile> OpenSource(Invocation& invocation, const CopyFrom& from) {
+  if (from.device) return ReadDevice(*from.device, invocation.out);
+  auto input = OpenPlainFile(invocation.host, from.path, FileOpen::kRead);
+  if (!input) invocation.Say(Msg::kAccessDenied);
+  return input;
 }
 
-bool WriteWholeOrRemove(std::unique_ptr<HostFile> file, const fs::path& path,
-                        const std::function<bool(HostFile& file)>& write) {
+std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const fs::path& to, WriteMode mode) {
+  if (const auto device = DeviceNamed(to.filename().string()))
+    return WriteDevice(*device, invocation.out);
   std::error_code error;
-  bool done = false;
-  try {
-    done = write(*file);
-  } catch (const Interrupted&) {
-    file.reset();
-    fs::remove(path, error);
-    throw;
-  }
-  file.reset();
-  if (!done) fs::remove(path, error);
-  return done;
+  auto output = IsReadOnlyFile(to) ? nullptr : invocation.host.WriteFile(to, mode, error);
+  if (!output) invocation.Say(Msg::kAccessDenied);
+  return output;
 }
 
-bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const fs::path& from,
-              const DirEntry& source, const fs::path& to) {
+bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, const CopyFrom& from,
+               const fs::path& to) {
+  std::vector<char> buffer(kCopyChunk);
+  while (true) {
+    invocation.out.CheckBreak();
+    const std::ptrdiff_t got = input.Read(buffer);
+    if (got < 0) {
+      if (from.device) {
+        invocation.out.Line(DeviceFault(*from.device, false));
+      } else {
+        invocation.Say(Msg::kReadFault, {from.name});
+      }
+      return false;
+    }
+    if (got == 0) return true;
+    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)))) {
+      if (const auto device = DeviceNamed(to.filename().string())) {
+        invocation.out.Line(DeviceFault(*device, true));
+      } else {
+        invocation.Say(Msg::kWriteFault, {from.name});
+      }
+      return false;
+    }
+  }
+}
+
+bool CommitTarget(Invocation& invocation, FileWriter& target, const fs::path& to) {
   std::error_code error;
-  if (fs::equivalent(from, to, error)) {
+  if (target.Commit(error)) return true;
+  invocation.Say(Msg::kWriteFault, {Utf8ToCp437(to.filename().string())});
+  return false;
+}
+
+bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
+              std::optional<fs::file_time_type> time, const fs::path& to) {
+  std::error_code error;
+  if (!from.device && fs::equivalent(from.path, to, error)) {
     invocation.Say(Msg::kCopiedOntoItself);
     return false;
   }
   if (!question.MayWrite(to)) return false;
-  // The source is opened before the target is cut to nothing, so a source
-  // that cannot be read leaves the target as it was.
-  const auto input = OpenPlainFile(invocation.host, from, FileOpen::kRead);
-  auto output =
-      input && !IsReadOnlyFile(to) ? OpenPlainFile(invocation.host, to, FileOpen::kWrite) : nullptr;
-  if (!output) {
-    invocation.Say(Msg::kAccessDenied);
-    return false;
-  }
-  const bool done = WriteWholeOrRemove(std::move(output), to, [&](HostFile& target) {
-    return CopyBytes(invocation, *input, target, source.name);
-  });
-  if (!done) return false;
-  fs::last_write_time(to, source.modified, error);  // a copy keeps its date
-  return true;
+  // The source is opened before the target, so a source that cannot be
+  // read leaves the target alone.
+  const auto input = OpenSource(invocation, from);
+  const auto output = input ? OpenTarget(invocation, to, WriteMode::kReplace) : nullptr;
+  if (!output || !CopyBytes(invocation, *input, *output, from, to)) return false;
+  if (time) output->KeepTime(*time);
+  return CommitTarget(invocation, *output, to);
 }
 
 }  // namespace vk::dos

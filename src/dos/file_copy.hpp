@@ -1,14 +1,17 @@
 #pragma once
 
-// Copying plain files as COPY and XCOPY do: the question before a file is
-// replaced, the bytes copied with Ctrl-C checked between pieces, and no
-// half-written copy left behind.
+// Copying files as COPY and XCOPY do: the question before a file is
+// replaced, the bytes copied with Ctrl-C checked between pieces into the
+// host's writer (so no failure leaves a half-written copy or costs the file
+// replaced), and the DOS devices as sources and targets.
 
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "dos/devices.hpp"
 #include "dos/directory_entries.hpp"
 #include "dos/dos_host.hpp"
 
@@ -30,25 +33,40 @@ class OverwriteQuestion {
   bool all_ = false;
 };
 
-// Adds the bytes of the plain file `from` to `target`; false after the
-// message ("Access denied", "Read fault - NAME", "Write fault - NAME", with
-// `name` as listings show it) when that fails. Ctrl-C between pieces
-// throws Interrupted.
-bool AppendFile(Invocation& invocation, HostFile& target, const std::filesystem::path& from,
-                std::string_view name);
+// Where a copy's bytes come from: the plain file `path`, listed as `name`,
+// or a device typed as the source.
+struct CopyFrom {
+  std::filesystem::path path;
+  std::string name;
+  std::optional<Device> device;
+};
 
-// Fills the file just made at `path` through `write`, and removes it when
-// `write` fails or Ctrl-C stops it (Interrupted goes on), so that no
-// half-written file is left behind; `file` is closed either way. True when
-// it was written whole.
-bool WriteWholeOrRemove(std::unique_ptr<HostFile> file, const std::filesystem::path& path,
-                        const std::function<bool(HostFile& file)>& write);
+// Opens a copy's source; nullptr after "Access denied" when it cannot be read.
+std::unique_ptr<HostFile> OpenSource(Invocation& invocation, const CopyFrom& from);
 
-// Copies the plain file `from`, listed as `source`, to `to`, keeping its
-// time; false after the message when it is not copied (the same file, a
-// "No" to the question, a read-only target, a failure on the way).
-bool CopyFile(Invocation& invocation, OverwriteQuestion& question,
-              const std::filesystem::path& from, const DirEntry& source,
-              const std::filesystem::path& to);
+// A writer of a copy's target: the device its last part names, else the
+// plain file (replaced whole at Commit, or appended to); nullptr after
+// "Access denied" when it cannot be written (a directory, a read-only file,
+// no new file in its directory).
+std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const std::filesystem::path& to,
+                                       WriteMode mode);
+
+// Adds what `input` gives to `target`; false after the message ("Read fault
+// - NAME", "Write fault - NAME" with `from`'s name as listings show it, or
+// a device's fault) when that fails. Ctrl-C between pieces throws
+// Interrupted.
+bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, const CopyFrom& from,
+               const std::filesystem::path& to);
+
+// Commits `target`; false after "Write fault - NAME" when that fails.
+bool CommitTarget(Invocation& invocation, FileWriter& target, const std::filesystem::path& to);
+
+// Copies `from` to `to` (a file, or the device its last part names),
+// showing `time` as its last change when given (a copy keeps its source's);
+// false after the message when it is not copied (the same file, a "No" to
+// the question, a read-only target, a failure on the way). A failure or
+// Ctrl-C leaves `to` as it was.
+bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
+              std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to);
 
 }  // namespace vk::dos

@@ -21,7 +21,9 @@ struct FileSpec {
   DosPath directory;
   std::string pattern;            // the last part as typed; "*.*" when a directory was named
   bool names_directory = false;   // the whole spec was an existing directory
+  DirectoryRef where;             // `directory` held open; nullptr when it could not be
   std::vector<DirEntry> entries;  // every entry of `directory`
+  bool ambiguous = false;         // set by MatchingFiles: the name fits several entries
 };
 
 // Reads the directory a spec names. Fails with kInvalidDrive, or
@@ -29,11 +31,19 @@ struct FileSpec {
 std::optional<FileSpec> ReadFileSpec(const Drives& drives, std::string_view typed, Msg& failure);
 
 // Whether `entry` answers to `pattern`: without wildcards its host name, its
-// shown name or its alias in any case; with them, DOS's wildcard rules.
+// shown name or its alias in any case; with them, DOS's wildcard rules. For
+// listings, which show every case variant of a name.
 bool EntryMatches(std::string_view pattern, const DirEntry& entry);
 
-// The entries of `spec` matching its pattern: plain entries only (not
-// directories) unless `directories`; hidden and system ones only if `hidden`.
+// Where in `entries` the entries a command acts on for `pattern` are: with
+// wildcards every one that matches; without, the one entry FindEntry gives,
+// none when the name is ambiguous (`ambiguous` is then set).
+std::vector<std::size_t> NamedEntries(const std::vector<DirEntry>& entries,
+                                      std::string_view pattern, bool& ambiguous);
+
+// The entries of `spec` its pattern names (NamedEntries): plain entries only
+// (not directories) unless `directories`; hidden and system ones only if
+// `hidden`.
 std::vector<DirEntry*> MatchingFiles(FileSpec& spec, bool directories, bool hidden);
 
 // Opens a plain file through the host; anything else (a directory, a device,
@@ -44,5 +54,10 @@ std::unique_ptr<HostFile> OpenPlainFile(DosHost& host, const std::filesystem::pa
 // Whether a typed name can be a host file name: no wildcard, separator or
 // character DOS refuses in a name.
 bool IsValidNewName(std::string_view name);
+// The same for a typed target pattern, whose wildcards are allowed.
+bool IsValidPattern(std::string_view pattern);
+// Whether a name made from a host name (by a wildcard target) can name a
+// file in a directory: not empty, "." or "..".
+bool IsHostName(std::string_view name);
 
 }  // namespace vk::dos

@@ -73,6 +73,45 @@ bool TakeRedirections(std::string_view text, std::string& rest, Stage& stage) {
 
 }  // namespace
 
+std::string ExpandPercents(std::string_view line, const PercentContext& context) {
+  std::string out;
+  const bool in_batch = context.arguments != nullptr;
+  std::size_t i = 0;
+  while (i < line.size() && out.size() < kMaxExpandedLine) {
+    if (line[i] != '%' || i + 1 == line.size()) {
+      out += line[i++];
+      continue;
+    }
+    const char next = line[i + 1];
+    if (next == '%') {
+      out += '%';
+      i += 2;
+      continue;
+    }
+    if (in_batch && next >= '0' && next <= '9') {
+      const auto index = static_cast<std::size_t>(next - '0');
+      if (index < context.arguments->size()) out += (*context.arguments)[index];
+      i += 2;
+      continue;
+    }
+    const std::size_t close = line.find('%', i + 1);
+    if (close == std::string_view::npos) {
+      out += line.substr(i);
+      break;
+    }
+    const std::string_view name = line.substr(i + 1, close - i - 1);
+    const std::optional<std::string> value = context.variable(name);
+    if (value) {
+      out += *value;
+    } else if (!in_batch) {
+      out += line.substr(i, close - i + 1);
+    }
+    i = close + 1;
+  }
+  if (out.size() > kMaxExpandedLine) out.resize(kMaxExpandedLine);
+  return out;
+}
+
 Stage CutCommand(std::string_view text, const InternalTest& is_internal) {
   Stage stage;
   std::size_t start = 0;

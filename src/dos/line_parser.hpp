@@ -57,6 +57,24 @@ struct ParsedLine {
   std::optional<Msg> error;   // a pipe or redirection without its name; nothing runs
 };
 
+// What the percent signs of a line refer to: the environment's variables,
+// and in a batch file its arguments (%0 its name, %1 to %9 what follows).
+struct PercentContext {
+  std::function<std::optional<std::string>(std::string_view name)> variable;
+  const std::vector<std::string>* arguments = nullptr;  // null: not in a batch file
+};
+
+// The longest line expansion makes; what would go past it is cut off, as
+// COMMAND.COM cuts a batch line that grows past its buffer.
+inline constexpr std::size_t kMaxExpandedLine = 4096;
+
+// Replaces "%%" with "%", "%NAME%" with the variable's value (names in any
+// case), and in a batch file "%0" to "%9" with its arguments. A variable
+// that is not set is empty in a batch file and stays as typed at the prompt
+// (so that "FOR %f IN (...) DO ... %f" typed there keeps its %f); a lone
+// percent sign stays as it is.
+std::string ExpandPercents(std::string_view line, const PercentContext& context);
+
 // `is_internal` tells whether a word names a command of the table; it decides
 // where a joined form such as "cd\dos" is cut.
 using InternalTest = std::function<bool(std::string_view)>;

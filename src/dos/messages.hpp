@@ -30,6 +30,9 @@ enum class Msg {
   kContentLost,
   kWriteFault,
   kReadFault,
+  kDeviceWriteFault,  // device
+  kDeviceReadFault,   // device
+  kAmbiguousName,
   kAllFilesDeleted,
   kAreYouSure,
   kOverwrite,    // target
@@ -39,8 +42,6 @@ enum class Msg {
   kContinuing,  // directory
   kBreak,
   kNotProvided,  // command name
-  kPipeRefused,
-  kRedirectRefused,
   kSyntaxError,
   kOutOfEnvironment,
   kNoPath,
@@ -69,6 +70,15 @@ enum class Msg {
   kNestedTooDeep,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
+  kTerminateBatch,
+  kLabelNotFound,
+  kBatchMissing,
+  kBatchTooDeep,
+  kForNested,
+  kFileCreationError,
+  kPipeFailed,
+  kInsufficientMemory,
+  kDirectoryTooDeep,  // directory
 };
 
 // The text of `id` with each %s replaced by the next of `fields`.

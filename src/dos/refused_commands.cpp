@@ -9,8 +9,4 @@ void RunNotProvided(Invocation& invocation) {
   invocation.Say(Msg::kNotProvided, {Upper(invocation.name)});
 }
 
-void RunConfigStatement(Invocation& invocation) {
-  invocation.Say(Msg::kBadCommand);
-}
-
 }  // namespace vk::dos

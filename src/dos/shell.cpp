@@ -11,6 +11,8 @@
 #include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
+#include "dos/pipe_buffer.hpp"
+#include "dos/stage_streams.hpp"
 #include "dos/text.hpp"
 
 namespace vk::dos {
@@ -18,11 +20,6 @@ namespace vk::dos {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsInternal(std::string_view word) {
-  const CommandEntry* entry = FindCommand(word);
-  return entry != nullptr && entry->kind == CommandKind::kInternal;
-}
 
 bool IsDriveChange(const Stage& stage) {
   return stage.command.size() == 2 && stage.command[1] == ':' &&
@@ -75,48 +72,7 @@ std::vector<std::string> ProgramArguments(std::string_view tail) {
   return arguments;
 }
 
-bool IsRunnable(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  constexpr fs::perms kExecute =
-      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  return !error && fs::is_regular_file(status) &&
-         (status.permissions() & kExecute) != fs::perms::none;
-}
-
 }  // namespace
-
-std::optional<fs::path> Shell::FindProgram(std::string_view command) const {
-  Msg failure{};
-  if (command.find_first_of("\\:") != std::string_view::npos) {
-    const auto resolved = session_.drives.Resolve(command, failure);
-    if (!resolved || !resolved->exists) return std::nullopt;
-    const fs::path path = session_.drives.HostPath(resolved->path);
-    if (IsRunnable(path)) return path;
-    return std::nullopt;
-  }
-  const std::string path_value = session_.environment.Get("PATH").value_or("");
-  std::string_view search = path_value;
-  while (!search.empty()) {
-    const std::size_t semicolon = search.find(';');
-    const std::string_view directory = TrimBlanks(search.substr(0, semicolon));
-    search.remove_prefix(semicolon == std::string_view::npos ? search.size() : semicolon + 1);
-    if (directory.empty()) continue;
-    const auto resolved = session_.drives.Resolve(directory, failure);
-    if (!resolved || !resolved->exists) continue;
-    const fs::path host_directory = session_.drives.HostPath(resolved->path);
-    std::error_code error;
-    fs::path candidate = host_directory / Cp437ToHostText(command);
-    if (!fs::exists(candidate, error)) {
-      const std::vector<DirEntry> entries = ReadDirectory(host_directory, error);
-      const DirEntry* entry = FindEntry(entries, command);
-      if (entry == nullptr) continue;
-      candidate = host_directory / entry->host_name;
-    }
-    if (IsRunnable(candidate)) return candidate;
-  }
-  return std::nullopt;
-}
 
 void Shell::FollowCurrentDirectory() {
   const Drives& drives = session_.drives;
@@ -127,7 +83,7 @@ void Shell::FollowCurrentDirectory() {
 void Shell::Execute(std::string_view line) {
   FollowCurrentDirectory();
   try {
-    Dispatch(line);
+    RunLine(line);
   } catch (const Interrupted&) {
     // "^C" is on the screen; the command has stopped.
   } catch (const std::filesystem::filesystem_error& failure) {
@@ -137,26 +93,98 @@ void Shell::Execute(std::string_view line) {
   FollowCurrentDirectory();
 }
 
-void Shell::Dispatch(std::string_view line) {
-  const ParsedLine parsed = ParseLine(line, IsInternal);
+void Shell::RunLine(std::string_view line) {
+  const std::vector<std::string> parameters =
+      batches_.empty() ? std::vector<std::string>() : batches_.back().Visible();
+  const PercentContext percents{
+      [this](std::string_view name) { return session_.environment.Get(name); },
+      batches_.empty() ? nullptr : &parameters};
+  RunParsed(ParseLine(ExpandPercents(line, percents), IsInternalCommand));
+}
+
+void Shell::RunParsed(const ParsedLine& parsed) {
   if (parsed.error) {
-    Output(console_).Line(Message(*parsed.error));
+    Output out(console_);
+    out.SendTo(batch_sink_);
+    out.Line(Message(*parsed.error));
     return;
   }
-  if (parsed.stages.empty()) return;
-  for (const Stage& stage : parsed.stages) {
-    if (stage.input || stage.output) {
-      Output(console_).Line(Message(Msg::kRedirectRefused));
-      return;
+  std::span<const Stage> stages = parsed.stages;
+  if (stages.empty()) return;
+  // "command | MORE" with a command of the table pages on the console as
+  // the command goes, as a long listing's first page should not wait for
+  // its end.
+  Paging last_paging = Paging::kNone;
+  if (stages.size() >= 2 && IsPlainMore(stages.back()) && batch_sink_ == nullptr) {
+    const Stage& before = stages[stages.size() - 2];
+    if (FindCommand(before.command) != nullptr && !before.output) {
+      stages = stages.first(stages.size() - 1);
+      last_paging = Paging::kMore;
     }
   }
-  const bool into_more = parsed.stages.size() == 2 && IsPlainMore(parsed.stages[1]);
-  if (parsed.stages.size() > 1 && !into_more) {
-    Output(console_).Line(Message(Msg::kPipeRefused));
-    return;
+  std::unique_ptr<PipeBuffer> from_before;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const bool last = i + 1 == stages.size();
+    std::unique_ptr<PipeBuffer> to_next =
+        last ? nullptr : std::make_unique<PipeBuffer>(host_, session_.pipe_memory);
+    if (!RunStageStreams(stages[i], last ? last_paging : Paging::kNone, from_before.get(),
+                         to_next.get()))
+      return;
+    from_before = std::move(to_next);
   }
-  Output out(console_, into_more ? Paging::kMore : Paging::kNone);
-  RunStage(parsed.stages.front(), out);
+}
+
+// One stage with its streams: its redirections, else the pipe from the
+// stage before and to the stage after, else the batch file's or the
+// console. False when the line is to stop (the message is shown).
+bool Shell::RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_before,
+                            PipeBuffer* to_next) {
+  Output console_out(console_);
+  std::unique_ptr<HostFile> redirected_input;
+  if (stage.input) {
+    redirected_input = OpenRedirectedInput(session_.drives, host_, *stage.input, console_out);
+    if (!redirected_input) return false;
+  }
+  std::optional<RedirectedOutput> redirected_output;
+  if (stage.output) {
+    redirected_output = OpenRedirectedOutput(session_.drives, host_, *stage.output, console_out);
+    if (!redirected_output) return false;
+  }
+  std::unique_ptr<HostFile> piped_input = from_before ? from_before->Reader() : nullptr;
+  Output out(console_, paging);
+  if (redirected_output) {
+    out.SendTo(redirected_output->writer.get());
+  } else {
+    out.SendTo(to_next != nullptr ? to_next : batch_sink_);
+  }
+  if (redirected_input) {
+    out.ReadFrom(redirected_input.get());
+  } else if (piped_input) {
+    out.ReadFrom(piped_input.get(), from_before->IsLayerText());
+  } else {
+    out.ReadFrom(batch_input_, batch_input_layer_text_);
+  }
+  try {
+    RunStage(stage, out);
+  } catch (const OutputRefused&) {
+    console_out.Line(redirected_output ? redirected_output->fault : Message(Msg::kPipeFailed));
+    return false;
+  }
+  if (to_next != nullptr && out.WroteText()) to_next->MarkLayerText();
+  if (redirected_output) {
+    std::error_code error;
+    if (!redirected_output->writer->Commit(error)) {
+      console_out.Line(redirected_output->fault);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Shell::RunCarried(std::string_view text, Output& out, bool call) {
+  calling_ = call;
+  RunStage(CutCommand(text, IsInternalCommand), out);
+  calling_ = false;
 }
 
 void Shell::RunStage(const Stage& stage, Output& out) {
@@ -170,25 +198,28 @@ void Shell::RunStage(const Stage& stage, Output& out) {
     return;
   }
   const CommandEntry* entry = FindCommand(stage.command);
-  if (entry == nullptr) entry = ExternalByFileName(stage.command);
   if (entry == nullptr) {
-    const auto program = FindProgram(stage.command);
-    if (!program) {
-      out.Line(Message(Msg::kBadCommand));
+    const std::optional<CommandFile> file = FindCommandFile(stage.command);
+    if (file && file->batch) {
+      RunBatch(file->path, stage, out);
       return;
     }
-    try {
-      host_.RunProgram(*program, ProgramArguments(stage.tail), console_);
-    } catch (const ActionFailure& failure) {
-      out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
+    // A DOS program's own file name ("FORMAT.COM") never runs a host program.
+    entry = ExternalByFileName(stage.command);
+    if (entry == nullptr) {
+      if (file && !IsConfigStatement(stage.command)) {
+        RunProgram(file->path, stage, out);
+      } else {
+        out.Line(Message(Msg::kBadCommand));
+      }
+      return;
     }
-    return;
   }
   Invocation invocation{*this, session_,      host_,      console_,
                         out,   stage.command, stage.tail, stage.args};
-  if (!entry->help.empty() && invocation.HasSwitch("?")) {
+  if (invocation.HasSwitch("?")) {
     out.Page(Paging::kPause);
-    std::string_view help = entry->help;
+    std::string_view help = entry->help.Text();
     while (!help.empty()) {
       const std::size_t end = help.find('\n');
       out.Line(help.substr(0, end));
@@ -197,6 +228,23 @@ void Shell::RunStage(const Stage& stage, Output& out) {
     return;
   }
   entry->run(invocation);
+}
+
+void Shell::RunProgram(const fs::path& program, const Stage& stage, Output& out) {
+  FollowCurrentDirectory();
+  // Text of the layer's own reaches a host program as the host's text.
+  std::unique_ptr<HostFile> host_text;
+  ProgramStreams streams{out.Input(), out.Sink()};
+  if (streams.input != nullptr && out.InputIsLayerText()) {
+    host_text = HostTextReader(*streams.input);
+    streams.input = host_text.get();
+  }
+  try {
+    session_.errorlevel =
+        host_.RunProgram(program, ProgramArguments(stage.tail), console_, streams) & 0xFF;
+  } catch (const ActionFailure& failure) {
+    out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
+  }
 }
 
 }  // namespace vk::dos

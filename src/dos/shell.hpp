@@ -1,14 +1,18 @@
 #pragma once
 
-// Carries out DOS command lines on the console: one line, or the interactive
-// prompt until EXIT. After every line the current directory of the current
-// drive is the process's own, so the program's files follow it.
+// Carries out DOS command lines on the console: one line, the interactive
+// prompt until EXIT, or a batch file's lines. A line is expanded (%NAME%,
+// and a batch file's %0-%9), parsed once into its stages, and the stages
+// run. After every line the current directory of the current drive is the
+// process's own, so the program's files follow it.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dos/batch.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/line_parser.hpp"
 #include "dos/output.hpp"
@@ -20,18 +24,44 @@ class Console;
 
 namespace vk::dos {
 
+class PipeBuffer;
+
+// What a command word names outside the command table: a batch file, or a
+// host program along PATH.
+struct CommandFile {
+  std::filesystem::path path;
+  bool batch = false;
+};
+
 class Shell {
  public:
+  // Batch files one inside another through CALL.
+  static constexpr std::size_t kMaxBatchDepth = 16;
+
   Shell(Session& session, DosHost& host, Console& console)
       : session_(session), host_(host), console_(console) {}
 
-  // Runs one line: a command of the table, a drive change, or a host program
-  // found on the PATH; anything else is "Bad command or file name".
+  // Runs one line: a command of the table, a drive change, a batch file, or
+  // a host program found on the PATH; anything else is "Bad command or file
+  // name".
   void Execute(std::string_view line);
   // The interactive prompt: PROMPT, the line editor (with DOSKEY's history
   // once installed), until EXIT.
   void Interactive();
 
+  // The command an IF or FOR carries (or CALL, with `call`: a batch file it
+  // names runs inside the one running and comes back to it), written to
+  // `out`.
+  void RunCarried(std::string_view text, Output& out, bool call = false);
+  // The batch file running now, or nullptr at the prompt.
+  BatchFile* CurrentBatch() { return batches_.empty() ? nullptr : &batches_.back(); }
+
+  // What a command word names outside the table: a batch file (BAT) in the
+  // current directory, then along PATH a host program or a batch file, each
+  // directory in turn; a word with a drive or path names that file (BAT
+  // added when it has no extension). Host programs are never run from the
+  // current directory: only a plain file the host may run, along PATH.
+  std::optional<CommandFile> FindCommandFile(std::string_view command) const;
   // The host program a command word names: a path to it, or its name in a
   // directory of PATH; it must be a plain file the host may run.
   std::optional<std::filesystem::path> FindProgram(std::string_view command) const;
@@ -43,14 +73,30 @@ class Shell {
   Console& GetConsole() { return console_; }
 
  private:
-  void Dispatch(std::string_view line);
+  void RunLine(std::string_view line);
+  void RunParsed(const ParsedLine& parsed);
+  bool RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_before,
+                       PipeBuffer* to_next);
   // Runs one stage of a parsed line, writing to `out`.
   void RunStage(const Stage& stage, Output& out);
+  void RunProgram(const std::filesystem::path& program, const Stage& stage, Output& out);
+  // Starts the batch file at `path`; run from a batch file without CALL it
+  // takes that one's place.
+  void RunBatch(const std::filesystem::path& path, const Stage& stage, Output& out);
+  void RunBatchLine(std::size_t level);
   void FollowCurrentDirectory();
 
   Session& session_;
   DosHost& host_;
   Console& console_;
+  std::vector<BatchFile> batches_;  // the running one last
+  bool calling_ = false;            // the command being run came through CALL
+  bool ending_batches_ = false;     // "Terminate batch job" was answered Y
+  // Where the running batch file's lines write and read when the batch file
+  // itself was redirected or piped; null: the console.
+  FileWriter* batch_sink_ = nullptr;
+  HostFile* batch_input_ = nullptr;
+  bool batch_input_layer_text_ = false;
 };
 
 }  // namespace vk::dos

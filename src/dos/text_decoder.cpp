@@ -33,33 +33,12 @@ bool DecodeUtf8(std::string_view bytes, std::string& out) {
 }  // namespace
 
 int DecodeSequence(std::string_view bytes, unsigned char& code) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  int extra = 0;
   char32_t ch = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1;
-    ch = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2;
-    ch = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3;
-    ch = lead & 0x07;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i <= extra; ++i) {
-    if (static_cast<std::size_t>(i) >= bytes.size()) return 0;
-    const auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return -1;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (ch < kSmallest[extra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return -1;
+  const int length = DecodeUtf8Sequence(bytes, ch);
+  if (length <= 0) return length;
   const int mapped = UnicodeToCp437(ch);
   code = mapped < 0 ? static_cast<unsigned char>('?') : static_cast<unsigned char>(mapped);
-  return extra + 1;
+  return length;
 }
 
 void TextDecoder::Decode(bool line_end) {

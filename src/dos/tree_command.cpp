@@ -34,8 +34,10 @@ class Tree {
         files_(files),
         glyphs_(glyphs) {}
 
-  // Draws what lies below `directory`; false when it has no subdirectory.
-  bool Draw(const DosPath& directory, const std::string& prefix, std::size_t depth);
+  // Draws what lies below `directory` (held open as `handle`; nullptr when
+  // it could not be opened); false when it has no subdirectory.
+  bool Draw(const DosPath& directory, const DirectoryRef& handle, const std::string& prefix,
+            std::size_t depth);
 
  private:
   Invocation& invocation_;
@@ -44,10 +46,10 @@ class Tree {
   const TreeGlyphs& glyphs_;
 };
 
-bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t depth) {
-  std::error_code error;
-  const fs::path host = drives_.HostPath(directory);
-  const std::vector<DirEntry> entries = drives_.ReadEntries(host, error);
+bool Tree::Draw(const DosPath& directory, const DirectoryRef& handle, const std::string& prefix,
+                std::size_t depth) {
+  const std::vector<DirEntry> entries =
+      handle != nullptr ? ReadDirectory(handle) : std::vector<DirEntry>{};
   std::vector<const DirEntry*> below;
   for (const DirEntry& entry : entries) {
     if (entry.IsDirectory() && !entry.IsHiddenOrSystem()) below.push_back(&entry);
@@ -72,10 +74,16 @@ bool Tree::Draw(const DosPath& directory, const std::string& prefix, std::size_t
     const bool last = i + 1 == below.size();
     invocation_.out.Line(prefix + std::string(last ? glyphs_.last : glyphs_.branch) +
                          below[i]->name);
+    if (below[i]->link) continue;  // listed, never entered
     DosPath next = directory;
     next.parts.push_back(below[i]->host_name);
-    if (depth < kMaxDepth && !IsLink(drives_.HostPath(next)))
-      Draw(next, prefix + std::string(last ? kGap : glyphs_.through), depth + 1);
+    if (depth >= kMaxDepth) {
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(next)});
+      continue;
+    }
+    std::error_code error;
+    Draw(next, Enter(*below[i], error), prefix + std::string(last ? kGap : glyphs_.through),
+         depth + 1);
   }
   return !below.empty();
 }
@@ -91,7 +99,7 @@ void RunTree(Invocation& invocation) {
   const auto resolved = drives.Resolve(typed, failure);
   std::error_code error;
   if (!resolved) {
-    if (failure == Msg::kInvalidDrive) {
+    if (PathFailure(failure, Msg::kPathNotFound) != Msg::kPathNotFound) {
       invocation.Say(failure);
     } else {
       Say(invocation, UtilMsg::kInvalidPath, {Upper(typed)});
@@ -113,7 +121,8 @@ void RunTree(Invocation& invocation) {
                                                     : drives.DosForm(resolved->path));
   Tree tree(invocation, invocation.HasSwitch("F"),
             invocation.HasSwitch("A") ? kAsciiGlyphs : kBoxGlyphs);
-  if (!tree.Draw(resolved->path, "", 0)) {
+  if (!tree.Draw(resolved->path, drives.OpenDirectory(drives.HostPath(resolved->path), error), "",
+                 0)) {
     Say(invocation, UtilMsg::kNoSubdirectories);
     invocation.out.Line();
   }

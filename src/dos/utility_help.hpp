@@ -102,4 +102,115 @@ inline constexpr std::string_view kSetver =
     "\n"
     "Changes last while the program runs.";
 
+inline constexpr std::string_view kCommand =
+    "Starts another command interpreter.\n"
+    "\n"
+    "COMMAND [/E:nnnnn] [/C command | /K command]\n"
+    "\n"
+    "  /E:nnnnn    The size of its environment in bytes (160 to 32768).\n"
+    "  /C command  Runs the command and comes back at once.\n"
+    "  /K command  Runs the command, then stays at the prompt.\n"
+    "\n"
+    "  The new interpreter has a copy of the environment: what SET, PATH and\n"
+    "  PROMPT change there is gone after EXIT. The current directories stay\n"
+    "  as it leaves them.";
+
+inline constexpr std::string_view kDoskey =
+    "Recalls command lines, edits them, and keeps macros.\n"
+    "\n"
+    "DOSKEY [/REINSTALL] [/HISTORY] [/MACROS] [macroname=[text]]\n"
+    "\n"
+    "  /REINSTALL       Starts afresh: no history and no macros.\n"
+    "  /HISTORY or /H   Shows the lines kept.\n"
+    "  /MACROS or /M    Shows every macro.\n"
+    "  macroname=text   Makes a macro, typed at the prompt as a command;\n"
+    "                   macroname= alone removes it. In its text:\n"
+    "                   $1-$9 and $* what follows the name, $T between two\n"
+    "                   commands, $G > $L < $B | and $$ $.\n"
+    "\n"
+    "  Up, Down   earlier and later lines     F7   the lines kept, numbered\n"
+    "  F8         the next line that begins   F9   a line picked by number\n"
+    "             with what is typed          Esc  clears the line\n"
+    "  Ctrl+T     between two commands (shown as \x14)\n"
+    "  Without DOSKEY too: F1 takes one character of the last line, F3 the\n"
+    "  rest of it, F5 makes the line typed the one F1 and F3 take from.";
+
+inline constexpr std::string_view kMore =
+    "Shows text a screenful at a time.\n"
+    "\n"
+    "MORE < [drive:][path]filename\n"
+    "command | MORE\n"
+    "MORE [drive:][path]filename [...]\n"
+    "\n"
+    "  After each screenful it shows -- More -- and waits for a key.\n"
+    "  With nothing to read it ends at once.";
+
+inline constexpr std::string_view kPkzip =
+    "Packs files into a zip archive, or shows what one holds.\n"
+    "\n"
+    "PKZIP [-r] [-p] zipfile [file...]\n"
+    "PKZIP -v[t] zipfile\n"
+    "\n"
+    "  zipfile  The archive (.ZIP is added when no extension is typed).\n"
+    "  file     What to pack; * and ? stand for any characters (all files\n"
+    "           when left out).\n"
+    "  -r       Takes the files of the directories below as well.\n"
+    "  -p       Keeps the directories in the names stored.\n"
+    "  -v       Shows the archive's files; -vt also tests each one.";
+
+inline constexpr std::string_view kPkunzip =
+    "Takes files out of a zip archive.\n"
+    "\n"
+    "PKUNZIP [-d] [-o] [-t] [-v] zipfile [directory\\] [file...]\n"
+    "\n"
+    "  directory\\  Where the files go (the current directory when left out).\n"
+    "  file        Which files to take; * and ? stand for any characters.\n"
+    "  -d          Makes the directories stored with the names.\n"
+    "  -o          Replaces files without asking.\n"
+    "  -t          Tests the archive's files.  -v  Shows them.\n"
+    "\n"
+    "  A name that would lead outside the directory, a link or a file that\n"
+    "  needs a password is passed over with a message.";
+
+inline constexpr std::string_view kChoice =
+    "Waits for the user to pick one of a set of keys; the exit code tells\n"
+    "which (1 for the first), for IF ERRORLEVEL.\n"
+    "\n"
+    "CHOICE [/C[:]keys] [/N] [/S] [/T[:]c,nn] [text]\n"
+    "\n"
+    "  /C[:]keys  The keys allowed (YN when left out).\n"
+    "  /N         Shows no list of keys after the text.\n"
+    "  /S         Capital and small letters are different keys.\n"
+    "  /T[:]c,nn  Takes key c by itself after nn seconds (0 to 99).\n"
+    "  text       What is shown before the list of keys.";
+
+inline constexpr std::string_view kDeltree =
+    "Deletes a directory with everything in it, or files.\n"
+    "\n"
+    "DELTREE [/Y] [drive:]path [[drive:]path [...]]\n"
+    "\n"
+    "  /Y    Deletes without asking for each one.\n"
+    "  path  A directory or file; * and ? stand for any characters.";
+
+inline constexpr std::string_view kMove =
+    "Moves files to another directory, or renames a directory.\n"
+    "\n"
+    "MOVE [/Y | /-Y] [drive:][path]filename[,...] destination\n"
+    "MOVE [drive:][path]dirname1 dirname2\n"
+    "\n"
+    "  destination  A directory, or a new name when one file is moved.\n"
+    "  /Y           Replaces a file of the same name without asking.\n"
+    "  /-Y          Asks first (the default).";
+
+inline constexpr std::string_view kSort =
+    "Sorts lines of text and shows or writes them in order.\n"
+    "\n"
+    "SORT [/R] [/+n] [[drive:][path]filename] [> [drive:][path]filename]\n"
+    "SORT [/R] [/+n] < [drive:][path]filename\n"
+    "command | SORT [/R] [/+n]\n"
+    "\n"
+    "  /R   Sorts from Z to A.\n"
+    "  /+n  Compares the lines from column n on (1 is the first).\n"
+    "  Capital and small letters sort alike.";
+
 }  // namespace vk::dos::help

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the DOS utilities (ATTRIB, CHKDSK, PKZIP and PKUNZIP) need of the host
-// beyond the C++ standard library: extended attributes, a drive's figures,
-// which file system a path lies on, files made only beneath a directory, and
-// ZIP archives. Declared here, implemented in src/platform/dos.
+// What the DOS commands need of the host beyond the C++ standard library:
+// directories read through open descriptors, extended attributes, a drive's
+// figures, which file system a path lies on, files made only beneath a
+// directory, and ZIP archives. Declared here, implemented in src/platform/dos.
 
 #include <cstdint>
 #include <ctime>
@@ -25,6 +25,42 @@ enum class XattrStatus {
   kAbsent,       // the file has no such attribute
   kUnsupported,  // the file system keeps no extended attributes
   kFailed,       // refused (permissions) or the file is gone
+};
+
+// What a name in a directory stands for.
+enum class EntryKind : std::uint8_t { kUnknown, kFile, kDirectory, kLink, kOther };
+
+// What one look at an entry tells.
+struct EntryStatus {
+  EntryKind kind = EntryKind::kUnknown;
+  bool owner_writable = false;
+  std::uint64_t size = 0;
+  std::filesystem::file_time_type modified{};
+  std::uint64_t device = 0;  // the file system it lies on
+  std::uint64_t inode = 0;   // which entry of it: with `device`, its identity
+};
+
+// A directory held open: its entries are listed, looked at and entered
+// relative to it, so a look names one entry instead of walking a whole path
+// again, and a walk goes down as far as the tree does, whatever the length
+// of the path it makes.
+class HostDirectory {
+ public:
+  virtual ~HostDirectory() = default;
+  // Hands on every name in it but "." and "..", in the host's order, with
+  // its kind where the file system records one in the directory (kUnknown
+  // otherwise; a link is kLink); false when the reading failed part way.
+  virtual bool List(const std::function<void(std::string_view name, EntryKind kind)>& each) = 0;
+  // What `name` is: the entry itself, or with `follow` what a link leads
+  // to. "." is the directory and ".." its parent. nullopt when it cannot be
+  // looked at (a dangling link followed, the entry gone).
+  virtual std::optional<EntryStatus> Status(const std::string& name, bool follow) = 0;
+  // The extended attribute `key` of the entry `name` (links followed).
+  virtual XattrStatus ReadXattr(const std::string& name, const std::string& key,
+                                std::string& value) = 0;
+  // The subdirectory `name`, never through a symbolic link; nullptr with
+  // `error` when it cannot be opened.
+  virtual std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) = 0;
 };
 
 // A drive's size as its file system reports it.
@@ -79,12 +115,20 @@ class DosUtilityHost {
  public:
   virtual ~DosUtilityHost() = default;
 
+  // The directory at `path` held open, or nullptr with `error`.
+  virtual std::unique_ptr<HostDirectory> OpenDirectory(const std::filesystem::path& path,
+                                                       std::error_code& error) = 0;
   // The extended attribute `name` of the file or directory `path` (links
   // followed), its value in `value`.
   virtual XattrStatus ReadXattr(const std::filesystem::path& path, const std::string& name,
                                 std::string& value) = 0;
   virtual XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
                                  std::string_view value) = 0;
+
+  // The permissions the host's file-creation mask leaves a new file (0666
+  // less the umask): the write bits ATTRIB -R gives a file when it does not
+  // know those it had.
+  virtual std::filesystem::perms NewFilePermissions() = 0;
 
   // The figures of the file system holding `root`; nullopt when it cannot tell.
   virtual std::optional<DriveFigures> Figures(const std::filesystem::path& root) = 0;
@@ -93,14 +137,15 @@ class DosUtilityHost {
   virtual std::optional<std::uint64_t> FileSystemOf(const std::filesystem::path& path) = 0;
 
   // Makes the directories `parts` beneath `root`, going only through real
-  // directories (never a symbolic link), and creates or cuts to nothing the
-  // plain file `name` in the last one, not following a link there either.
-  // nullptr when any step is refused, `error` saying why.
-  virtual std::unique_ptr<HostFile> CreateBeneath(const std::filesystem::path& root,
-                                                  const std::vector<std::string>& parts,
-                                                  const std::string& name,
-                                                  std::error_code& error) = 0;
-  // The same walk as CreateBeneath, making the directories only.
+  // directories (never a symbolic link), and gives the writer (as
+  // DosHost::WriteFile's, kReplace) of the plain file `name` in the last one,
+  // refusing a link there too. nullptr when any step is refused, `error`
+  // saying why.
+  virtual std::unique_ptr<FileWriter> WriteBeneath(const std::filesystem::path& root,
+                                                   const std::vector<std::string>& parts,
+                                                   const std::string& name,
+                                                   std::error_code& error) = 0;
+  // The same walk as WriteBeneath, making the directories only.
   virtual bool MakeDirectoriesBeneath(const std::filesystem::path& root,
                                       const std::vector<std::string>& parts,
                                       std::error_code& error) = 0;

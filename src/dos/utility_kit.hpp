@@ -1,7 +1,6 @@
 #pragma once
 
-// What several DOS utilities share: their messages and walks that keep out
-// of links.
+// What several DOS utilities share: their messages and DOS paths.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +17,6 @@ namespace vk::dos {
 
 // Shows one message line of the utilities' table.
 void Say(Invocation& invocation, UtilMsg id, std::initializer_list<std::string_view> fields = {});
-
-// Whether `path` itself is a symbolic link: walks list a link but never
-// enter it, so a loop of links cannot trap them.
-bool IsLink(const std::filesystem::path& path);
 
 // "C:\DOS" and a name as "C:\DOS\NAME"; the root gives "C:\NAME".
 std::string JoinDos(std::string_view directory, std::string_view name);

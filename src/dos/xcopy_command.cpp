@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "console/cp437.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
@@ -17,6 +18,13 @@ namespace vk::dos {
 namespace fs = std::filesystem;
 
 namespace {
+
+// XCOPY's exit codes, for IF ERRORLEVEL.
+constexpr int kXcopyDone = 0;
+constexpr int kXcopyNoFiles = 1;
+constexpr int kXcopyStopped = 2;     // Ctrl-C
+constexpr int kXcopyNotStarted = 4;  // a wrong path, drive or target
+constexpr int kXcopyWriteError = 5;  // a file could not be copied
 
 constexpr std::size_t kMaxDepth = 128;
 
@@ -48,8 +56,10 @@ class Xcopy {
   bool subdirectories_, empties_;
   OverwriteQuestion question_;
   std::vector<CopyItem> items_;
+  DosPath source_;  // the directory the walk starts in
   fs::path target_;
   bool into_file_ = false;
+  bool ambiguous_ = false;  // a name without wildcards fitted several files
   int copied_ = 0;
 };
 
@@ -58,21 +68,30 @@ void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entri
                    std::size_t depth) {
   invocation_.out.CheckBreak();
   if (empties_ && !parts.empty()) items_.push_back({parts, {}});
-  for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() && EntryMatches(pattern, entry) && !entry.IsHiddenOrSystem()) {
+  for (const std::size_t i : NamedEntries(entries, pattern, ambiguous_)) {
+    const DirEntry& entry = entries[i];
+    if (!entry.IsDirectory() && !entry.IsHiddenOrSystem()) {
       items_.push_back({parts, entry});
       LoadDetails(items_.back().kept);  // its time, kept by the copy
+      items_.back().kept.from.reset();  // all it needs is known: its directory may close
     }
   }
-  if (!subdirectories_ || depth >= kMaxDepth) return;
+  if (!subdirectories_) return;
   for (const DirEntry& entry : entries) {
-    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
-    const fs::path below = directory / entry.host_name;
-    if (IsLink(below)) continue;
-    std::error_code error;
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem() || entry.link) continue;
     std::vector<std::string> deeper = parts;
     deeper.push_back(entry.host_name);
-    Gather(below, drives_.ReadEntries(below, error), pattern, deeper, depth + 1);
+    if (depth >= kMaxDepth) {
+      DosPath below = source_;
+      below.parts.insert(below.parts.end(), deeper.begin(), deeper.end());
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
+    std::error_code error;
+    const DirectoryRef below = Enter(entry, error);
+    Gather(directory / entry.host_name,
+           below != nullptr ? ReadDirectory(below) : std::vector<DirEntry>{}, pattern, deeper,
+           depth + 1);
   }
 }
 
@@ -81,11 +100,15 @@ bool Xcopy::ChooseTarget(const std::string& typed) {
   Msg failure{};
   const auto resolved = drives_.Resolve(typed, failure);
   if (!resolved) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return false;
   }
   target_ = drives_.HostPath(resolved->path);
   std::error_code error;
+  if (DeviceNamed(typed)) {  // one "file", whatever the host has of that name
+    into_file_ = true;
+    return true;
+  }
   if (resolved->exists) {
     into_file_ = !fs::is_directory(target_, error);
     return true;
@@ -101,16 +124,23 @@ bool Xcopy::ChooseTarget(const std::string& typed) {
 }
 
 void Xcopy::Run(const std::string& source_text, const std::string& destination_text) {
+  if (DeviceNamed(source_text)) {  // XCOPY copies files only
+    invocation_.Say(Msg::kFileNotFoundNamed, {source_text});
+    Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
+    return;
+  }
   Msg failure{};
   const auto spec = ReadFileSpec(drives_, source_text, failure);
   if (!spec) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return;
   }
   const fs::path source = drives_.HostPath(spec->directory);
+  source_ = spec->directory;
   Gather(source, spec->entries, spec->pattern, {}, 0);
   if (items_.empty()) {
-    invocation_.Say(Msg::kFileNotFoundNamed, {spec->pattern});
+    invocation_.session.errorlevel = kXcopyNoFiles;
+    invocation_.Say(ambiguous_ ? Msg::kAmbiguousName : Msg::kFileNotFoundNamed, {spec->pattern});
     Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
     return;
   }
@@ -131,6 +161,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     Drives::SplitLast(source_text, directory_part, name_part);
     prefix = std::string(directory_part);
   }
+  int files = 0;
   for (const CopyItem& item : items_) {
     fs::path directory = target_;
     std::string shown = prefix;
@@ -143,12 +174,14 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     fs::path from_path = source;
     for (const std::string& part : item.parts) from_path /= part;
     from_path /= item.kept.host_name;
+    ++files;
     invocation_.out.Line(shown + item.kept.name);
-    if (CopyFile(invocation_, question_, from_path, item.kept,
-                 into_file_ ? target_ : directory / item.kept.host_name))
+    if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt},
+                 item.kept.modified, into_file_ ? target_ : directory / item.kept.host_name))
       ++copied_;
   }
   Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
+  invocation_.session.errorlevel = copied_ == files ? kXcopyDone : kXcopyWriteError;
 }
 
 }  // namespace
@@ -162,7 +195,13 @@ void RunXcopy(Invocation& invocation) {
   }
   const bool empties = invocation.HasSwitch("E");
   Xcopy xcopy(invocation, empties || invocation.HasSwitch("S"), empties);
-  xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
+  invocation.session.errorlevel = kXcopyNotStarted;
+  try {
+    xcopy.Run(invocation.WordAt(0), invocation.WordAt(1));
+  } catch (const Interrupted&) {
+    invocation.session.errorlevel = kXcopyStopped;
+    throw;
+  }
 }
 
 }  // namespace vk::dos

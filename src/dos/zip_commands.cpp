@@ -10,8 +10,8 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
-#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
 #include "dos/text_format.hpp"
@@ -141,7 +141,8 @@ std::optional<fs::path> ArchivePath(Invocation& invocation, const std::string& t
 struct ToAdd {
   std::string name;  // as stored
   fs::path path;
-  const DirEntry* entry;
+  std::time_t modified;
+  std::uint8_t attributes;  // attr:: R, H, S and A
 };
 
 class Zipper {
@@ -156,38 +157,46 @@ class Zipper {
   void Write(const std::string& shown);
 
  private:
-  void Walk(const fs::path& directory, const std::vector<DirEntry>& entries,
+  void Walk(const DosPath& place, const fs::path& directory, std::vector<DirEntry> entries,
             const std::string& pattern, const std::string& stored_prefix, std::size_t depth);
 
   Invocation& invocation_;
   const Drives& drives_;
   ZipOptions options_;
   fs::path archive_;
-  std::vector<std::vector<DirEntry>> kept_;  // the directories read, so entries stay valid
   std::vector<ToAdd> files_;
 };
 
-void Zipper::Walk(const fs::path& directory, const std::vector<DirEntry>& entries,
+void Zipper::Walk(const DosPath& place, const fs::path& directory, std::vector<DirEntry> entries,
                   const std::string& pattern, const std::string& stored_prefix, std::size_t depth) {
   invocation_.out.CheckBreak();
-  kept_.push_back(entries);
-  std::vector<DirEntry>& here = kept_.back();
   std::error_code error;
-  for (DirEntry& entry : here) {
-    if (entry.IsDirectory() || !EntryMatches(pattern, entry) || entry.IsHiddenOrSystem()) continue;
+  bool ambiguous = false;
+  for (const std::size_t i : NamedEntries(entries, pattern, ambiguous)) {
+    DirEntry& entry = entries[i];
+    if (entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
     LoadDetails(entry);  // its time and read-only bit go into the archive
     const fs::path path = directory / entry.host_name;
     if (fs::equivalent(path, archive_, error)) continue;  // never the archive itself
-    files_.push_back(
-        {(options_.paths ? stored_prefix : std::string()) + entry.host_name, path, &entry});
+    constexpr std::uint8_t kStored =
+        attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+    files_.push_back({(options_.paths ? stored_prefix : std::string()) + entry.host_name, path,
+                      TimeOf(entry.modified),
+                      static_cast<std::uint8_t>(entry.Attributes() & kStored)});
   }
-  if (!options_.recurse || depth >= kMaxDepth) return;
-  for (const DirEntry& entry : here) {
-    if (!entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
-    const fs::path below = directory / entry.host_name;
-    if (IsLink(below)) continue;
-    Walk(below, drives_.ReadEntries(below, error), pattern, stored_prefix + entry.host_name + "/",
-         depth + 1);
+  if (!options_.recurse) return;
+  for (const DirEntry& entry : entries) {
+    if (!entry.IsDirectory() || entry.IsHiddenOrSystem() || entry.link) continue;
+    DosPath below = place;
+    below.parts.push_back(entry.host_name);
+    if (depth >= kMaxDepth) {
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
+      continue;
+    }
+    const DirectoryRef opened = Enter(entry, error);
+    Walk(below, directory / entry.host_name,
+         opened != nullptr ? ReadDirectory(opened) : std::vector<DirEntry>{}, pattern,
+         stored_prefix + entry.host_name + "/", depth + 1);
   }
 }
 
@@ -195,11 +204,10 @@ void Zipper::Gather(const std::string& typed) {
   Msg failure{};
   const auto spec = ReadFileSpec(drives_, typed, failure);
   if (!spec) {
-    invocation_.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+    invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
     return;
   }
-  kept_.reserve(1024);
-  Walk(drives_.HostPath(spec->directory), spec->entries, spec->pattern, "", 0);
+  Walk(spec->directory, drives_.HostPath(spec->directory), spec->entries, spec->pattern, "", 0);
 }
 
 void Zipper::Write(const std::string& shown) {
@@ -216,10 +224,7 @@ void Zipper::Write(const std::string& shown) {
   Say(invocation_, writer->Existed() ? UtilMsg::kZipUpdating : UtilMsg::kZipCreating, {shown});
   for (const ToAdd& file : files_) {
     Say(invocation_, UtilMsg::kZipAdding, {Utf8ToCp437(file.name)});
-    if (!writer->Add(file.name, file.path, TimeOf(file.entry->modified),
-                     file.entry->Attributes() &
-                         (attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive),
-                     error)) {
+    if (!writer->Add(file.name, file.path, file.modified, file.attributes, error)) {
       Say(invocation_, UtilMsg::kZipFailed, {Utf8ToCp437(file.name), error});
       return;
     }
@@ -232,8 +237,9 @@ void Zipper::Write(const std::string& shown) {
 
 // --- reading an archive ---
 
+// The archive named as typed, its host path in `opened`.
 std::unique_ptr<ZipReader> OpenArchive(Invocation& invocation, const std::string& typed,
-                                       std::string& shown) {
+                                       std::string& shown, fs::path& opened) {
   std::string name = typed;
   auto path = ArchivePath(invocation, name);
   std::error_code error;
@@ -243,7 +249,8 @@ std::unique_ptr<ZipReader> OpenArchive(Invocation& invocation, const std::string
   }
   if (!path) return nullptr;
   shown = Upper(name);
-  if (!fs::is_regular_file(*path, error)) {
+  opened = *path;
+  if (DeviceNamed(name) || !fs::is_regular_file(*path, error)) {
     Say(invocation, UtilMsg::kZipNotFound, {shown});
     return nullptr;
   }
@@ -342,14 +349,15 @@ void Report(Invocation& invocation, ZipReader& reader, const std::string& shown,
 
 class Unzipper {
  public:
-  Unzipper(Invocation& invocation, ZipReader& reader, const ZipOptions& options,
-           const DosPath& target)
+  Unzipper(Invocation& invocation, ZipReader& reader, const fs::path& archive,
+           const ZipOptions& options, const DosPath& target)
       : invocation_(invocation),
         reader_(reader),
+        archive_(archive),
         options_(options),
         target_(target),
         root_(invocation.session.drives.HostPath(target)),
-        free_(invocation.host.FreeBytes(target.drive)) {}
+        free_(invocation.host.FreeBytes(root_)) {}
 
   void Extract(std::size_t index);
 
@@ -358,6 +366,7 @@ class Unzipper {
 
   Invocation& invocation_;
   ZipReader& reader_;
+  fs::path archive_;  // never written over while it is read
   ZipOptions options_;
   DosPath target_;
   fs::path root_;
@@ -383,6 +392,9 @@ void Unzipper::Extract(std::size_t index) {
     Say(invocation_, UtilMsg::kZipSkipped, {shown, reason});
   };
   if (!parts) return skip("outside the target directory");
+  if (std::any_of(parts->begin(), parts->end(),
+                  [](const std::string& part) { return DeviceNamed(Utf8ToCp437(part)); }))
+    return skip("a DOS device name");
   if (entry.symbolic_link) return skip("a symbolic link");
   if (entry.encrypted) return skip("needs a password");
   DosUtilityHost& host = invocation_.host.Utilities();
@@ -400,25 +412,25 @@ void Unzipper::Extract(std::size_t index) {
   fs::path path = root_;
   for (const std::string& part : *parts) path /= part;
   path /= name;
+  if (fs::equivalent(path, archive_, error)) return skip("the archive being read");
   if (!MayReplace(path, shown)) return;
   Say(invocation_, entry.method == 0 ? UtilMsg::kZipExtracting : UtilMsg::kZipInflating, {shown});
-  auto file = host.CreateBeneath(root_, *parts, name, error);
+  auto file = host.WriteBeneath(root_, *parts, name, error);
   if (!file) return skip(error.message());
   std::string failure;
-  const bool done = WriteWholeOrRemove(std::move(file), path, [&](HostFile& target) {
-    return ReadWhole(
-        invocation_, reader_, index,
-        [&target](std::string_view bytes) {
-          return target.Write(std::span<const char>(bytes.data(), bytes.size()));
-        },
-        failure);
-  });
-  if (!done) return skip(failure.empty() ? "cannot be written" : failure);
+  const bool whole = ReadWhole(
+      invocation_, reader_, index,
+      [&file](std::string_view bytes) {
+        return file->Write(std::span<const char>(bytes.data(), bytes.size()));
+      },
+      failure);
+  // Unless the entry was read and written whole, the file it would replace
+  // stays as it was.
+  if (!whole) return skip(failure.empty() ? "cannot be written" : failure);
+  file->KeepTime(
+      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.modified)));
+  if (!file->Commit(error)) return skip(error.message());
   written_ += entry.size;
-  fs::last_write_time(
-      path,
-      std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(entry.modified)),
-      error);
 }
 
 }  // namespace
@@ -434,13 +446,18 @@ void RunPkzip(Invocation& invocation) {
   }
   if (options.view) {
     std::string shown;
-    const auto reader = OpenArchive(invocation, rest.front(), shown);
+    fs::path archive;
+    const auto reader = OpenArchive(invocation, rest.front(), shown, archive);
     if (!reader) return;
     Say(invocation, UtilMsg::kZipSearching, {shown});
     Report(invocation, *reader, shown, options.test);
     return;
   }
   const std::string name = ArchiveName(rest.front());
+  if (DeviceNamed(name)) {
+    Say(invocation, UtilMsg::kZipFailed, {Upper(name), "a DOS device name"});
+    return;
+  }
   const auto archive = ArchivePath(invocation, name);
   if (!archive) return;
   Zipper zipper(invocation, options, *archive);
@@ -459,7 +476,8 @@ void RunPkunzip(Invocation& invocation) {
     return;
   }
   std::string shown;
-  const auto reader = OpenArchive(invocation, rest.front(), shown);
+  fs::path archive;
+  const auto reader = OpenArchive(invocation, rest.front(), shown, archive);
   if (!reader) return;
   Say(invocation, UtilMsg::kZipSearching, {shown});
   if (options.view || options.test) {
@@ -479,11 +497,11 @@ void RunPkunzip(Invocation& invocation) {
       target = resolved->path;
       first_spec = 2;
     } else if (rest[1].ends_with('\\')) {
-      invocation.Say(failure == Msg::kInvalidDrive ? failure : Msg::kPathNotFound);
+      invocation.Say(PathFailure(failure, Msg::kPathNotFound));
       return;
     }
   }
-  Unzipper unzipper(invocation, *reader, options, target);
+  Unzipper unzipper(invocation, *reader, archive, options, target);
   for (std::size_t i = 0; i < reader->Entries().size(); ++i) {
     const std::string& name = reader->Entries()[i].name;
     const std::string base = Utf8ToCp437(name.substr(name.find_last_of("/\\") + 1));

@@ -114,8 +114,7 @@ void DrawInfoFrame(Console& console, const InfoLayout& layout) {
 }
 
 void PutText(Console& console, int row, int column, std::string_view text) {
-  console.MoveCursor(row, column);
-  console.PrintText(Utf8ToCp437(text));
+  draw::PrintAt(console, row, column, Utf8ToCp437(text));
 }
 
 void PutText(Console& console, int row, int column, std::string_view text, int foreground) {
@@ -129,8 +128,7 @@ void PutBytes(Console& console, int row, int column, std::string_view bytes) {
     const auto code = static_cast<unsigned char>(c);
     if (code == 0 || draw::IsConsoleControl(code)) c = ' ';
   }
-  console.MoveCursor(row, column);
-  console.PrintText(shown);
+  draw::PrintAt(console, row, column, shown);
 }
 
 void PutNumber(Console& console, int row, int column, double number) {

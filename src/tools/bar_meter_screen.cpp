@@ -57,13 +57,12 @@ void DrawFixedLines(Console& console) {
 
 void DrawBars(Console& console, const Meters& meters) {
   for (int m = 1; m <= kControls; ++m) {
-    console.MoveCursor(2 * m + 1, kBarColumn);
-    console.PrintLine(Repeat(draw::kFullBlock, 2 * meters.knobs[static_cast<std::size_t>(m - 1)]));
+    draw::PrintLineAt(console, 2 * m + 1, kBarColumn,
+                      Repeat(draw::kFullBlock, 2 * meters.knobs[static_cast<std::size_t>(m - 1)]));
   }
   for (int row : {21, 23}) {
     const int length = static_cast<int>(std::floor(kRandomBarMax * console.Random())) + 1;
-    console.MoveCursor(row, kBarColumn);
-    console.PrintLine(Repeat(draw::kFullBlock, length));
+    draw::PrintLineAt(console, row, kBarColumn, Repeat(draw::kFullBlock, length));
   }
 }
 
@@ -96,8 +95,7 @@ bool Frame(Console& console, Meters& meters) {
   DrawBars(console, meters);
   if (console.PollKey() == std::string{kEsc}) return false;
   console.SetColours(1);
-  console.MoveCursor(knob, 3 * meters.selected);
-  console.PrintText(std::string{draw::kFullBlock});
+  draw::PrintAt(console, knob, 3 * meters.selected, std::string{draw::kFullBlock});
   const Duration now = console.Clock().Monotonic();
   if (meters.delay <= 0 && now - meters.shown_at >= kFinishedFrameShown) {
     console.Flush();

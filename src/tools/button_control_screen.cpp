@@ -60,8 +60,7 @@ struct Selection {
 
 void Draw(Console& console, Selection& selection, bool enter) {
   console.SetColours(1, 7);
-  console.MoveCursor(1, 1);
-  console.PrintLine(OuterEdge(kLine.top_left, kLine.tee_down, kLine.top_right));
+  draw::PrintLineAt(console, 1, 1, OuterEdge(kLine.top_left, kLine.tee_down, kLine.top_right));
   for (int row = 1; row <= kButtonRows; ++row) {
     console.PrintLine(BoxEdges(kLine.top_left, kLine.tee_down, kLine.top_right));
     console.PrintLine(LabelLine(row));
@@ -73,12 +72,11 @@ void Draw(Console& console, Selection& selection, bool enter) {
   if (selection.row > kButtonRows) selection.row = 1;
   if (selection.column < 1) selection.column = kButtonColumns;
   if (selection.column > kButtonColumns) selection.column = 1;
-  console.MoveCursor(3 * selection.row,
-                     kSquareColumns[static_cast<std::size_t>(selection.column - 1)]);
-  console.PrintText(Repeat(draw::kFullBlock, 4));
+  draw::PrintAt(console, 3 * selection.row,
+                kSquareColumns[static_cast<std::size_t>(selection.column - 1)],
+                Repeat(draw::kFullBlock, 4));
   if (enter && selection.row == 1 && selection.column == 1) {
-    console.MoveCursor(3, 10);
-    console.PrintText("  OPTION  001  ");
+    draw::PrintAt(console, 3, 10, "  OPTION  001  ");
   }
 }
 

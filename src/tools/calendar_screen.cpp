@@ -110,23 +110,19 @@ void DrawFrame(Console& console) {
 void DrawMonthView(Console& console, const MonthView& view, const LocalTime& today) {
   console.SetColours(kForeground, kBackground, kBorder);
   console.ClearScreen();
-  console.MoveCursor(1, 17);
-  console.PrintLine(std::string{kMonthAbbreviations[static_cast<std::size_t>(view.month - 1)]} +
-                    " " + view.title_year);
+  draw::PrintLineAt(console, 1, 17,
+                    std::string{kMonthAbbreviations[static_cast<std::size_t>(view.month - 1)]} +
+                        " " + view.title_year);
   console.PrintLine();
   console.PrintLine("      Sun Mon Tue Wed Thu Fri Sat");
   console.PrintLine();
   DrawDays(console, view, today);
   DrawFrame(console);
   console.SetColours(kForeground);
-  console.MoveCursor(18, 15);
-  console.PrintText("Press Key To");
-  console.MoveCursor(20, 15);
-  console.PrintText("C-Change Month");
-  console.MoveCursor(21, 15);
-  console.PrintText("E-End Program");
-  console.MoveCursor(23, 15);
-  console.PrintText("Which: ");
+  draw::PrintAt(console, 18, 15, "Press Key To");
+  draw::PrintAt(console, 20, 15, "C-Change Month");
+  draw::PrintAt(console, 21, 15, "E-End Program");
+  draw::PrintAt(console, 23, 15, "Which: ");
 }
 
 // Asks until a valid MM/YY line is typed.

@@ -54,8 +54,7 @@ constexpr std::array<const char*, 7> kWeekdayNames = {"MONDAY", "TUESDAY",  "WED
 
 void DrawGlyph(Console& console, int column, const std::array<const char*, 7>& rows) {
   for (int k = 0; k < kGlyphRows; ++k) {
-    console.MoveCursor(kGlyphTop + k, column);
-    console.PrintLine(rows[static_cast<std::size_t>(k)]);
+    draw::PrintLineAt(console, kGlyphTop + k, column, rows[static_cast<std::size_t>(k)]);
   }
 }
 
@@ -131,8 +130,7 @@ struct ClockState {
 
 void DrawDateLine(Console& console, ClockState& state, const LocalTime& now) {
   state.date_line_day = now.day;
-  console.MoveCursor(22, 29);
-  console.PrintLine(clock_face::DateLine(now));
+  draw::PrintLineAt(console, 22, 29, clock_face::DateLine(now));
 }
 
 // `audible` is false while a chime waits for room in the sound queue: a tone
@@ -202,10 +200,8 @@ void DrawOpening(Console& console) {
   console.SetColours(7, 1);
   console.ShowCursor(false);
   console.ClearScreen();
-  console.MoveCursor(2, 19);
-  console.PrintText(" - 24   HOUR   CHIMING   DIGITAL   CLOCK - ");
-  console.MoveCursor(4, 19);
-  console.PrintText("          DIGITAL  CLOCK   1 . 1 0  ");
+  draw::PrintAt(console, 2, 19, " - 24   HOUR   CHIMING   DIGITAL   CLOCK - ");
+  draw::PrintAt(console, 4, 19, "          DIGITAL  CLOCK   1 . 1 0  ");
 }
 
 // Until the wall clock's next whole second.

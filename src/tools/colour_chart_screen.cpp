@@ -33,14 +33,14 @@ std::string FrameText(const std::string& inner) {
 void DrawFrame(Console& console) {
   draw::DrawBox(console, {1, 1, 22, 80}, draw::LineStyle::kDouble);
   for (int row : {3, 19}) {
-    console.MoveCursor(row, 1);
-    console.PrintText(draw::EdgeRow(kLine.tee_right, kLine.horizontal, 78, kLine.tee_left));
+    draw::PrintAt(console, row, 1,
+                  draw::EdgeRow(kLine.tee_right, kLine.horizontal, 78, kLine.tee_left));
   }
-  console.MoveCursor(2, 1);
-  console.PrintText(
+  draw::PrintAt(
+      console, 2, 1,
       FrameText("       C  O  L  O  R      S  E  L  E  C  T  I  O  N     C  H  A  R  T         "));
-  console.MoveCursor(20, 1);
-  console.PrintText(
+  draw::PrintAt(
+      console, 20, 1,
       FrameText("       USE THE ARROW KEYS TO SELECT THE COLOR THE HIT THE ENTER KEY!          "));
 }
 
@@ -48,8 +48,7 @@ void DrawSwatches(Console& console) {
   for (int i = 1; i <= kSwatchRows; ++i) {
     for (int j = 1; j <= kSwatchColumns; ++j) {
       console.SetColours(j, kBackgrounds[static_cast<std::size_t>(i - 1)]);
-      console.MoveCursor(2 * i + 3, 4 * j + 4);
-      console.PrintText(std::string{' ', draw::kFullBlock, ' '});
+      draw::PrintAt(console, 2 * i + 3, 4 * j + 4, std::string{' ', draw::kFullBlock, ' '});
     }
   }
 }
@@ -77,9 +76,9 @@ bool IsArrow(const std::string& key) {
 }
 
 void Report(Console& console, BoxPosition at) {
-  console.MoveCursor(21, 20);
   console.SetColours(9, 7);
-  console.PrintLine(draw::PadTo("You have selected color code:" + Console::NumberText(at.row) +
+  draw::PrintLineAt(console, 21, 20,
+                    draw::PadTo("You have selected color code:" + Console::NumberText(at.row) +
                                     " " + Console::NumberText(at.column) + " ",
                                 kReportWidth));
 }

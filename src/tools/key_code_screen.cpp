@@ -3,9 +3,9 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/key_table.hpp"
 #include "tools/screen_kit.hpp"
 #include "tools/tools.hpp"
@@ -16,20 +16,38 @@ namespace {
 // The names the inspector shows, by the key of the key table, for the key
 // pressed alone; any other press has no name.
 struct KeyName {
-  std::string_view key;
+  PcKeyId key;
   const char* name;
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"Esc", " ESC"},        {"Up", " UP"},          {"Right", " RIGHT"},
-    {"Down", " DOWN"},      {"Left", " LEFT"},      {"PgUp", " PAGE UP"},
-    {"PgDn", " PAGE DOWN"}, {"Home", " HOME"},      {"End", " END"},
-    {"Ins", " INSERT"},     {"Del", " DELETE"},     {"F1", "F-1"},
-    {"F2", "F-2"},          {"F3", "F-3"},          {"F4", "F-4"},
-    {"F5", "F-5"},          {"F6", "F-6"},          {"F7", "F-7"},
-    {"F8", "F-8"},          {"F9", "F-9"},          {"F10", "F-10"},
-    {"F11", "F-11"},        {"F12", "F-12"},        {"Tab", "TAB"},
-    {"Enter", "ENTER"},     {"Space", "SPACE BAR"}, {"Backspace", "BACKSPACE"},
+    {PcKeyId::kEsc, " ESC"},
+    {PcKeyId::kUp, " UP"},
+    {PcKeyId::kRight, " RIGHT"},
+    {PcKeyId::kDown, " DOWN"},
+    {PcKeyId::kLeft, " LEFT"},
+    {PcKeyId::kPgUp, " PAGE UP"},
+    {PcKeyId::kPgDn, " PAGE DOWN"},
+    {PcKeyId::kHome, " HOME"},
+    {PcKeyId::kEnd, " END"},
+    {PcKeyId::kIns, " INSERT"},
+    {PcKeyId::kDel, " DELETE"},
+    {PcKeyId::kF1, "F-1"},
+    {PcKeyId::kF2, "F-2"},
+    {PcKeyId::kF3, "F-3"},
+    {PcKeyId::kF4, "F-4"},
+    {PcKeyId::kF5, "F-5"},
+    {PcKeyId::kF6, "F-6"},
+    {PcKeyId::kF7, "F-7"},
+    {PcKeyId::kF8, "F-8"},
+    {PcKeyId::kF9, "F-9"},
+    {PcKeyId::kF10, "F-10"},
+    {PcKeyId::kF11, "F-11"},
+    {PcKeyId::kF12, "F-12"},
+    {PcKeyId::kTab, "TAB"},
+    {PcKeyId::kEnter, "ENTER"},
+    {PcKeyId::kSpace, "SPACE BAR"},
+    {PcKeyId::kBackspace, "BACKSPACE"},
 };
 
 // Printed from row 18, column 5; each line ends, so the rest start in column 1.
@@ -47,7 +65,7 @@ std::string NameOf(const std::string& key) {
   const KeyPress press = FindKeyPress(key);
   if (!press || press.modifier != KeyModifier::kNone) return {};
   for (const KeyName& entry : kKeyNames) {
-    if (entry.key == press.key->name) return entry.name;
+    if (entry.key == press.key->id) return entry.name;
   }
   return {};
 }
@@ -59,16 +77,14 @@ int ValueOf(const std::string& key) {
 void CharacterTable(Console& console) {
   console.ClearScreen();
   console.SetColours(7, 1);
-  console.MoveCursor(1, 20);
-  console.PrintLine("The extended ASCII keyboard charator codes:");
+  draw::PrintLineAt(console, 1, 20, "The extended ASCII keyboard charator codes:");
   for (int code = 33; code <= 254; ++code) {
     console.PrintNumber(code);
     console.PrintText("=");
     console.PrintText(std::string(1, static_cast<char>(code)));
     console.PrintText(" ");
   }
-  console.MoveCursor(23, 40);
-  console.PrintLine("    Hit any key for keyboard input");
+  draw::PrintLineAt(console, 23, 40, "    Hit any key for keyboard input");
   console.WaitKeyDiscard();
 }
 
@@ -83,18 +99,15 @@ std::string ShownCharacters(const std::string& key) {
 }
 
 void ShowKey(Console& console, const std::string& key) {
-  console.MoveCursor(5, 65);
-  console.PrintText(std::string(14, ' '));
-  console.MoveCursor(5, 8);
-  console.PrintLine("THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:" +
-                    ShownCharacters(key));
-  console.MoveCursor(10, 51);
-  console.PrintLine(std::string(13, ' '));
-  console.MoveCursor(10, 25);
-  console.PrintText("THIS IS THE NON ASCII KEY: " + NameOf(key));
-  console.MoveCursor(15, 25);
-  console.PrintText("THIS IS THE ASCII VALUE: " +
-                    tools::PadTo(Console::NumberText(ValueOf(key)), kValueWidth));
+  draw::PrintAt(console, 5, 65, std::string(14, ' '));
+  draw::PrintLineAt(
+      console, 5, 8,
+      "THIS IS THE ASCII CHARATOR, UNLESS LISTED BELOW UNDER NON-ASCII:" + ShownCharacters(key));
+  draw::PrintLineAt(console, 10, 51, std::string(13, ' '));
+  draw::PrintAt(console, 10, 25, "THIS IS THE NON ASCII KEY: " + NameOf(key));
+  draw::PrintAt(
+      console, 15, 25,
+      "THIS IS THE ASCII VALUE: " + tools::PadTo(Console::NumberText(ValueOf(key)), kValueWidth));
   console.MoveCursor(18, 5);
   for (const char* remark : kRemarks) console.PrintLine(remark);
 }

@@ -26,7 +26,7 @@ inline std::string NextKey(Console& console) {
 
 // An ordinary key upper-cased; extended keys stay as they are.
 inline std::string UpperKey(std::string key) {
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  if (key.size() == 1) key[0] = draw::UpperAscii(key[0]);
   return key;
 }
 

@@ -31,8 +31,7 @@ int SliderRow(int slider) {
 
 void Draw(Console& console, const std::array<int, kSliders>& knobs) {
   console.SetColours(1, 7);
-  console.MoveCursor(1, 1);
-  console.PrintLine(kTitle);
+  draw::PrintLineAt(console, 1, 1, kTitle);
   console.PrintLine(kRule);
   for (int i = 0; i < kSliders; ++i) {
     console.PrintLine(kBlankRow);
@@ -41,8 +40,7 @@ void Draw(Console& console, const std::array<int, kSliders>& knobs) {
   console.PrintLine(kBlankRow);
   console.SetColours(4, 7);
   for (int i = 1; i <= kSliders; ++i) {
-    console.MoveCursor(SliderRow(i), knobs[static_cast<std::size_t>(i - 1)]);
-    console.PrintText(kKnob);
+    draw::PrintAt(console, SliderRow(i), knobs[static_cast<std::size_t>(i - 1)], kKnob);
   }
 }
 

@@ -29,8 +29,7 @@ enum class Mode { kManual, kRandom, kScan, kLeave };
 
 // Rows are rewritten whole, so nothing of a longer earlier text remains.
 void PrintRow(Console& console, int row, const std::string& text) {
-  console.MoveCursor(row, 1);
-  console.PrintText(draw::PadTo(text, kGridWidth));
+  draw::PrintAt(console, row, 1, draw::PadTo(text, kGridWidth));
 }
 
 void ShowColour(Console& console, int colour, const char* hint) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/actions.hpp"
+#include "actions/action_tables.hpp"
+#include "actions/command_runner.hpp"
 #include "console/console.hpp"
 #include "support/fakes.hpp"
 
@@ -65,13 +66,23 @@ class WatchingInterpreter : public RecordingInterpreter {
   FakeClock& clock_;
 };
 
-inline const ActionTable* TableWith(int code) {
-  for (const ActionTable* table :
-       {&SystemActions(), &FileActions(), &DiskActions(), &UtilityActions(), &FormatActions(),
-        &VersionPortActions(), &ArchiveActions()}) {
-    if (FindCommandAction(*table, code) != nullptr) return table;
+// The command action of `code` from whichever table holds it, or nullptr.
+inline const CommandAction* FindAction(int code) {
+  for (const ActionTable* table : ActionTables()) {
+    for (const CommandAction& action : *table) {
+      if (action.code == code) return &action;
+    }
   }
   return nullptr;
+}
+
+// Runs the command action of `code` through `interpreter`; false when no
+// table holds one.
+inline bool RunItem(int code, Console& console, CommandInterpreter& interpreter) {
+  const CommandAction* action = FindAction(code);
+  if (action == nullptr) return false;
+  CommandRunner(console, interpreter).Perform(action->steps);
+  return true;
 }
 
 struct ActionHarness {
@@ -90,10 +101,7 @@ struct ActionHarness {
   }
   // Runs the command action of `code` from whichever table holds it; false
   // when none does.
-  bool Run(int code) {
-    const ActionTable* table = TableWith(code);
-    return table != nullptr && RunCommandAction(*table, code, console, interpreter);
-  }
+  bool Run(int code) { return RunItem(code, console, interpreter); }
   const Screen& screen() const { return console.GetScreen(); }
 
   FakeClock clock;

@@ -182,24 +182,22 @@ TEST(RunnerEdgeTest, FailingRunEndsTheActionThere) {
   ActionHarness h;
   RefusingInterpreter interpreter;
   h.keys.Line("A:");
-  EXPECT_THROW(RunCommandAction(FormatActions(), 131, h.console, interpreter), ActionFailure);
+  EXPECT_THROW(test::RunItem(131, h.console, interpreter), ActionFailure);
   EXPECT_EQ(interpreter.lines, Lines{"A:"}) << "the listing after the drive change is not run";
 }
 
 TEST(RunnerEdgeTest, NoTableHoldsTheCodesOfOtherActions) {
   for (int code : {0, 1, 7, 11, 15, 21, 31, 38, 98, 191, 198, 232, 240}) {
-    EXPECT_EQ(test::TableWith(code), nullptr) << code;
+    EXPECT_EQ(test::FindAction(code), nullptr) << code;
   }
 }
 
-// Each code stands once in one table, so the dispatch's choice of table is
-// the only one.
+// Each code stands once in one table, so the action the dispatch routes it
+// to is the only one.
 TEST(RunnerEdgeTest, EveryCodeStandsInOneTableOnce) {
   for (int code = 0; code <= 240; ++code) {
     int found = 0;
-    for (const ActionTable* table :
-         {&SystemActions(), &FileActions(), &DiskActions(), &UtilityActions(), &FormatActions(),
-          &VersionPortActions(), &ArchiveActions()}) {
+    for (const ActionTable* table : ActionTables()) {
       for (const CommandAction& action : *table) found += action.code == code ? 1 : 0;
     }
     EXPECT_LE(found, 1) << code;

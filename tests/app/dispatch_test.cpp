@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "actions/action_tables.hpp"
 #include "app/settings.hpp"
 #include "app_fixture.hpp"
 #include "console/failure.hpp"
@@ -39,8 +40,8 @@ struct DispatchFixture {
   test::RecordingInterpreter interpreter;
   test::FakeMachine machine;
   test::TempDirectory dir;
-  AppServices services{console, sound, interpreter, machine, dir.path()};
-  MenuSettings settings;
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
+  RunState run;
 };
 
 std::set<SelectionCode> CatalogueCodes() {
@@ -62,22 +63,30 @@ TEST(DispatchTableTest, RangesAreInOrderAndApart) {
   }
 }
 
-// Every item of the catalogue is covered by exactly one range, and its
-// handler has an action for it: the action runs to its end (a refused rename
-// or file is an ActionFailure, which the main loop shows), and only the exit
-// items end the program.
+// Every item of the catalogue is covered by exactly one range or action
+// table entry (or by a range in front of one), and has an action: the action
+// runs to its end (a refused rename or file is an ActionFailure, which the
+// main loop shows), and only the exit items end the program.
 TEST(DispatchTableTest, EveryCatalogueCodeReachesExactlyOneHandler) {
   for (SelectionCode code : CatalogueCodes()) {
     SCOPED_TRACE(testing::Message() << "code " << code);
-    int covering = 0;
+    int ranges = 0;
+    bool in_front = false;
     for (const DispatchEntry& entry : DispatchTable()) {
-      covering += code >= entry.first_code && code <= entry.last_code ? 1 : 0;
+      if (code < entry.first_code || code > entry.last_code) continue;
+      ++ranges;
+      in_front = entry.in_front_of_table;
     }
-    EXPECT_EQ(covering, 1);
+    int table_actions = 0;
+    for (const ActionTable* table : ActionTables()) {
+      for (const CommandAction& action : *table) table_actions += action.code == code ? 1 : 0;
+    }
+    EXPECT_LE(ranges, 1);
+    EXPECT_EQ(table_actions, ranges == 0 || in_front ? 1 : 0);
     DispatchFixture f;
     AfterAction after = AfterAction::kMenu;
     try {
-      after = RunAction(f.services, f.settings, code);
+      after = RunAction(f.services, f.run, code);
     } catch (const ActionFailure&) {
       // Codes 43 and 45 refuse the empty names the keys give them.
       EXPECT_TRUE(code == 43 || code == 45);
@@ -92,7 +101,7 @@ TEST(DispatchTableTest, ACodeOutsideTheCatalogueIsAFaultOfTheProgram) {
     if (catalogue.contains(code)) continue;
     SCOPED_TRACE(testing::Message() << "code " << code);
     DispatchFixture f;
-    EXPECT_THROW(RunAction(f.services, f.settings, code), std::logic_error);
+    EXPECT_THROW(RunAction(f.services, f.run, code), std::logic_error);
     EXPECT_TRUE(f.interpreter.lines.empty());
   }
 }

@@ -28,7 +28,7 @@ class MainLoopTest : public ::testing::Test, protected test::ConsoleFixture {
   SoundService sound{clock, sink};
   test::RecordingInterpreter interpreter;
   test::FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.path()};
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
 
   int RunProgram() { return RunApplication(services); }
   const Screen& screen() { return console.GetScreen(); }
@@ -53,12 +53,15 @@ TEST_F(MainLoopTest, FirstStartWithoutSettingsFileShowsDefaultsAndWritesThem) {
   EXPECT_EQ(display.holds, 0);
 }
 
-TEST_F(MainLoopTest, ShortFileIsTreatedAsMissing) {
+TEST_F(MainLoopTest, ShortFileGivesTheDefaultsAndIsLeftUntilTheSaveItem) {
   dir.Write("9,4,14\r\n");
   keys.Esc();
   RunProgram();
-  EXPECT_EQ(dir.Read(), kDefaultLine);
+  EXPECT_EQ(dir.Read(), "9,4,14\r\n");
   EXPECT_EQ(test::ForegroundAt(screen(), 15, 40), 14);
+  keys.Type("b5").Esc();
+  RunProgram();
+  EXPECT_EQ(dir.Read(), kDefaultLine);
 }
 
 TEST_F(MainLoopTest, FullFileIsUsedAndLeftAlone) {
@@ -216,7 +219,7 @@ TEST_F(MainLoopTest, AnyOtherExceptionLeavesTheMainLoop) {
    public:
     void Run(const std::string&, Console&) override { throw std::runtime_error("pipe lost"); }
   } lost;
-  AppServices lost_services{console, sound, lost, machine, dir.path()};
+  AppServices lost_services{console, sound, lost, machine, dir.Location()};
   keys.Type("c2").Esc();
   EXPECT_THROW(RunApplication(lost_services), std::runtime_error);
   EXPECT_EQ(keys.Remaining(), 1u) << "the menu did not come back";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,26 @@ struct GoldenCase {
   // screen the program leaves.
   std::optional<std::size_t> at_key;
   std::string settings_line = {};  // Menu.dat before the start; empty: none
+  std::string options = {};        // options.ini before the start; empty: none
 };
+
+// Labels of every width up to the slot's, in code page 437 and in UTF-8, and
+// slots left as they are.
+const std::string kOptionsS =
+    "[S2]\nlabel = Backup Directory\nrun = xcopy *.* a: /e\n"
+    "[S3]\nlabel = Disk Space\nrun = df\n"
+    "[S4]\nlabel = X\nrun = x\n"
+    "[S6]\nlabel = \x82t\x82 \xDB\xB1\nrun = y\n"
+    "[S9]\nlabel = Last Of Menu S\nrun = z\n";
+const std::string kOptionsU =
+    "[U9]\nlabel = Ninth\nrun = 9\n"
+    "[U1]\nlabel = Search A File\nask = Enter Text:\nrun = find \"%1\" *.*\n"
+    "[U2]\nlabel = \xC3\xA9t\xC3\xA9 \xE2\x96\x88\xE2\x96\x92\nrun = 2\n"
+    "[U3]\nlabel = Sixteen Chars Ok\nrun = 3\n"
+    "[U5]\nlabel = Five\nrun = 5\n";
+// Its line 18 is the first problem: U6 is left out, the rest are read.
+const std::string kOptionsUWithProblems =
+    kOptionsU + "[U6]\nlabel = Seventeen Chars No\nrun = 6\n[U7]\nlabel = Seven\n";
 
 void PrintTo(const GoldenCase& c, std::ostream* out) {
   *out << c.name;
@@ -42,6 +62,10 @@ std::vector<GoldenCase> AllCases() {
   }
   cases.push_back({"menu/top_position_9_menu_B", ".>\x1b", {}, "14,1,2,9,1,1,0,\"\xB0\"\r\n"});
   cases.push_back({"menu/own_colours_and_fill", ".>>>\x1b", {}, "9,4,14,3,1,0,1,\"\xB1\"\r\n"});
+  cases.push_back({"menu/S_with_options", "." + std::string(18, '>') + "\x1b", {}, {}, kOptionsS});
+  cases.push_back({"menu/U_with_options", "." + std::string(20, '>') + "\x1b", {}, {}, kOptionsU});
+  // The first problem of the file over the first menu, until a key.
+  cases.push_back({"menu/options_problem_at_start", "k\x1b", 0, {}, kOptionsUWithProblems});
   cases.push_back({"closing_screen", "c1", {}});
   const struct {
     const char* page;
@@ -76,12 +100,13 @@ class AppGolden : public testing::TestWithParam<GoldenCase> {
   SoundService sound{clock, sink};
   RecordingInterpreter interpreter;
   FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.path()};
+  AppServices services{console, sound, interpreter, machine, dir.Location()};
 };
 
 TEST_P(AppGolden, MatchesItsGolden) {
   const GoldenCase& c = GetParam();
   if (!c.settings_line.empty()) dir.Write(c.settings_line);
+  if (!c.options.empty()) std::ofstream(dir.path() / "options.ini", std::ios::binary) << c.options;
   for (char key : c.keys) {
     if (key == '>') {
       script.Extended(scan::kRight);

@@ -108,12 +108,12 @@ TEST(SettingsRoundTripTest, EveryAwkwardFillCharacterSurvives) {
 
 TEST(SettingsFileTest, SaveThenLoad) {
   TempDirectory dir;
-  EXPECT_EQ(LoadSettings(dir.path()), std::nullopt);
+  EXPECT_EQ(LoadSettings(dir.SettingsFile()), std::nullopt);
   const MenuSettings settings = With(9, 4, 14, 2.5, 1, 0, 1, 0xB1);
-  SaveSettings(settings, dir.path());
+  SaveSettings(settings, dir.Location());
   EXPECT_EQ(dir.Read(), "9,4,14,2.5,1,0,1,\"\xB1\"\r\n");
-  EXPECT_EQ(LoadSettings(dir.path()), settings);
-  SaveSettings(MenuSettings{}, dir.path());  // replaces the old line whole
+  EXPECT_EQ(LoadSettings(dir.SettingsFile()), settings);
+  SaveSettings(MenuSettings{}, dir.Location());  // replaces the old line whole
   EXPECT_EQ(dir.Read(), kDefaultLine);
   EXPECT_EQ(Entries(dir.path()), 1);  // nothing but Menu.dat is left
 }
@@ -122,7 +122,7 @@ TEST(SettingsFileTest, MenuDatThatIsNotAFileFailsToLoadAtOnce) {
   TempDirectory dir;
   const std::string fifo = dir.SettingsFile().string();
   if (std::system(("mkfifo '" + fifo + "' 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no mkfifo";
-  auto load = std::async(std::launch::async, [&] { return LoadSettings(dir.path()); });
+  auto load = std::async(std::launch::async, [&] { return LoadSettings(dir.SettingsFile()); });
   if (load.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
     std::ofstream release(fifo);  // a writer lets the blocked open return
     release.close();
@@ -133,12 +133,15 @@ TEST(SettingsFileTest, MenuDatThatIsNotAFileFailsToLoadAtOnce) {
 
 TEST(SettingsFileTest, SaveFailureIsAnActionFailureAndLeavesNoFile) {
   TempDirectory dir;
-  const auto missing = dir.path() / "no such directory";
-  EXPECT_THROW(SaveSettings(MenuSettings{}, missing), ActionFailure);
-  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A plain file where the settings directory would be made.
+  std::ofstream(dir.path() / "plain") << "x";
+  const auto blocked = dir.path() / "plain" / "velkarion";
+  EXPECT_THROW(SaveSettings(MenuSettings{}, SettingsLocation{blocked, dir.path() / "plain"}),
+               ActionFailure);
+  std::filesystem::remove(dir.path() / "plain");
   // A directory in the way of Menu.dat: the old entry stays, no temporary is left.
   std::filesystem::create_directory(dir.SettingsFile());
-  EXPECT_THROW(SaveSettings(MenuSettings{}, dir.path()), ActionFailure);
+  EXPECT_THROW(SaveSettings(MenuSettings{}, dir.Location()), ActionFailure);
   EXPECT_TRUE(std::filesystem::is_directory(dir.SettingsFile()));
   EXPECT_EQ(Entries(dir.path()), 1);
 }
@@ -151,7 +154,7 @@ TEST(SettingsFileTest, TwoSavingAtOnceNeverFail) {
     int failures = 0;
     for (int k = 0; k < 300; ++k) {
       try {
-        SaveSettings(settings, dir.path());
+        SaveSettings(settings, dir.Location());
       } catch (const ActionFailure&) {
         ++failures;
       }
@@ -162,7 +165,7 @@ TEST(SettingsFileTest, TwoSavingAtOnceNeverFail) {
   auto other = std::async(std::launch::async, saver, second);
   EXPECT_EQ(one.get(), 0);
   EXPECT_EQ(other.get(), 0);
-  const std::optional<MenuSettings> last = LoadSettings(dir.path());
+  const std::optional<MenuSettings> last = LoadSettings(dir.SettingsFile());
   ASSERT_TRUE(last.has_value());
   EXPECT_TRUE(*last == first || *last == second);
 }

@@ -69,6 +69,34 @@ TEST_F(DrawTest, ShadowLiesLeftOfAndBelowTheBoxInBlackAndTheColoursStay) {
   }
 }
 
+// PrintAt leaves the cursor behind the text on its row; PrintLineAt ends the
+// line, which on row 24 scrolls rows 1-24 up one.
+TEST_F(DrawTest, PrintAtAndPrintLineAtStartWhereTheyAreTold) {
+  Dots();
+  draw::PrintAt(console, 3, 78, "ab");
+  EXPECT_EQ(Text(3, 76, 80), "..ab.");
+  EXPECT_EQ(console.CursorRow(), 3);
+  EXPECT_EQ(console.CursorColumn(), 80);
+  draw::PrintLineAt(console, 5, 2, "cd");
+  EXPECT_EQ(Text(5, 1, 4), ".cd.");
+  EXPECT_EQ(console.CursorRow(), 6);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  draw::PrintLineAt(console, 24, 1, "last");
+  EXPECT_EQ(Text(23, 1, 5), "last.");
+  EXPECT_EQ(Text(4, 1, 4), ".cd.");
+  EXPECT_EQ(console.CursorRow(), 24);
+}
+
+// Only a-z change; the bytes beside them in ASCII and code page 437's
+// letters (0x81 u with diaeresis, 0xA4 n with tilde) stay.
+TEST(DrawTextTest, UpperAsciiChangesTheAsciiLettersOnly) {
+  const std::pair<char, char> cases[] = {
+      {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'},       {'Z', 'Z'},       {'`', '`'},
+      {'{', '{'}, {'@', '@'}, {'1', '1'}, {'\x81', '\x81'}, {'\xA4', '\xA4'}, {'\0', '\0'},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(draw::UpperAscii(in), out) << static_cast<int>(in);
+}
+
 TEST(DrawTextTest, RepeatedPaddedAndNumberedTexts) {
   EXPECT_EQ(draw::Repeat("ab", 3), "ababab");
   EXPECT_EQ(draw::Repeat('-', 0), "");

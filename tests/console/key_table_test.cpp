@@ -16,6 +16,19 @@ std::string Char(int code) {
   return std::string(1, static_cast<char>(code));
 }
 
+// The key called `name`; the tests name keys as the table does, so its names
+// are checked with its codes.
+const PcKey* FindPcKey(std::string_view name) {
+  for (const PcKey& key : PcKeys())
+    if (key.name == name) return &key;
+  return nullptr;
+}
+
+std::string TextOf(std::string_view name, KeyModifier modifier = KeyModifier::kNone) {
+  const PcKey* key = FindPcKey(name);
+  return key != nullptr ? key->Code(modifier).Text() : "no key " + std::string(name);
+}
+
 // The scan codes the program tests, and the Ctrl forms of the line editor.
 TEST(KeyTableTest, NavigationAndFunctionKeysGiveTheScanCodesTheProgramTests) {
   const std::pair<std::string_view, int> cases[] = {
@@ -25,15 +38,15 @@ TEST(KeyTableTest, NavigationAndFunctionKeysGiveTheScanCodesTheProgramTests) {
   };
   for (const auto& [name, scan_code] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(KeyText(name), ExtendedKey(scan_code));
+    EXPECT_EQ(TextOf(name), ExtendedKey(scan_code));
     const KeyPress press = FindKeyPress(ExtendedKey(scan_code));
     ASSERT_TRUE(press);
     EXPECT_EQ(press.key->name, name);
     EXPECT_EQ(press.modifier, KeyModifier::kNone);
   }
-  EXPECT_EQ(KeyText("Left", KeyModifier::kCtrl), ExtendedKey(115));
-  EXPECT_EQ(KeyText("Right", KeyModifier::kCtrl), ExtendedKey(116));
-  EXPECT_EQ(KeyText("End", KeyModifier::kCtrl), ExtendedKey(117));
+  EXPECT_EQ(TextOf("Left", KeyModifier::kCtrl), ExtendedKey(115));
+  EXPECT_EQ(TextOf("Right", KeyModifier::kCtrl), ExtendedKey(116));
+  EXPECT_EQ(TextOf("End", KeyModifier::kCtrl), ExtendedKey(117));
 }
 
 // Alt with a letter gives the letter key's scan code, which runs along the
@@ -46,11 +59,13 @@ TEST(KeyTableTest, AltLettersFollowTheKeyboardRows) {
       const std::string name(1, letters[i]);
       SCOPED_TRACE(name);
       const int scan_code = first + static_cast<int>(i);
-      EXPECT_EQ(KeyText(name, KeyModifier::kAlt), ExtendedKey(scan_code));
-      EXPECT_EQ(FindPcKey(name)->scan_code, scan_code);
-      EXPECT_EQ(KeyText(name), Char(letters[i] - 'A' + 'a'));
-      EXPECT_EQ(KeyText(name, KeyModifier::kShift), name);
-      EXPECT_EQ(KeyText(name, KeyModifier::kCtrl), Char(letters[i] - 'A' + 1));
+      EXPECT_EQ(TextOf(name, KeyModifier::kAlt), ExtendedKey(scan_code));
+      const PcKey* key = FindPcKey(name);
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->scan_code, scan_code);
+      EXPECT_EQ(TextOf(name), Char(letters[i] - 'A' + 'a'));
+      EXPECT_EQ(TextOf(name, KeyModifier::kShift), name);
+      EXPECT_EQ(TextOf(name, KeyModifier::kCtrl), Char(letters[i] - 'A' + 1));
     }
   }
 }
@@ -65,13 +80,13 @@ TEST(KeyTableTest, FunctionKeysRunInBlocksOfTen) {
   for (const auto& [modifier, first] : f1) {
     for (int n = 1; n <= 10; ++n) {
       SCOPED_TRACE(n);
-      EXPECT_EQ(KeyText("F" + std::to_string(n), modifier), ExtendedKey(first + n - 1));
+      EXPECT_EQ(TextOf("F" + std::to_string(n), modifier), ExtendedKey(first + n - 1));
     }
   }
   const int f11[] = {133, 135, 137, 139};
   for (std::size_t m = 0; m < kKeyModifiers.size(); ++m) {
-    EXPECT_EQ(KeyText("F11", kKeyModifiers[m]), ExtendedKey(f11[m]));
-    EXPECT_EQ(KeyText("F12", kKeyModifiers[m]), ExtendedKey(f11[m] + 1));
+    EXPECT_EQ(TextOf("F11", kKeyModifiers[m]), ExtendedKey(f11[m]));
+    EXPECT_EQ(TextOf("F12", kKeyModifiers[m]), ExtendedKey(f11[m] + 1));
   }
 }
 
@@ -131,6 +146,44 @@ TEST(KeyTableTest, KeyTextsGoBackToThePlainestPress) {
   EXPECT_FALSE(FindKeyPress("\x82"));  // é: no key of its own
   EXPECT_FALSE(FindKeyPress(ExtendedKey(200)));
   EXPECT_FALSE(FindKeyPress(""));
+}
+
+// The constants code names keys by stand for the keys of those names, and
+// KeyText by constant gives what the key gives.
+TEST(KeyTableTest, KeyConstantsNameTheirKeys) {
+  struct Case {
+    PcKeyId id;
+    std::string_view name;
+    std::string alone, with_ctrl;
+  };
+  const Case cases[] = {
+      {PcKeyId::kEsc, "Esc", "\x1b", "\x1b"},
+      {PcKeyId::kDigit0, "0", "0", ""},
+      {PcKeyId::kDigit2, "2", "2", ExtendedKey(3)},
+      {PcKeyId::kQuote, "'", "'", ""},
+      {PcKeyId::kBackquote, "`", "`", ""},
+      {PcKeyId::kBackslash, "\\", "\\", Char(28)},
+      {PcKeyId::kSemicolon, ";", ";", ""},
+      {PcKeyId::kQ, "Q", "q", Char(17)},
+      {PcKeyId::kM, "M", "m", Char(13)},
+      {PcKeyId::kSpace, "Space", " ", " "},
+      {PcKeyId::kF10, "F10", ExtendedKey(68), ExtendedKey(103)},
+      {PcKeyId::kBreak, "Break", "", std::string(2, '\0')},
+      {PcKeyId::kLeft, "Left", ExtendedKey(75), ExtendedKey(115)},
+      {PcKeyId::kF12, "F12", ExtendedKey(134), ExtendedKey(138)},
+      {PcKeyId::kPad5, "Keypad 5", ExtendedKey(76), ExtendedKey(143)},
+      {PcKeyId::kPadPoint, "Keypad .", ExtendedKey(83), ExtendedKey(147)},
+      {PcKeyId::kPadEnter, "Keypad Enter", "\r", Char(10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PcKeyOf(c.id).name, c.name);
+    EXPECT_EQ(KeyText(c.id), c.alone);
+    EXPECT_EQ(KeyText(c.id, KeyModifier::kCtrl), c.with_ctrl);
+  }
+  EXPECT_EQ(PcKeys().size(), kPcKeyCount);
+  for (std::size_t i = 0; i < kFunctionKeys.size(); ++i)
+    EXPECT_EQ(PcKeyOf(kFunctionKeys[i]).name, "F" + std::to_string(i + 1));
 }
 
 TEST(KeyTableTest, ModifiersCombineAsOnThePc) {

@@ -3,7 +3,12 @@
 // of them afterwards.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "dos/dos_attributes.hpp"
 #include "utility_fixture.hpp"
@@ -101,6 +106,54 @@ TEST_F(AttribTest, WithoutExtendedAttributesOnlyReadOnlyChanges) {
   });
 }
 
+// Hidden and system marks go onto read-only files too, with R in the same
+// command or set before, though the host takes a record only for a file
+// that can be written; a refused change changes nothing.
+TEST_F(AttribTest, MarksGoOntoReadOnlyFilesAndARefusalChangesNothing) {
+  host_.utilities.records_need_write_permission = true;
+  File(c() / "t1.txt", "1");
+  File(c() / "ro.txt", "r");
+  fs::permissions(c() / "ro.txt", fs::perms(0444));
+  ExpectScreens({
+      {"attrib +r +h t1.txt", {}},
+      {"attrib +h ro.txt", {}},
+      {"attrib t1.txt", {"  A   HR     C:\\t1.txt"}},
+      {"attrib ro.txt", {"  A   HR     C:\\ro.txt"}},
+      {"attrib -h +s ro.txt", {}},
+      {"attrib ro.txt", {"  A  S R     C:\\ro.txt"}},
+  });
+  EXPECT_EQ(fs::status(c() / "ro.txt").permissions(), fs::perms(0444));
+  host_.utilities.records_refused = true;
+  File(c() / "t2.txt", "2");
+  ExpectScreens({
+      {"attrib +r +h t2.txt", {"Attributes not changed - C:\\t2.txt"}},
+      {"attrib -r +s -h t1.txt", {"Attributes not changed - C:\\t1.txt"}},
+  });
+  host_.utilities.records_refused = false;
+  EXPECT_EQ(Shown("attrib t*.txt"), (Lines{"  A   HR     C:\\t1.txt", "  A          C:\\t2.txt"}));
+}
+
+// -R gives back the write bits +R took; a file made read-only elsewhere gets
+// those the user's file-creation mask gives new files.
+TEST_F(AttribTest, ClearingReadOnlyGivesBackTheWriteBitsTheFileHad) {
+  File(c() / "shared.txt", "s");
+  fs::permissions(c() / "shared.txt", fs::perms(0664));
+  File(c() / "elsewhere.txt", "e");
+  fs::permissions(c() / "elsewhere.txt", fs::perms(0444));
+  const mode_t saved = umask(022);
+  Run("attrib +r shared.txt");
+  EXPECT_EQ(fs::status(c() / "shared.txt").permissions(), fs::perms(0444));
+  Run("attrib -r shared.txt");
+  Run("attrib -r elsewhere.txt");
+  EXPECT_EQ(fs::status(c() / "shared.txt").permissions(), fs::perms(0664));
+  EXPECT_EQ(fs::status(c() / "elsewhere.txt").permissions(), fs::perms(0644));
+  fs::permissions(c() / "elsewhere.txt", fs::perms(0444));
+  umask(002);
+  Run("attrib -r elsewhere.txt");
+  EXPECT_EQ(fs::status(c() / "elsewhere.txt").permissions(), fs::perms(0664));
+  umask(saved);
+}
+
 TEST_F(AttribTest, Answers) {
   ExpectScreens({
       {"attrib nothere.txt", {"File not found - nothere.txt"}},
@@ -109,7 +162,59 @@ TEST_F(AttribTest, Answers) {
       {"attrib a.txt notes.txt", {"Too many parameters"}},
       {"attrib q:x", {"Invalid drive specification"}},
       {"attrib nodir\\x.txt", {"Path not found"}},
+      {"attrib +h nul", {"File not found - nul"}},
   });
+}
+
+// The host itself, as a user other than root (the test drops to nobody when
+// it runs as root): the host takes no record for a file without its write
+// permission, and ATTRIB marks read-only files all the same.
+TEST(AttribOnTheHostTest, ReadOnlyFilesTakeMarksAsAnyUserRunsIt) {
+  const fs::path dir = fs::temp_directory_path() / ("vk-attrib-user-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0 &&
+        (chown(dir.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      _exit(10);
+    std::ofstream(dir / "t1.txt") << "1";
+    std::ofstream(dir / "ro.txt") << "r";
+    fs::permissions(dir / "ro.txt", fs::perms(0444));
+    HostUtilities host;
+    const XattrStatus plain = host.WriteXattr(dir / "ro.txt", dos::kDosAttribName, "0x20");
+    if (plain == XattrStatus::kUnsupported) _exit(77);
+    if (plain == XattrStatus::kDone) _exit(78);
+    dos::TakenWriteBits taken;
+    namespace attr = dos::attr;
+    if (dos::ChangeAttributes(host, dir / "t1.txt", attr::kArchive,
+                              attr::kArchive | attr::kReadOnly | attr::kHidden,
+                              taken) != dos::AttributeChange::kDone)
+      _exit(1);
+    if (dos::ChangeAttributes(host, dir / "ro.txt", attr::kArchive | attr::kReadOnly,
+                              attr::kArchive | attr::kReadOnly | attr::kSystem,
+                              taken) != dos::AttributeChange::kDone)
+      _exit(2);
+    for (const auto& [name, bit] :
+         {std::pair{"t1.txt", attr::kHidden}, {"ro.txt", attr::kSystem}}) {
+      std::string value;
+      if (host.ReadXattr(dir / name, dos::kDosAttribName, value) != XattrStatus::kDone) _exit(3);
+      const auto record = dos::ParseDosAttrib(value);
+      if (!record || (record->attributes & bit) == 0) _exit(4);
+      if ((fs::status(dir / name).permissions() & fs::perms::owner_write) != fs::perms::none)
+        _exit(5);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::error_code error;
+  fs::remove_all(dir, error);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "the file system keeps no extended attributes";
+  if (WEXITSTATUS(status) == 78) GTEST_SKIP() << "this host takes records on read-only files";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -242,6 +242,34 @@ TEST_F(DirTest, DotEntriesAndTheDriveWithoutLabelOrFreeFigure) {
                        }));
 }
 
+// Figures too wide for their columns widen them, a blank still before each;
+// the free space is that of the listed directory's own file system ("mnt"
+// stands for a smaller one mounted below C:\).
+TEST_F(DirTest, WideFiguresKeepABlankAndFreeSpaceIsTheDirectorysOwn) {
+  Directory(c() / "mnt", 1996, 3, 7, 10, 0);
+  host_.free_bytes[c() / "mnt"] = 2199023255552;  // 2 TiB
+  for (const auto& [name, size] : {std::pair{"huge.img", 12884901888}, {"big.img", 9999999999}}) {
+    File(c() / "mnt" / name, "");
+    fs::resize_file(c() / "mnt" / name, size);  // sparse: no disk space taken
+    SetTime(c() / "mnt" / name, 1996, 3, 7, 10, 0);
+  }
+  SetTime(c() / "mnt", 1996, 3, 7, 10, 0);
+  SetTime(c(), 1996, 3, 7, 10, 0);
+  Run("dir mnt");
+  EXPECT_EQ(Written(), (std::vector<std::string>{
+                           kHeader[0],
+                           kHeader[1],
+                           " Directory of C:\\mnt",
+                           "",
+                           ".              <DIR>        03-07-96 10:00a .",
+                           "..             <DIR>        03-07-96 10:00a ..",
+                           "BIG      IMG 9,999,999,999  03-07-96 10:00a big.img",
+                           "HUGE     IMG 12,884,901,888  03-07-96 10:00a huge.img",
+                           "         2 file(s) 22,884,901,887 bytes",
+                           "         2 dir(s) 2,199,023,255,552 bytes free",
+                       }));
+}
+
 TEST_F(DirTest, PausesAfterEachScreenfulUntilAKey) {
   for (int i = 1; i <= 30; ++i) {
     char name[16];

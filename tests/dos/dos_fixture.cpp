@@ -1,6 +1,10 @@
 #include "dos_fixture.hpp"
 
+#include <array>
 #include <atomic>
+
+#include "platform/dos/file_writer.hpp"
+#include "platform/dos/host_files.hpp"
 
 namespace vk::test {
 
@@ -8,19 +12,15 @@ namespace {
 
 class PlainFile : public HostFile {
  public:
-  explicit PlainFile(std::fstream stream) : stream_(std::move(stream)) {}
+  explicit PlainFile(std::ifstream stream) : stream_(std::move(stream)) {}
   std::ptrdiff_t Read(std::span<char> buffer) override {
     stream_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     if (stream_.bad()) return -1;
     return static_cast<std::ptrdiff_t>(stream_.gcount());
   }
-  bool Write(std::span<const char> bytes) override {
-    stream_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(stream_);
-  }
 
  private:
-  std::fstream stream_;
+  std::ifstream stream_;
 };
 
 std::time_t LocalSeconds(int year, int month, int day, int hour, int minute) {
@@ -40,22 +40,75 @@ std::unique_ptr<HostFile> FakeDosHost::Open(const fs::path& path, FileOpen mode,
                                             std::error_code& error) {
   const fs::file_type type = fs::status(path, error).type();
   opened.push_back({path, type, mode});
-  if (type != fs::file_type::regular &&
-      (type != fs::file_type::not_found || mode != FileOpen::kWrite)) {
+  if (type != fs::file_type::regular) {
     error = std::make_error_code(std::errc::operation_not_permitted);
     return nullptr;
   }
-  std::ios::openmode how = std::ios::binary;
-  if (mode == FileOpen::kRead) how |= std::ios::in;
-  if (mode == FileOpen::kWrite) how |= std::ios::out | std::ios::trunc;
-  if (mode == FileOpen::kAppend) how |= std::ios::out | std::ios::app;
-  std::fstream stream(path, how);
+  std::ifstream stream(path, std::ios::binary);
   if (!stream.is_open()) {
     error = std::make_error_code(std::errc::permission_denied);
     return nullptr;
   }
   error.clear();
   return std::make_unique<PlainFile>(std::move(stream));
+}
+
+// The host's writer on a disk with only `room` bytes left.
+class FullDiskWriter : public FileWriter {
+ public:
+  FullDiskWriter(std::unique_ptr<FileWriter> writer, std::uint64_t& room)
+      : writer_(std::move(writer)), room_(room) {}
+  bool Write(std::span<const char> bytes) override {
+    if (bytes.size() > room_) return false;
+    room_ -= bytes.size();
+    return writer_->Write(bytes);
+  }
+  void KeepTime(fs::file_time_type time) override { writer_->KeepTime(time); }
+  bool Commit(std::error_code& error) override { return writer_->Commit(error); }
+
+ private:
+  std::unique_ptr<FileWriter> writer_;
+  std::uint64_t& room_;
+};
+
+int FakeDosHost::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                            Console& console, const ProgramStreams& streams) {
+  ProgramRun run{path, arguments, fs::current_path(), std::nullopt};
+  if (streams.input != nullptr) {
+    std::string input;
+    std::array<char, 512> buffer;
+    for (std::ptrdiff_t got; (got = streams.input->Read(buffer)) > 0;)
+      input.append(buffer.data(), static_cast<std::size_t>(got));
+    run.input = std::move(input);
+  }
+  programs.push_back(std::move(run));
+  if (streams.output != nullptr) {
+    streams.output->Write(std::span<const char>(program_output.data(), program_output.size()));
+  } else {
+    std::string_view shown = program_output;
+    while (!shown.empty()) {
+      const std::size_t end = shown.find("\r\n");
+      console.PrintLine(shown.substr(0, end));
+      shown.remove_prefix(end == std::string_view::npos ? shown.size() : end + 2);
+    }
+  }
+  return exit_status;
+}
+
+std::unique_ptr<FileWriter> FakeDosHost::WriteFile(const fs::path& path, WriteMode mode,
+                                                   std::error_code& error) {
+  written.push_back({path, mode});
+  auto writer = WriteHostFile(path, mode, error);
+  if (!writer || !room) return writer;
+  return std::make_unique<FullDiskWriter>(std::move(writer), *room);
+}
+
+bool FakeDosHost::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
+  return RenameWithoutReplacing(from, to, error);
+}
+
+bool FakeDosHost::RemoveFile(const fs::path& path, std::error_code& error) {
+  return RemovePlainFile(path, error);
 }
 
 DosFixture::DosFixture() {
@@ -68,7 +121,7 @@ DosFixture::DosFixture() {
   fs::current_path(c());
   host_.drives = {{'C', c()}, {'D', d()}};
   host_.volumes['C'] = {"VELKARION", 0x1A2B3C4D};
-  host_.free_bytes['C'] = 1234567890;
+  host_.free_bytes[c()] = 1234567890;
   observed_.console = &console_;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,10 @@
 #include <vector>
 
 #include "actions/action_harness.hpp"
-#include "actions/actions.hpp"
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
+#include "platform/dos/scratch_file.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "support/fakes.hpp"
 #include "utility_fakes.hpp"
@@ -38,12 +39,20 @@ class FakeDosHost : public DosHost {
  public:
   std::vector<DosDrive> drives;
   std::map<char, VolumeId> volumes;
-  std::map<char, std::uint64_t> free_bytes;
-  std::vector<OpenedFile> opened;
+  std::map<fs::path, std::uint64_t> free_bytes;  // by the root of a file system
+  std::vector<OpenedFile> opened;                // for reading
+  struct Written {
+    fs::path path;
+    WriteMode mode;
+  };
+  std::vector<Written> written;  // writers asked for
+  // Set: the disk takes only this many bytes more, then writes fail.
+  std::optional<std::uint64_t> room;
   struct ProgramRun {
     fs::path path;
     std::vector<std::string> arguments;
     fs::path directory;
+    std::optional<std::string> input;  // all it read, when its input was not the terminal
   };
   std::vector<ProgramRun> programs;
   std::map<std::string, std::string> environment;  // the host's variables
@@ -51,10 +60,21 @@ class FakeDosHost : public DosHost {
 
   std::vector<DosDrive> Drives() override { return drives; }
   VolumeId Volume(char letter) override { return volumes[letter]; }
-  std::optional<std::uint64_t> FreeBytes(char letter) override {
-    const auto found = free_bytes.find(letter);
-    if (found == free_bytes.end()) return std::nullopt;
-    return found->second;
+  // The figure of the deepest directory listed here that holds `directory`,
+  // as if each were the root of a file system of its own.
+  std::optional<std::uint64_t> FreeBytes(const fs::path& directory) override {
+    std::optional<std::uint64_t> free;
+    std::size_t deepest = 0;
+    for (const auto& [root, bytes] : free_bytes) {
+      const auto [end, rest] =
+          std::mismatch(root.begin(), root.end(), directory.begin(), directory.end());
+      const auto depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+      if (end == root.end() && depth >= deepest) {
+        free = bytes;
+        deepest = depth;
+      }
+    }
+    return free;
   }
   std::string SystemName() override { return "Testix 1.0"; }
   // The host's own zone, as the fixture's file times are given in it.
@@ -67,11 +87,21 @@ class FakeDosHost : public DosHost {
   }
   std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
                                  std::error_code& error) override;
-  void RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                  Console& console) override {
-    programs.push_back({path, arguments, fs::current_path()});
-    console.PrintLine("(program ran)");
+  std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,
+                                        std::error_code& error) override;
+  bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override;
+  bool RemoveFile(const fs::path& path, std::error_code& error) override;
+  std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override {
+    ++scratch_files;
+    return MakeHostScratchFile(error);
   }
+  int scratch_files = 0;  // made so far
+  // Every program reads all its input when that is not the terminal, then
+  // writes `program_output` (to the console, or its output).
+  int exit_status = 0;  // what each program ends with
+  std::string program_output = "(program ran)\r\n";
+  int RunProgram(const fs::path& path, const std::vector<std::string>& arguments, Console& console,
+                 const ProgramStreams& streams) override;
   DosUtilityHost& Utilities() override { return utilities; }
 };
 
@@ -92,8 +122,7 @@ class DosFixture : public ::testing::Test {
   // Runs menu item `code` (from whichever action table holds it) through
   // `interpreter`; false when no table has it.
   bool RunItem(int code, CommandInterpreter& interpreter) {
-    const ActionTable* table = TableWith(code);
-    return table != nullptr && RunCommandAction(*table, code, GetConsole(), interpreter);
+    return test::RunItem(code, GetConsole(), interpreter);
   }
 
   Console& GetConsole() { return console_; }

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "console/cp437.hpp"
 #include "dos_fixture.hpp"
 
 namespace vk::test {
@@ -177,6 +182,100 @@ TEST_F(FileCommandsTest, CtrlCStopsACopyAndRemovesWhatWasWritten) {
   EXPECT_TRUE(keys().Empty());
 }
 
+// A copy onto a file that fails or is stopped on the way (Ctrl-C, a full
+// disk) leaves the old file whole and no partial file beside it; so does a
+// join, and an append onto the first source is cut back.
+TEST_F(FileCommandsTest, AFailedOrInterruptedOverwriteKeepsTheOldFile) {
+  File(c() / "big.bin", std::string(300 * 1024, 'b'));
+  File(c() / "old.bin", "old");
+  const auto names = [this] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(c())) found.insert(entry.path().filename());
+    return found;
+  };
+  const std::set<std::string> before = names();
+  keys().Type("\x03");
+  EXPECT_EQ(Shown("copy /y big.bin old.bin"), Lines{"^C"});
+  EXPECT_EQ(Read(c() / "old.bin"), "old");
+  EXPECT_EQ(names(), before);
+
+  host_.room = 100 * 1024;
+  EXPECT_EQ(Shown("copy /y big.bin old.bin"),
+            (Lines{"Write fault - big.bin", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "old.bin"), "old");
+  EXPECT_EQ(Shown("copy old.bin+big.bin joined.bin"),
+            (Lines{"old.bin", "big.bin", "Write fault - big.bin", "        0 file(s) copied"}));
+  EXPECT_EQ(Shown("copy old.bin+big.bin"),
+            (Lines{"old.bin", "big.bin", "Write fault - big.bin", "        0 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "old.bin"), "old");
+  EXPECT_EQ(names(), before);
+}
+
+// NUL, CON and the ports, in any case, with an extension or a colon, in any
+// directory, are devices and never files; a host file of such a name is
+// left alone.
+TEST_F(FileCommandsTest, DeviceNamesAreDevicesNotFiles) {
+  File(c() / "a.txt", "alpha\r\nbeta\r\n");
+  File(c() / "Nul.txt", "keep");
+  Directory(c() / "sub");
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"copy a.txt nul", {"        1 file(s) copied"}},
+      {"copy a.txt NUL.TXT", {"        1 file(s) copied"}},
+      {"copy a.txt sub\\Nul", {"        1 file(s) copied"}},
+      {"copy a.txt nul:", {"        1 file(s) copied"}},
+      {"copy a.txt c:\\sub\\nul.dat", {"        1 file(s) copied"}},
+      {"copy a.txt prn", {"Write fault error writing device PRN", "        0 file(s) copied"}},
+      {"copy a.txt LPT1:", {"Write fault error writing device LPT1", "        0 file(s) copied"}},
+      {"copy a.txt com3.log",
+       {"Write fault error writing device COM3", "        0 file(s) copied"}},
+      {"copy a.txt Aux", {"Write fault error writing device AUX", "        0 file(s) copied"}},
+      {"copy a.txt con", {"alpha", "beta", "        1 file(s) copied"}},
+      {"copy a.txt+a.txt nul", {"a.txt", "a.txt", "        1 file(s) copied"}},
+      {"copy *.txt nul", {"Nul.txt", "a.txt", "        2 file(s) copied"}},
+      {"copy nul empty.txt", {"        1 file(s) copied"}},
+      {"copy aux x.txt", {"Read fault error reading device AUX", "        0 file(s) copied"}},
+      {"xcopy a.txt nul", {"Reading source file(s)...", "a.txt", "        1 File(s) copied"}},
+      {"xcopy a.txt sub\\LPT2",
+       {"Reading source file(s)...", "a.txt", "Write fault error writing device LPT2",
+        "        0 File(s) copied"}},
+      {"xcopy nul sub", {"File not found - nul", "        0 File(s) copied"}},
+      {"type nul", {}},
+      {"type nul.txt", {}},
+      {"type com1", {"Read fault error reading device COM1"}},
+      {"find /c \"a\" nul", {"", "---------- NUL: 0"}},
+      {"del nul", {"Access denied"}},
+      {"del sub\\Con.txt", {"Access denied"}},
+      {"md nul", {"Unable to create directory"}},
+      {"md sub\\aux.dir", {"Unable to create directory"}},
+      {"dir /b n*", {"Nul.txt"}},  // a host file of a device's name is still listed
+  };
+  for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_EQ(Read(c() / "Nul.txt"), "keep");
+  EXPECT_EQ(Read(c() / "empty.txt"), "");
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(c()))
+    files.insert(entry.path().lexically_relative(c()));
+  EXPECT_EQ(files, (std::set<std::string>{"Nul.txt", "a.txt", "empty.txt", "sub"}));
+}
+
+// COPY CON reads the keyboard a line at a time, echoing, until a line that
+// holds Ctrl-Z (or F6) is entered; Ctrl-C leaves no file.
+TEST_F(FileCommandsTest, CopyConReadsTheKeyboardUntilCtrlZ) {
+  keys().Line("hello").Type("wor").Press("\x1a").Type("ld").Enter();
+  EXPECT_EQ(Shown("copy con new.txt"), (Lines{"hello", "wor^Z", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "new.txt"), "hello\r\nwor");
+  keys().Type("ab").Press("\b").Press(std::string("\0@", 2)).Enter();  // F6
+  EXPECT_EQ(Shown("copy con short.txt"), (Lines{"a^Z", "        1 file(s) copied"}));
+  EXPECT_EQ(Read(c() / "short.txt"), "a");
+  keys().Line("kept?").Type("abc").Press("\x03");
+  EXPECT_EQ(Shown("copy con gone.txt"), (Lines{"kept?", "abc^C"}));
+  EXPECT_FALSE(fs::exists(c() / "gone.txt"));
+  std::set<std::string> files;  // and nothing half made
+  for (const auto& entry : fs::directory_iterator(c())) files.insert(entry.path().filename());
+  EXPECT_EQ(files, (std::set<std::string>{"new.txt", "short.txt"}));
+  EXPECT_TRUE(keys().Empty());
+}
+
 TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {
   File(c() / "a.txt", "a");
   File(c() / "b.doc", "b");
@@ -227,6 +326,147 @@ TEST_F(FileCommandsTest, DeleteADirectorysFilesByNamingTheDirectory) {
   EXPECT_EQ(Shown("del sub"),
             (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?y"}));
   EXPECT_TRUE(fs::is_empty(c() / "sub"));
+}
+
+// A rename never replaces a file: a name another file has (in any case), or
+// that an earlier rename of the same command gave, fails for that file with
+// DOS's message and both files stay.
+TEST_F(FileCommandsTest, ARenameNeverReplacesAFile) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"r1.log", "1"},  {"r2.log", "2"},  {"r3.log", "3"},   {"d1.txt", "d1"}, {"d2.txt", "d2"},
+      {"one.txt", "o"}, {"ONE.bak", "O"}, {"Case.txt", "c"}, {"keep.doc", "k"}};
+  for (const auto& [name, content] : files) File(c() / name, content);
+  const std::string duplicate = "Duplicate file name or file not found";
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"ren *.log all.log", {duplicate, duplicate}},
+      {"ren d?.txt ?.txt", {duplicate}},
+      {"ren one.txt one.BAK", {duplicate}},  // ONE.bak in another case
+      {"ren keep.doc ALL.LOG", {duplicate}},
+      {"ren Case.txt CASE.TXT", {}},  // only its own case changes
+      {"ren keep.doc nul", {"Access denied"}},
+      {"ren nul.txt x.txt", {"Access denied"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  const std::map<std::string, std::string> expected = {
+      {"all.log", "1"}, {"r2.log", "2"},  {"r3.log", "3"},   {"d.txt", "d1"},  {"d2.txt", "d2"},
+      {"one.txt", "o"}, {"ONE.bak", "O"}, {"CASE.TXT", "c"}, {"keep.doc", "k"}};
+  std::map<std::string, std::string> found;
+  for (const auto& entry : fs::directory_iterator(c()))
+    found[entry.path().filename()] = Read(entry.path());
+  EXPECT_EQ(found, expected);
+}
+
+// A name without wildcards names one file: the exact spelling, else the one
+// match in any case; several case variants and no exact one make every
+// command refuse the name, and wildcards still take them all.
+TEST_F(FileCommandsTest, APlainNameNamesOneFileOfItsCaseVariants) {
+  for (const char* name : {"Foo.txt", "foo.txt", "FOO.TXT"}) File(c() / name, name);
+  File(c() / "other.txt", "o");
+  Directory(d() / "x");
+  const std::string ambiguous = "Name is ambiguous: several files differ only in case";
+  const std::vector<std::pair<std::string, Lines>> cases = {
+      {"del foo.TXT", {ambiguous}},
+      {"copy fOO.txt d:\\x", {ambiguous, "        0 file(s) copied"}},
+      {"copy other.txt Foo.TXT", {ambiguous, "        0 file(s) copied"}},
+      {"xcopy Foo.Txt d:\\x", {ambiguous, "        0 File(s) copied"}},
+      {"dir /b foo.txt", {"FOO.TXT", "Foo.txt", "foo.txt"}},  // a listing shows them all
+      {"attrib +r fOo.txt", {ambiguous}},
+      {"ren foO.txt bar.txt", {ambiguous}},
+      {"type fOO.TXT", {ambiguous}},
+      {"del foo.txt", {}},  // exactly this one
+      {"copy FOO.TXT d:\\x", {"        1 file(s) copied"}},
+      {"copy /y *.txt d:\\x", {"FOO.TXT", "Foo.txt", "other.txt", "        3 file(s) copied"}},
+  };
+  for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
+  EXPECT_FALSE(fs::exists(c() / "foo.txt"));
+  EXPECT_EQ(Read(c() / "Foo.txt"), "Foo.txt");
+  EXPECT_EQ(Read(c() / "FOO.TXT"), "FOO.TXT");
+  EXPECT_EQ(Read(c() / "other.txt"), "o");
+  EXPECT_TRUE((fs::status(c() / "Foo.txt").permissions() & fs::perms::owner_write) !=
+              fs::perms::none);
+  std::set<std::string> copied;
+  for (const auto& entry : fs::directory_iterator(d() / "x"))
+    copied.insert(entry.path().filename());
+  EXPECT_EQ(copied, (std::set<std::string>{"FOO.TXT", "Foo.txt", "other.txt"}));
+}
+
+// Host names DOS could not spell (< > | ? " a line end, bytes that are not
+// UTF-8) are copied keeping them, and every command reaches such a file by
+// the alias the listing shows.
+TEST_F(FileCommandsTest, FilesWithNamesDosCannotSpellAreReachedByTheirAliases) {
+  struct Named {
+    std::string host_name, content, alias;  // the alias as DIR shows it
+  };
+  const std::vector<Named> files = {{"a<b>.txt", "angle", "A_B_~1.TXT"},
+                                    {"q?.txt", "question", "Q_~1.TXT"},
+                                    {"nl\n.txt", "line end", "NL_~1.TXT"},
+                                    {"\xff\xfe.txt", "not utf-8", "__~1.TXT"},
+                                    {"p|\"q\".txt", "bar and quotes", "P__Q_~1.TXT"}};
+  for (const Named& file : files) File(c() / file.host_name, file.content);
+  Directory(d() / "all");
+  EXPECT_EQ(Shown("copy *.txt d:\\all").back(), "        5 file(s) copied");
+  for (const Named& file : files) EXPECT_EQ(Read(d() / "all" / file.host_name), file.content);
+  const Lines listing = Shown("dir");
+  for (const Named& file : files) {
+    const std::size_t dot = file.alias.find('.');
+    const std::string columns = file.alias.substr(0, dot) + std::string(9 - dot, ' ') + "TXT";
+    EXPECT_TRUE(std::any_of(listing.begin(), listing.end(), [&](const std::string& row) {
+      return row.starts_with(columns);
+    })) << columns;
+  }
+  for (const Named& file : files) {
+    const std::string& alias = file.alias;
+    const std::string& name = file.host_name;
+    const std::string& content = file.content;
+    EXPECT_EQ(Shown("type " + alias), Lines{content}) << alias;
+    EXPECT_EQ(Shown("copy /y " + alias + " d:\\one.txt"), Lines{"        1 file(s) copied"})
+        << alias;
+    EXPECT_EQ(Read(d() / "one.txt"), content) << alias;
+    EXPECT_EQ(Shown("find /c \"e\" " + alias).size(), 2u) << alias;
+    EXPECT_EQ(Shown("attrib +r " + alias), Lines{}) << alias;
+    EXPECT_EQ(Shown("attrib -r " + alias), Lines{}) << alias;
+    EXPECT_EQ(Shown("del " + alias), Lines{}) << alias;
+    EXPECT_FALSE(fs::exists(c() / name)) << alias;
+  }
+}
+
+// An alias given in the run keeps naming its file while it is there and is
+// never given to another: deleting by an alias twice deletes one file, and
+// files that come later, by the layer or behind its back, take new numbers.
+TEST_F(FileCommandsTest, AnAliasNamesTheSameFileForTheWholeRun) {
+  File(c() / "LongFileName_0.txt", "0");
+  File(c() / "LongFileName_1.txt", "1");
+  const auto alias_of = [this](const std::string& name) {
+    for (const std::string& row : Shown("dir"))
+      if (row.size() > 44 && row.substr(44) == name) return row.substr(0, 12);
+    return std::string("(not listed)");
+  };
+  EXPECT_EQ(alias_of("LongFileName_0.txt"), "LONGFI~1 TXT");
+  EXPECT_EQ(alias_of("LongFileName_1.txt"), "LONGFI~2 TXT");
+  EXPECT_EQ(Shown("del LONGFI~1.TXT"), Lines{});
+  EXPECT_EQ(Shown("del LONGFI~1.TXT"), Lines{"File not found"});
+  EXPECT_EQ(Read(c() / "LongFileName_1.txt"), "1");
+  EXPECT_EQ(alias_of("LongFileName_1.txt"), "LONGFI~2 TXT");
+  File(c() / "LongFileName_00.txt", "00");  // made behind the layer's back
+  EXPECT_EQ(Shown("copy LONGFI~2.TXT LongFileName_2.txt"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(alias_of("LongFileName_00.txt"), "LONGFI~3 TXT");
+  EXPECT_EQ(alias_of("LongFileName_1.txt"), "LONGFI~2 TXT");
+  EXPECT_EQ(alias_of("LongFileName_2.txt"), "LONGFI~4 TXT");
+  EXPECT_EQ(Shown("type longfi~1.txt"), Lines{"File not found - longfi~1.txt"});
+  EXPECT_EQ(Shown("type longfi~4.txt"), Lines{"1"});
+}
+
+// Menu " E " items 7 and 8 hand their lines to the same commands.
+TEST_F(FileCommandsTest, TheMenusDeleteAndRenameItemsKeepToTheRules) {
+  for (const char* name : {"Foo.txt", "foo.txt", "r1.log", "r2.log"}) File(c() / name, name);
+  keys().Line("FOO.TXT");
+  ASSERT_TRUE(RunItem(47, Layer()));  // Delete File: "Del FOO.TXT"
+  keys().Line("r?.log").Line("all.log");
+  ASSERT_TRUE(RunItem(48, Layer()));  // Rename File: "Rename r?.log all.log"
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(c())) names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"Foo.txt", "all.log", "foo.txt", "r2.log"}));
+  EXPECT_EQ(Read(c() / "all.log"), "r1.log");
 }
 
 TEST_F(FileCommandsTest, RenameFilesAndDirectoriesWithTheirMessages) {

@@ -58,11 +58,16 @@ TEST_F(HostDosTest, ANamedPipeIsRefusedWithoutBeingOpened) {
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   fs::create_symlink(pipe, dir_ / "link.txt");
   for (const fs::path& path : {pipe, dir_ / "link.txt"}) {
-    for (FileOpen mode : {FileOpen::kRead, FileOpen::kWrite, FileOpen::kAppend}) {
-      std::error_code error;
-      std::unique_ptr<HostFile> file;
-      EXPECT_EQ(OpensDuring(pipe, [&] { file = host_.Open(path, mode, error); }), 0) << path;
-      EXPECT_EQ(file, nullptr);
+    std::error_code error;
+    std::unique_ptr<HostFile> file;
+    EXPECT_EQ(OpensDuring(pipe, [&] { file = host_.Open(path, FileOpen::kRead, error); }), 0)
+        << path;
+    EXPECT_EQ(file, nullptr);
+    EXPECT_TRUE(error);
+    for (WriteMode mode : {WriteMode::kReplace, WriteMode::kAppend}) {
+      std::unique_ptr<FileWriter> writer;
+      EXPECT_EQ(OpensDuring(pipe, [&] { writer = host_.WriteFile(path, mode, error); }), 0) << path;
+      EXPECT_EQ(writer, nullptr);
       EXPECT_TRUE(error);
     }
   }
@@ -80,31 +85,17 @@ TEST_F(HostDosTest, DevicesAndDirectoriesAreRefused) {
   std::error_code error;
   EXPECT_EQ(host_.Open("/dev/null", FileOpen::kRead, error), nullptr);
   EXPECT_EQ(error, std::errc::operation_not_permitted);
-  EXPECT_EQ(host_.Open("/dev/null", FileOpen::kWrite, error), nullptr);
+  EXPECT_EQ(host_.WriteFile("/dev/null", WriteMode::kReplace, error), nullptr);
+  EXPECT_EQ(error, std::errc::operation_not_permitted);
   EXPECT_EQ(host_.Open(dir_, FileOpen::kRead, error), nullptr);
+  EXPECT_EQ(error, std::errc::is_a_directory);
+  EXPECT_EQ(host_.WriteFile(dir_, WriteMode::kAppend, error), nullptr);
   EXPECT_EQ(error, std::errc::is_a_directory);
   EXPECT_EQ(host_.Open(dir_ / "missing", FileOpen::kRead, error), nullptr);
   EXPECT_EQ(error, std::errc::no_such_file_or_directory);
-  EXPECT_EQ(host_.Open(dir_ / "missing", FileOpen::kAppend, error), nullptr);
-}
-
-TEST_F(HostDosTest, PlainFilesAreWrittenCutAppendedAndRead) {
-  const fs::path path = dir_ / "data.txt";
-  std::error_code error;
-  auto write = [&](FileOpen mode, std::string_view text) {
-    auto file = host_.Open(path, mode, error);
-    ASSERT_NE(file, nullptr) << error.message();
-    EXPECT_TRUE(file->Write(std::span<const char>(text.data(), text.size())));
-  };
-  write(FileOpen::kWrite, "first contents");
-  write(FileOpen::kWrite, "second");  // cut to nothing first
-  write(FileOpen::kAppend, " and more");
-  auto file = host_.Open(path, FileOpen::kRead, error);
-  ASSERT_NE(file, nullptr);
-  std::array<char, 64> buffer{};
-  const std::ptrdiff_t got = file->Read(buffer);
-  EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(got)), "second and more");
-  EXPECT_EQ(file->Read(buffer), 0);
+  EXPECT_EQ(host_.WriteFile(dir_ / "no dir" / "x", WriteMode::kReplace, error), nullptr);
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(HostDosTest, DrivesComeFromTheDriveMap) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -125,6 +126,49 @@ TEST(ParseLineTest, TheCarriedCommandIsCutWithoutLookingForRedirections) {
   EXPECT_EQ(stage.args.words[1].text, ">");
 }
 
+struct ExpansionCase {
+  std::string line;
+  std::string at_prompt;
+  std::string in_batch;  // with the arguments TEST.BAT, one, two
+};
+
+TEST(ExpandPercentsTest, VariablesInAnyCaseArgumentsInBatchFilesAndLoneSigns) {
+  const std::vector<ExpansionCase> cases = {
+      {"echo %x%", "echo hello", "echo hello"},
+      {"echo %X%%X%", "echo hellohello", "echo hellohello"},
+      {"echo [%Path%]", "echo [C:\\DOS]", "echo [C:\\DOS]"},
+      {"echo %nosuch%.", "echo %nosuch%.", "echo ."},
+      {"echo 100%", "echo 100%", "echo 100%"},
+      {"echo 100%%", "echo 100%", "echo 100%"},
+      {"echo %%x%%", "echo %x%", "echo %x%"},
+      {"echo %0 %1 %2 %3.", "echo %0 %1 %2 %3.", "echo TEST.BAT one two ."},
+      {"for %%f in (*.txt) do type %%f", "for %f in (*.txt) do type %f",
+       "for %f in (*.txt) do type %f"},
+      // At the prompt an unset name is kept, so FOR's variable survives.
+      {"for %f in (a b) do echo %f %x%", "for %f in (a b) do echo %f hello", "for f hello"},
+      {"%", "%", "%"},
+      {"", "", ""},
+  };
+  const std::vector<std::string> arguments = {"TEST.BAT", "one", "two"};
+  auto variable = [](std::string_view name) -> std::optional<std::string> {
+    if (SameText(name, "X")) return "hello";
+    if (SameText(name, "PATH")) return "C:\\DOS";
+    return std::nullopt;
+  };
+  for (const ExpansionCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ExpandPercents(c.line, {variable, nullptr}), c.at_prompt);
+    EXPECT_EQ(ExpandPercents(c.line, {variable, &arguments}), c.in_batch);
+  }
+}
+
+TEST(ExpandPercentsTest, AGrowingLineIsCutAtItsLimit) {
+  const std::string big(1000, 'v');
+  auto variable = [&](std::string_view) -> std::optional<std::string> { return big; };
+  const std::string expanded = ExpandPercents("%a%%b%%c%%d%%e%%f%", {variable, nullptr});
+  EXPECT_EQ(expanded, std::string(kMaxExpandedLine, 'v'));
+}
+
 struct ArgumentCase {
   std::string tail;
   std::vector<std::string> words;
@@ -168,10 +212,10 @@ TEST(SplitArgumentsTest, KeepsTheWordAsTypedBesideItsText) {
   EXPECT_EQ(arguments.switches[0].text, "/x:Y");
 }
 
-TEST(CommandTableTest, AliasesGiveTheirCanonicalEntry) {
+TEST(CommandTableTest, AliasesFindTheirCommand) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"chdir", "CD"},  {"MkDir", "MD"},   {"rmdir", "RD"},
-      {"Erase", "DEL"}, {"rename", "REN"}, {"LH", "LOADHIGH"},
+      {"chdir", "CD"},   {"MkDir", "MD"},    {"rmdir", "RD"}, {"Erase", "DEL"},
+      {"rename", "REN"}, {"LH", "LOADHIGH"}, {"cd", "CD"},    {"Dir", "DIR"},
   };
   for (const auto& [alias, canonical] : cases) {
     const CommandEntry* entry = FindCommand(alias);
@@ -180,20 +224,42 @@ TEST(CommandTableTest, AliasesGiveTheirCanonicalEntry) {
   }
   EXPECT_EQ(FindCommand("ls"), nullptr);
   EXPECT_EQ(FindCommand(""), nullptr);
+  EXPECT_EQ(FindCommand("files"), nullptr);
+  EXPECT_TRUE(IsConfigStatement("files"));
+  EXPECT_TRUE(IsConfigStatement("DeviceHigh"));
+  EXPECT_FALSE(IsConfigStatement("dir"));
 }
 
-TEST(CommandTableTest, EveryNameOnceAndEveryEntryRunsOrStandsForOne) {
+// Every name and alias once, in upper case, every row with its handler; and
+// every help page fits the screen's width and gives, after the blank line
+// below its purpose, the command's forms beginning with its name.
+TEST(CommandTableTest, EveryNameOnceEveryRowRunsAndHasItsHelp) {
   std::set<std::string_view> names;
   for (const CommandEntry& entry : Commands()) {
-    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    SCOPED_TRACE(entry.name);
+    EXPECT_TRUE(names.insert(entry.name).second);
     EXPECT_EQ(Upper(entry.name), entry.name);
-    if (entry.alias_of.empty()) {
-      EXPECT_NE(entry.run, nullptr) << entry.name;
-    } else {
-      const CommandEntry* target = FindCommand(entry.alias_of);
-      ASSERT_NE(target, nullptr) << entry.name;
-      EXPECT_TRUE(target->alias_of.empty()) << entry.name;
+    if (!entry.alias.empty()) {
+      EXPECT_TRUE(names.insert(entry.alias).second);
+      EXPECT_EQ(Upper(entry.alias), entry.alias);
     }
+    EXPECT_NE(entry.run, nullptr);
+    std::string_view page = entry.help.Text();
+    std::vector<std::string_view> lines;
+    while (!page.empty()) {
+      const std::size_t end = page.find('\n');
+      lines.push_back(page.substr(0, end));
+      page.remove_prefix(end == std::string_view::npos ? page.size() : end + 1);
+    }
+    for (std::string_view line : lines) EXPECT_LE(line.size(), 80u) << line;
+    const auto blank = std::find(lines.begin(), lines.end(), std::string_view());
+    ASSERT_NE(blank, lines.end());
+    ASSERT_NE(blank + 1, lines.end());
+    const std::string_view form = blank[1];
+    EXPECT_TRUE(form.starts_with(entry.name) ||
+                (!entry.alias.empty() && form.starts_with(entry.alias)) ||
+                form.find("| " + std::string(entry.name)) != std::string_view::npos)
+        << form;
   }
 }
 

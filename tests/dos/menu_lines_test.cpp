@@ -13,7 +13,6 @@
 #include <set>
 
 #include "actions/action_tables.hpp"
-#include "actions/actions.hpp"
 #include "actions/command_interpreter.hpp"
 #include "dos_fixture.hpp"
 
@@ -332,9 +331,7 @@ TEST_F(MenuLinesTest, EveryItemDoesItsJobOrAnswersInOneLine) {
   EXPECT_TRUE(fs::is_empty(c() / "work" / "trash"));
   EXPECT_TRUE(host_.programs.empty());
   for (const OpenedFile& opened : host_.opened) {
-    EXPECT_TRUE(opened.type == fs::file_type::regular ||
-                (opened.type == fs::file_type::not_found && opened.mode == FileOpen::kWrite))
-        << opened.path;
+    EXPECT_EQ(opened.type, fs::file_type::regular) << opened.path;
   }
 }
 
@@ -343,9 +340,8 @@ TEST_F(MenuLinesTest, TheTableCoversEveryItemThatRunsALine) {
   std::set<int> listed;
   for (const ItemCase& item : Items()) listed.insert(item.code);
   for (int code = 1; code <= 232; ++code) {
-    const ActionTable* table = TableWith(code);
-    if (table == nullptr) continue;
-    const CommandAction* action = FindCommandAction(*table, code);
+    const CommandAction* action = FindAction(code);
+    if (action == nullptr) continue;
     const bool runs = std::any_of(action->steps.begin(), action->steps.end(), [](const Step& step) {
       return step.kind == StepKind::kRun || step.kind == StepKind::kRunIfGiven;
     });

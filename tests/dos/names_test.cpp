@@ -118,7 +118,10 @@ TEST(AliasTest, LongNamesGetTheFirstFreeNumberedAlias) {
   }
 }
 
-TEST(AliasTest, FindsAnEntryByItsExactNameFirstThenAnyCaseThenTheAlias) {
+// A name without wildcards names one entry: the exact host name, else the
+// one entry equal in any case (by name or alias); two case variants and no
+// exact one make the name ambiguous.
+TEST(AliasTest, FindsTheExactNameElseTheOneEntryEqualInAnyCase) {
   std::vector<DirEntry> entries;
   for (const char* host : {"NOTES.TXT", "Program Files", "notes.txt"}) {
     DirEntry entry;
@@ -128,12 +131,26 @@ TEST(AliasTest, FindsAnEntryByItsExactNameFirstThenAnyCaseThenTheAlias) {
   }
   AssignAliases(entries);
   ASSERT_EQ(entries[1].alias, "PROGRA~1");
-  EXPECT_EQ(FindEntry(entries, "notes.txt")->host_name, "notes.txt");
-  EXPECT_EQ(FindEntry(entries, "NOTES.TXT")->host_name, "NOTES.TXT");
-  EXPECT_EQ(FindEntry(entries, "Notes.Txt")->host_name, "NOTES.TXT");
-  EXPECT_EQ(FindEntry(entries, "progra~1")->host_name, "Program Files");
-  EXPECT_EQ(FindEntry(entries, "PROGRAM FILES")->host_name, "Program Files");
-  EXPECT_EQ(FindEntry(entries, "other"), nullptr);
+  ASSERT_EQ(entries[2].alias, "NOTES~1.TXT");
+  const struct {
+    const char* typed;
+    const char* found;  // nullptr: none
+    bool ambiguous;
+  } cases[] = {
+      {"notes.txt", "notes.txt", false},
+      {"NOTES.TXT", "NOTES.TXT", false},
+      {"Notes.Txt", nullptr, true},
+      {"notes~1.txt", "notes.txt", false},
+      {"progra~1", "Program Files", false},
+      {"PROGRAM FILES", "Program Files", false},
+      {"other", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    bool ambiguous = false;
+    const DirEntry* found = FindEntry(entries, c.typed, &ambiguous);
+    EXPECT_EQ(found ? found->host_name : "(none)", c.found ? c.found : "(none)") << c.typed;
+    EXPECT_EQ(ambiguous, c.ambiguous) << c.typed;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "actions/actions.hpp"
 #include "console/keys.hpp"
 #include "dos/shell.hpp"
 #include "dos_fixture.hpp"
@@ -91,6 +90,41 @@ TEST_F(ShellTest, APromptChangedByOneActionHoldsAtTheNextShell) {
   EXPECT_EQ(Rows(3)[2], "C:\\work>exit");
 }
 
+// The layer keeps one shell for the run, on the console of its first line; a
+// line brought on another console is a fault of the program, and runs nothing.
+TEST_F(ShellTest, EveryLineRunsOnTheConsoleOfTheFirst) {
+  Run("cd \\");
+  RecordingDisplay other_display;
+  Console other(keys_, other_display, clock_);
+  EXPECT_THROW(Layer().Run("md made", other), std::logic_error);
+  EXPECT_FALSE(fs::exists(c() / "made"));
+  EXPECT_EQ(Shown("ver"), (Lines{"", "Velkarion DOS Version 7.10", "Running on Testix 1.0"}));
+}
+
+// A host program that fails in a way the shell does not answer (a host giving
+// way) ends the line and the batch file running it; the next batch file
+// runs whole, not in the place of the one left half done.
+TEST_F(ShellTest, ALineEndedByAFailureLeavesNoBatchFileRunning) {
+  class GivingWayHost : public FakeDosHost {
+   public:
+    int RunProgram(const fs::path&, const std::vector<std::string>&, Console&,
+                   const ProgramStreams&) override {
+      throw std::runtime_error("the host gave way");
+    }
+  };
+  GivingWayHost host;
+  host.drives = host_.drives;
+  host.environment["PATH"] = (c() / "bin").string();
+  Program("tool");
+  File(c() / "first.bat", "@echo off\ntool\necho not reached\n");
+  File(c() / "second.bat", "@echo off\necho second ran\n");
+  DosCommandLayer layer(host);
+  EXPECT_THROW(layer.Run("first", GetConsole()), std::runtime_error);
+  GetConsole().ClearScreen();
+  layer.Run("second", GetConsole());
+  EXPECT_EQ(Written(), (Lines{"second ran"}));
+}
+
 TEST_F(ShellTest, PromptCodes) {
   Directory(c() / "DOS");
   Run("cd dos");
@@ -138,6 +172,24 @@ TEST_F(ShellTest, EnvironmentSetChangedAndCleared) {
   EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{"Out of environment space"});
   EXPECT_EQ(Shown("set v0="), Lines{});  // removing always works
   EXPECT_EQ(Shown("set last=" + std::string(100, 'v')), Lines{});
+}
+
+TEST_F(ShellTest, VariablesExpandOnEveryLine) {
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"set Where=C:\\Games", {}},
+      {"echo [%where%]", {"[C:\\Games]"}},
+      {"set both=%WHERE%;%Where%", {}},
+      {"echo %both%", {"C:\\Games;C:\\Games"}},
+      {"path %where%;c:\\dos", {}},
+      {"echo %PATH%", {"C:\\GAMES;C:\\DOS"}},
+      {"echo 50%% off, %nothing%, 100%", {"50% off, %nothing%, 100%"}},
+      {"set where=", {}},
+      {"echo [%where%]", {"[%where%]"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  Run("set mark=$");
+  Run("prompt [%mark%p]");
+  EXPECT_EQ(PromptNow(), "[C:\\]");
 }
 
 TEST_F(ShellTest, SwitchesOfTheInterpreter) {
@@ -264,15 +316,13 @@ TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
       {"msav.exe", {"MSAV.EXE is not provided on this host"}},
       {"mid", {"MID is not provided on this host"}},
       {"C:\\DOS\\FORMAT.COM A:", {"C:\\DOS\\FORMAT.COM is not provided on this host"}},
-      {"sort", {"SORT is not provided on this host"}},
+      {"sort", {}},  // DOS's own SORT, with nothing to read
       {"tree | more",
        {"Directory PATH listing for Volume VELKARION", "Volume Serial Number is 1A2B-3C4D", "C:.",
         "└───bin"}},
       {"Device ansi.sys", {"Bad command or file name"}},
       {"Files 40", {"Bad command or file name"}},
       {"Buffers", {"Bad command or file name"}},
-      {"dir | sort", {"Only a pipe into MORE is supported on this host"}},
-      {"dir > list.txt", {"Redirection is not supported on this host"}},
   };
   for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
   EXPECT_TRUE(host_.programs.empty());
@@ -295,7 +345,7 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   }
   GetConsole().ClearScreen();
   Run("Undelete /?");
-  EXPECT_EQ(Written().back(), "disk device itself, which the command layer never does.");
+  EXPECT_EQ(Written().back(), "itself, which the command layer never does.");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // extended attributes to be had on request.
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/dos/host_utilities.hpp"
@@ -15,8 +16,19 @@ namespace vk::test {
 class FakeUtilities : public HostUtilities {
  public:
   bool no_extended_attributes = false;  // as on a FAT or network drive
+  // As the host refuses a user who is not root: no record for a file
+  // without its write permission.
+  bool records_need_write_permission = false;
+  bool records_refused = false;         // every record refused
   std::optional<DriveFigures> figures;  // set: every drive has these
-  int xattr_reads = 0;
+  int xattr_reads = 0;                  // by path and through open directories
+
+  std::unique_ptr<HostDirectory> OpenDirectory(const std::filesystem::path& path,
+                                               std::error_code& error) override {
+    auto opened = HostUtilities::OpenDirectory(path, error);
+    if (opened == nullptr) return nullptr;
+    return std::make_unique<Directory>(*this, std::move(opened));
+  }
 
   XattrStatus ReadXattr(const std::filesystem::path& path, const std::string& name,
                         std::string& value) override {
@@ -27,12 +39,45 @@ class FakeUtilities : public HostUtilities {
   XattrStatus WriteXattr(const std::filesystem::path& path, const std::string& name,
                          std::string_view value) override {
     if (no_extended_attributes) return XattrStatus::kUnsupported;
+    const bool writable = (std::filesystem::status(path).permissions() &
+                           std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+    if (records_refused || (records_need_write_permission && !writable))
+      return XattrStatus::kFailed;
     return HostUtilities::WriteXattr(path, name, value);
   }
   std::optional<DriveFigures> Figures(const std::filesystem::path& root) override {
     if (figures) return figures;
     return HostUtilities::Figures(root);
   }
+
+ private:
+  // The real directory, its extended attributes read as the fake says.
+  class Directory : public HostDirectory {
+   public:
+    Directory(FakeUtilities& fake, std::unique_ptr<HostDirectory> real)
+        : fake_(fake), real_(std::move(real)) {}
+    bool List(const std::function<void(std::string_view, EntryKind)>& each) override {
+      return real_->List(each);
+    }
+    std::optional<EntryStatus> Status(const std::string& name, bool follow) override {
+      return real_->Status(name, follow);
+    }
+    XattrStatus ReadXattr(const std::string& name, const std::string& key,
+                          std::string& value) override {
+      ++fake_.xattr_reads;
+      if (fake_.no_extended_attributes) return XattrStatus::kUnsupported;
+      return real_->ReadXattr(name, key, value);
+    }
+    std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) override {
+      auto entered = real_->Enter(name, error);
+      if (entered == nullptr) return nullptr;
+      return std::make_unique<Directory>(fake_, std::move(entered));
+    }
+
+   private:
+    FakeUtilities& fake_;
+    std::unique_ptr<HostDirectory> real_;
+  };
 };
 
 }  // namespace vk::test

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "utility_fixture.hpp"
 
@@ -241,6 +242,64 @@ TEST_F(ZipTest, ADamagedEntryFailsItsTest) {
   EXPECT_EQ(std::find(shown.begin(), shown.end(), "    Testing: b.txt   OK"), shown.end());
 }
 
+// An extraction never writes over the archive it reads; an entry that is
+// damaged leaves the file it would replace as it was (-o asks nothing); no
+// entry lands under a DOS device name.
+TEST_F(ZipTest, AnExtractionLosesNoFile) {
+  HandMadeZip zip;
+  zip.Add("self.zip", "an entry named as its archive");
+  zip.Add("good.txt", "new good");
+  zip.Add("bad.txt", "new but damaged");
+  zip.Add("NUL.TXT", "into a device");
+  zip.Add("con/inside.txt", "below a device");
+  std::string bytes = zip.Bytes();
+  bytes[bytes.find("damaged")] = 'D';
+  Run("md \\x");
+  File(c() / "x" / "self.zip", bytes);
+  File(c() / "x" / "good.txt", "old good");
+  File(c() / "x" / "bad.txt", "old bad");
+  Run("cd \\x");
+  const Lines shown = Shown("pkunzip -d -o self.zip");
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_EQ(Lines(shown.begin(), shown.begin() + 4),
+            (Lines{" Searching ZIP: SELF.ZIP", "   Skipping: self.zip (the archive being read)",
+                   " Extracting: good.txt", " Extracting: bad.txt"}));
+  EXPECT_EQ(shown[4].rfind("   Skipping: bad.txt (", 0), 0u) << shown[4];
+  EXPECT_EQ(shown[5], "   Skipping: NUL.TXT (a DOS device name)");
+  EXPECT_EQ(shown[6], "   Skipping: con/inside.txt (a DOS device name)");
+  EXPECT_EQ(Read(c() / "x" / "self.zip"), bytes);
+  EXPECT_EQ(Read(c() / "x" / "good.txt"), "new good");
+  EXPECT_EQ(Read(c() / "x" / "bad.txt"), "old bad");
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(c() / "x"))
+    names.insert(entry.path().filename());
+  EXPECT_EQ(names, (std::set<std::string>{"bad.txt", "good.txt", "self.zip"}));
+}
+
+// The space that counts is that of the target's own file system, which may
+// be smaller than its drive's (here "mnt" stands for such a mount).
+TEST_F(ZipTest, AnEntryTooLargeForTheTargetsFileSystemIsSkipped) {
+  Run("pkzip -rp TEST *.*");
+  Run("md \\mnt");
+  host_.free_bytes[c() / "mnt"] = 6;
+  Run("cd \\mnt");
+  EXPECT_EQ(
+      Shown("pkunzip \\work\\test readme.txt guide.txt"),
+      (Lines{" Searching ZIP: \\WORK\\TEST.ZIP",
+             "   Skipping: readme.txt (too large for the drive)", " Extracting: docs/guide.txt"}));
+  EXPECT_FALSE(fs::exists(c() / "mnt" / "readme.txt"));
+  EXPECT_EQ(Read(c() / "mnt" / "guide.txt"), "guide");
+}
+
+// A tree of more directories than a walk first makes room for.
+TEST_F(ZipTest, AWideTreeIsArchivedWhole) {
+  for (int i = 0; i < 1100; ++i) File(c() / "wide" / ("d" + std::to_string(i)) / "f.txt", "f");
+  Run("cd \\wide");
+  Run("pkzip -rp WIDE *.*");
+  const Lines listed = Shown("pkzip -v WIDE");
+  EXPECT_EQ(listed.back().substr(listed.back().find_last_not_of("0123456789") + 1), "1100");
+}
+
 TEST_F(ZipTest, Answers) {
   File(c() / "work" / "plain.zip", "this is no archive");
   ExpectScreens({
@@ -252,6 +311,9 @@ TEST_F(ZipTest, Answers) {
       {"pkzip -x TEST", {"Invalid switch - -x"}},
       {"pkzip -rp TEST *.none", {"Nothing to do!"}},
       {"pkunzip -d plain.zip", {"PLAIN.ZIP: Not a zip archive"}},
+      {"pkzip nul", {"NUL.ZIP: a DOS device name"}},
+      {"pkzip -rp \\tmp\\Prn.Zip *.*", {"\\TMP\\PRN.ZIP: a DOS device name"}},
+      {"pkunzip Aux.zip", {"ZIP file not found - AUX.ZIP"}},
   });
   EXPECT_FALSE(fs::exists(c() / "work" / "TEST.ZIP"));
 }

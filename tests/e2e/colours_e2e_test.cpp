@@ -91,8 +91,8 @@ TEST(ColourOptionsTest, ValuesAreCheckedAndDescribed) {
   const OptionCase cases[] = {
       {{"--colours", "17"}, 2, {"'--colours' takes 16, 256 or 24bit, not '17'"}},
       {{"--colours", "truecolor"}, 2, {"not 'truecolor'"}},
-      {{"--colours"}, 2, {"option '--colours' needs DEPTH"}},
-      {{"--help"}, 0, {"--colours DEPTH", "--mono", "NO_COLOR", "COLORTERM", "TERM"}},
+      {{"--colours"}, 2, {"option '--colours' requires an argument"}},
+      {{"--help"}, 0, {"--colours=DEPTH", "--mono", "NO_COLOR", "COLORTERM", "TERM"}},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments.back());

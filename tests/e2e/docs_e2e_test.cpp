@@ -27,17 +27,21 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The first words of the lines of a --help section ("Options:", "Environment:").
+// The names a --help section gives ("Options:": each line's long option
+// without its value, "Environment:": each line's first word). A help text
+// continued on the next line, under the texts, names nothing.
 std::vector<std::string> HelpSection(const std::string& help, const std::string& heading) {
   std::istringstream lines(help.substr(help.find(heading) + heading.size()));
   std::vector<std::string> words;
   std::string line;
   std::getline(lines, line);
   while (std::getline(lines, line) && line.starts_with("  ")) {
+    if (line.starts_with("                   ")) continue;
     std::istringstream row(line);
     std::string word;
-    row >> word;
-    words.push_back(word);
+    while (row >> word && word.starts_with("-") && !word.starts_with("--")) {
+    }
+    words.push_back(word.substr(0, word.find_first_of("=[")));
   }
   return words;
 }
@@ -59,6 +63,9 @@ TEST(DocsTest, ManPageAndCompletionNameEveryOptionOfTheHelp) {
   const std::vector<std::string> environment = HelpSection(help, "Environment:");
   ASSERT_GE(options.size(), 7u) << help;
   ASSERT_GE(environment.size(), 3u) << help;
+  std::istringstream help_lines(help);
+  for (std::string line; std::getline(help_lines, line);)
+    EXPECT_LE(line.size(), 80u) << "wider than the terminal: " << line;
   const std::string man = ReadFile(kSource / "docs/velkarion.1");
   const std::set<std::string> completed = Completions({"--"});
   for (const std::string& option : options) {
@@ -119,6 +126,14 @@ TEST(DocsTest, CompletionOffersOptionsProfilesDepthsAndFiles) {
       {{"--report", ""}, {"my.json"}},
       {{"--report", "--li"}, {"--list-machines"}},
       {{"--png-dump", "m"}, {"my.json"}},
+      {{"--check-options", ""}, {"my.json"}},
+      {{"--ch"}, {"--check-options"}},
+      {{"--colours", "="}, {"16", "256", "24bit"}},  // --colours=
+      {{"--colours", "=", "2"}, {"256", "24bit"}},
+      {{"--machine", "=", "at"}, {"at-286-xms"}},
+      {{"-"},
+       {"-h", "-V", "--help", "--version", "--mute", "--png-dump", "--machine", "--list-machines",
+        "--report", "--check-options", "--colours", "--mono", "--window"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words.front() + " " + c.words.back());

@@ -53,7 +53,7 @@ TEST(DosLayerE2eTest, SortByNameShowsTheListingPageByPageThenReturnsAfterTheKey)
   ASSERT_TRUE(program.WaitForText("Press any key to continue . . ."))
       << program.Screen().ScreenText();
   program.Type(" ");
-  // The last page: the rest of the files, Menu.dat, the totals, then the
+  // The last page: the rest of the files, the totals, then the
   // item's own pause below them.
   ASSERT_TRUE(program.WaitUntil([](const VirtualTerminal& screen) {
     for (int row = 1; row <= 24; ++row) {
@@ -63,8 +63,7 @@ TEST(DosLayerE2eTest, SortByNameShowsTheListingPageByPageThenReturnsAfterTheKey)
     }
     return false;
   })) << program.Screen().ScreenText();
-  EXPECT_TRUE(program.Screen().Contains("MENU     DAT")) << program.Screen().ScreenText();
-  EXPECT_TRUE(program.Screen().Contains("41 file(s)")) << program.Screen().ScreenText();
+  EXPECT_TRUE(program.Screen().Contains("40 file(s)")) << program.Screen().ScreenText();
   EXPECT_TRUE(program.Screen().Contains("bytes free")) << program.Screen().ScreenText();
   program.Type("k");
   EXPECT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();

@@ -125,10 +125,11 @@ struct LaunchOptions {
   std::vector<std::string> arguments;
   int rows = 25;
   int columns = 80;
-  // Set in the program's environment after TERM=xterm-256color and with
-  // COLORTERM and NO_COLOR removed (256 colours), e.g. {"COLORTERM", "truecolor"}.
+  // Set in the program's environment after TERM=xterm-256color and
+  // LANG=C.UTF-8, with COLORTERM, NO_COLOR, LC_ALL and LC_CTYPE removed (256
+  // colours, UTF-8), e.g. {"COLORTERM", "truecolor"}.
   std::vector<std::pair<std::string, std::string>> environment;
-  // Empty: a new temporary directory, removed afterwards (so Menu.dat is fresh).
+  // Empty: a new temporary directory, removed afterwards.
   std::string working_directory;
   // Run the program as a job under a small job-control shell, so that Ctrl-Z
   // really stops it. When it stops, the shell writes "[job stopped; terminal
@@ -222,6 +223,9 @@ class Program {
   // Every byte the program has written.
   const std::string& Output() const { return output_; }
   const std::string& WorkingDirectory() const { return working_directory_; }
+  // Where the program keeps Menu.dat: velkarion/ under the XDG_CONFIG_HOME
+  // the harness gave it (a temporary directory, removed afterwards).
+  std::string SettingsDirectory() const { return config_home_ + "/velkarion"; }
   pid_t Pid() const { return pid_; }
 
   // The binary under test.
@@ -235,6 +239,7 @@ class Program {
   std::string output_;
   std::string working_directory_;
   bool own_directory_ = false;
+  std::string config_home_;
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<ExitStatus> status_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/harness.hpp"
@@ -94,7 +95,8 @@ TEST(InterpreterE2eTest, CtrlCStopsTheCommandNotTheProgram) {
 }
 
 // A directory made and changed into by separate Runs is current for the next
-// Run and for the program itself: the settings are saved there.
+// Run and for the program itself: the settings file that stands there (as a
+// settings file of that directory) is the one saved.
 TEST(InterpreterE2eTest, DirectoryChangedByOneRunHoldsForTheNextAndForTheSettingsFile) {
   const std::filesystem::path start =
       std::filesystem::temp_directory_path() / ("vk-cd-journey-" + std::to_string(::getpid()));
@@ -109,6 +111,7 @@ TEST(InterpreterE2eTest, DirectoryChangedByOneRunHoldsForTheNextAndForTheSetting
   ASSERT_TRUE(program.WaitForRowText(17, "Enter Directory Name:"));
   program.Type("sub dir\r");
   ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  std::ofstream(start / "sub dir" / "Menu.dat", std::ios::binary) << "9,4,14,3,1,0,1,\"\xB1\"\r\n";
   program.Type("e4");  // Change Directory: Cd\sub dir
   ASSERT_TRUE(program.WaitForRowText(17, "Enter Directory To Change To:"));
   program.Type("sub dir\r");
@@ -121,7 +124,11 @@ TEST(InterpreterE2eTest, DirectoryChangedByOneRunHoldsForTheNextAndForTheSetting
   ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
   program.Type("b5");  // save the settings
   program.Settle();
-  EXPECT_TRUE(std::filesystem::exists(start / "sub dir" / "Menu.dat"));
+  std::ifstream saved(start / "sub dir" / "Menu.dat", std::ios::binary);
+  std::string line;
+  std::getline(saved, line);
+  EXPECT_EQ(line, "14,1,2,0,1,1,0,\"\xB0\"\r");  // the settings of this run
+  EXPECT_FALSE(std::filesystem::exists(start / "Menu.dat"));
   program.Type(keys::kEsc);
   EXPECT_TRUE(program.WaitForExit().has_value());
   std::filesystem::remove_all(start);

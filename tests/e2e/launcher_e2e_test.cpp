@@ -1,7 +1,11 @@
 // The host launcher's options through the real binary: profiles that cannot
 // be read end with a clear message and status 2, never a crash or a hang.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +88,14 @@ TEST(LauncherE2eTest, ReportOfAProfileByNameWithoutTheFullScreenProgram) {
   }
 }
 
+// A name that leads to the terminal the program writes on is written into,
+// never replaced by a file.
+TEST(LauncherE2eTest, ReportIntoStandardOutputByName) {
+  Program program(LaunchOptions{}.Arguments({"--machine=at-286", "--report=/dev/stdout"}));
+  EXPECT_EQ(Finish(program).code, 0);
+  EXPECT_TRUE(Written(program).starts_with("Hardware Information\n")) << Written(program);
+}
+
 TEST(LauncherE2eTest, ListMachinesNamesEachInstalledProfile) {
   Program program(LaunchOptions{}.Arguments({"--list-machines"}));
   EXPECT_EQ(Finish(program).code, 0);
@@ -126,6 +138,77 @@ TEST(LauncherE2eTest, AFaultOutsideTheActionsEndsTheProgramAndIsNamed) {
   std::ifstream file(errors);
   const std::string named{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(named, "velkarion: the terminal has closed\n");
+}
+
+struct Plain {
+  ExitStatus status;
+  std::string errors;  // standard error
+};
+
+// The binary with `arguments`, its standard output on `output` (stdin
+// /dev/null, no terminal), SIGPIPE ignored when asked; standard error read.
+Plain RunPlain(const std::vector<std::string>& arguments, int output, bool ignore_sigpipe = false) {
+  int errors[2];
+  if (::pipe(errors) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int none = ::open("/dev/null", O_RDONLY);
+    ::dup2(none, STDIN_FILENO);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(errors[1], STDERR_FILENO);
+    ::close(errors[0]);
+    ::signal(SIGPIPE, ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    std::vector<std::string> words{Program::BinaryPath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(errors[1]);
+  Plain ran;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+    ran.errors.append(buffer, static_cast<std::size_t>(got));
+  ::close(errors[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ran.status.exited = WIFEXITED(status);
+  ran.status.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ran.status.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return ran;
+}
+
+// What the options print goes to standard output; when it cannot all be
+// written there, the run says so and ends with status 1. A reader that has
+// gone away ends it as the shell expects: by SIGPIPE, or, with that signal
+// ignored, quietly with status 1.
+TEST(LauncherE2eTest, WriteErrorsOnStandardOutputAreNamedWithStatusOne) {
+  const std::vector<std::vector<std::string>> printing = {
+      {"--help"}, {"-V"}, {"--list-machines"}, {"--report", "--machine", "at-286"}};
+  for (const auto& arguments : printing) {
+    SCOPED_TRACE(arguments.front());
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const Plain on_full = RunPlain(arguments, full);
+    ::close(full);
+    EXPECT_TRUE(on_full.status.exited);
+    EXPECT_EQ(on_full.status.code, 1);
+    EXPECT_EQ(on_full.errors, "velkarion: write error: No space left on device\n");
+
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::close(pipe_ends[0]);  // nobody reads
+    const Plain killed = RunPlain(arguments, pipe_ends[1]);
+    EXPECT_EQ(killed.status.signal, SIGPIPE);
+    EXPECT_EQ(killed.errors, "");
+    const Plain ignored = RunPlain(arguments, pipe_ends[1], true);
+    ::close(pipe_ends[1]);
+    EXPECT_TRUE(ignored.status.exited);
+    EXPECT_EQ(ignored.status.code, 1);
+    EXPECT_EQ(ignored.errors, "");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,7 +53,9 @@ TEST(MenuE2eTest, FirstScreenShowsTheBarWithDateAndTime) {
   EXPECT_EQ(PcColour(screen.Cell(15, 40).foreground), 14);
   EXPECT_EQ(PcColour(screen.Cell(15, 40).background), 1);
   EXPECT_EQ(screen.ScrolledLines(), 0);
-  EXPECT_EQ(ReadFile(program.WorkingDirectory() + "/Menu.dat"), "14,1,2,0,1,1,0,\"\xB0\"\r\n");
+  // The defaults are written in the settings directory, not where it started.
+  EXPECT_EQ(ReadFile(program.SettingsDirectory() + "/Menu.dat"), "14,1,2,0,1,1,0,\"\xB0\"\r\n");
+  EXPECT_FALSE(std::filesystem::exists(program.WorkingDirectory() + "/Menu.dat"));
 }
 
 TEST(MenuE2eTest, ArrowsAndLettersMoveBetweenMenus) {

@@ -39,15 +39,35 @@ struct OptionCase {
   std::string_view shown;
 };
 
+// The options as getopt_long takes them: short forms, a unique start of a
+// long name, --name=VALUE and --name VALUE, and -- ending the options.
 TEST(LauncherTest, AnswersOptionsWithoutTakingTheTerminal) {
   const OptionCase cases[] = {
       {{"--help"}, 0, "Usage: velkarion"},
+      {{"-h"}, 0, "Usage: velkarion"},
+      {{"-hV"}, 0, "Usage: velkarion"},
+      {{"--he"}, 0, "Usage: velkarion"},
       {{"--version"}, 0, "velkarion "},
-      {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+      {{"-V"}, 0, "velkarion "},
+      {{"--mute", "--vers"}, 0, "velkarion "},
+      {{"--help", "--"}, 0, "Usage: velkarion"},
+      {{"--m"}, 2, "option '--m' is ambiguous; possibilities: '--mute' '--machine' '--mono'"},
+      {{"--frobnicate"}, 2, "unrecognized option '--frobnicate'"},
+      {{"-x"}, 2, "invalid option -- 'x'"},
+      {{"-"}, 2, "unexpected argument '-'"},
       {{"stray"}, 2, "unexpected argument 'stray'"},
+      {{"--", "--help"}, 2, "unexpected argument '--help'"},
+      {{"--mute=yes"}, 2, "option '--mute' doesn't allow an argument"},
+      {{"--machine"}, 2, "option '--machine' requires an argument"},
+      {{"--machine=vax"}, 2, "no machine profile named 'vax'"},
+      {{"--mach", "vax"}, 2, "no machine profile named 'vax'"},
+      {{"--colours=17"}, 2, "'--colours' takes 16, 256 or 24bit, not '17'"},
+      {{"--machine=at-286", "--report"}, 0, "Hardware Information"},
+      {{"--report=-", "--machine", "at-286"}, 0, "Hardware Information"},
+      {{"--report", "--machine=at-286"}, 0, "Hardware Information"},
   };
   for (const OptionCase& c : cases) {
-    SCOPED_TRACE(c.arguments[0]);
+    SCOPED_TRACE(c.arguments[0] + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
     Program program(LaunchOptions().Arguments(c.arguments));
     auto status = program.WaitForExit();
     ASSERT_TRUE(status.has_value());
@@ -75,35 +95,43 @@ TEST(TerminalTest, EscEndsWithStatusZeroAndThePictureStanding) {
   EXPECT_FALSE(program.Screen().AlternateScreenUsed());
 }
 
-TEST(TerminalTest, SignalsGiveTheTerminalBack) {
+// In a 90x30 terminal the picture stands on rows 3-27, columns 6-85: a
+// signal leaves it there with the cursor on row 28, column 1, as Esc does.
+TEST(TerminalTest, SignalsGiveTheTerminalBackWithTheCursorBelowThePicture) {
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(signal_number);
-    Program program;
+    Program program(LaunchOptions().Size(30, 90));
     ASSERT_NO_FATAL_FAILURE(Start(program));
     ASSERT_FALSE(program.TerminalCooked());
-    std::vector<std::string> picture = StillRows(program.Screen());
+    std::vector<std::string> picture = StillRows(program.Screen(), 2, 5);
     program.Signal(signal_number);
     auto status = program.WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->signal, signal_number);
     EXPECT_TRUE(program.TerminalCooked());
     EXPECT_TRUE(program.Screen().CursorVisible());
-    EXPECT_EQ(StillRows(program.Screen()), picture);
+    EXPECT_EQ(StillRows(program.Screen(), 2, 5), picture);
+    EXPECT_EQ(program.Screen().CursorRow(), 28);
+    EXPECT_EQ(program.Screen().CursorColumn(), 1);
+    EXPECT_EQ(program.Screen().ScrolledLines(), 0);
   }
 }
 
 // Ctrl+Z is a key; SIGTSTP sent from outside still stops the program.
+// The stopped program's picture stays whole: the shell's words come below it.
 TEST(TerminalTest, StopFromOutsideGivesTheTerminalBackAndResumingRepaints) {
-  Program program(LaunchOptions().WithJobControl());
+  Program program(LaunchOptions().WithJobControl().Size(30, 90));
   ASSERT_NO_FATAL_FAILURE(Start(program));
-  std::vector<std::string> picture = StillRows(program.Screen());
+  std::vector<std::string> picture = StillRows(program.Screen(), 2, 5);
   program.Signal(SIGTSTP);
   ASSERT_TRUE(program.WaitForText("[job stopped; terminal cooked]"))
       << program.Screen().ScreenText();
   EXPECT_TRUE(program.Screen().CursorVisible());
+  EXPECT_EQ(StillRows(program.Screen(), 2, 5), picture);
+  EXPECT_EQ(program.Screen().RowText(29, 1, 30), "[job stopped; terminal cooked]");
   program.Type("fg\r");
   ASSERT_TRUE(program.WaitUntil([&](const VirtualTerminal& screen) {
-    return !screen.Contains("[job stopped") && StillRows(screen) == picture;
+    return !screen.Contains("[job stopped") && StillRows(screen, 2, 5) == picture;
   })) << program.Screen().ScreenText();
   EXPECT_FALSE(program.TerminalCooked());
   program.Type(keys::kEsc);

@@ -80,13 +80,19 @@ ScriptedKeys& ScriptedKeys::Type(const std::string& text) {
 }
 
 ScriptedKeys& ScriptedKeys::Press(const std::string& key) {
-  script_.push_back({key, next_delay_});
+  script_.push_back({key, next_delay_, next_looks_});
   next_delay_ = Duration::zero();
+  next_looks_ = 0;
   return *this;
 }
 
 ScriptedKeys& ScriptedKeys::Extended(int scan_code) {
   return Press(ExtendedKey(scan_code));
+}
+
+ScriptedKeys& ScriptedKeys::AfterLooks(int looks) {
+  next_looks_ += looks;
+  return *this;
 }
 
 ScriptedKeys& ScriptedKeys::After(Duration delay) {
@@ -109,6 +115,10 @@ std::string ScriptedKeys::ReadKey(Duration timeout) {
     return {};
   }
   idle_ = Duration::zero();
+  if (timeout == Duration::zero() && script_.front().looks > 0) {
+    --script_.front().looks;
+    return {};
+  }
   const Duration ready_at = taken_at_ + script_.front().delay;
   const Duration now = clock_.Monotonic();
   if (ready_at > now) {
@@ -130,6 +140,7 @@ namespace {
 bool SourceReady(const WaitSource& source, Duration wait) {
   std::vector<pollfd> fds;
   for (int handle : source.Handles()) fds.push_back({handle, POLLIN, 0});
+  for (int handle : source.WriteHandles()) fds.push_back({handle, POLLOUT, 0});
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
   const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(ms));
   return ready > 0 || (ready < 0 && errno == EINTR);  // a signal: look again

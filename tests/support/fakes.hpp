@@ -44,6 +44,9 @@ class ScriptedKeys : public KeySource {
   ScriptedKeys& Esc() { return Press("\x1b"); }
   ScriptedKeys& Line(const std::string& text) { return Type(text).Enter(); }
   ScriptedKeys& After(Duration delay);  // delay before the next key
+  // The next key shows only after `looks` looks that do not wait (a program
+  // polling while it runs, which moves no clock).
+  ScriptedKeys& AfterLooks(int looks);
   ScriptedKeys& After(double seconds) {
     return After(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)));
   }
@@ -61,10 +64,12 @@ class ScriptedKeys : public KeySource {
   struct Entry {
     std::string key;
     Duration delay{0};
+    int looks = 0;
   };
   FakeClock& clock_;
   std::deque<Entry> script_;
   Duration next_delay_{0};
+  int next_looks_ = 0;
   Duration taken_at_{0};
   Duration idle_{0};
 };

@@ -1,3 +1,7 @@
+// What the goldens of info_goldens_test.cpp (every screen on every shipped
+// profile) do not show: machines changed from a profile or made for a case,
+// the calls a screen makes, and what a screen leaves behind.
+
 #include <gtest/gtest.h>
 
 #include "console/cp437.hpp"
@@ -36,69 +40,6 @@ void ExpectEmpty(const Screen& s, int row, int column, int length) {
 
 // --- Hardware ---
 
-TEST(HardwareScreenTest, XtWithoutConfigurationService) {
-  ProfileMachine m(Profile("xt-8088-ems.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(HardwareScreen, m);
-  ExpectValues(s,
-               {{9, 24, "IBM PC/XT or compatible"},
-                {10, 24, "FE 00 00"},
-                {11, 24, "01/10/86"},
-                {12, 24, "8088"},
-                {13, 24, "8087"},
-                {14, 23, " 1"},
-                {15, 23, " 1"},
-                {16, 24, "Enhanced Keyboard"}},
-               "xt");
-  for (int row = 10; row <= 16; ++row) ExpectEmpty(s, row, 75, 5);
-  EXPECT_EQ(RowText(s, 9),
-            "║  BIOS Category     : IBM PC/XT or compatible                                 ║");
-}
-
-TEST(HardwareScreenTest, FeatureFlagsAndInternalCoprocessor) {
-  ProfileMachine m(Profile("486-windows-netware.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(HardwareScreen, m);
-  ExpectValues(s,
-               {{9, 24, "IBM AT or compatible"},
-                {10, 24, "FC 01 00"},
-                {12, 24, "80486"},
-                {13, 24, "Internal"},
-                {14, 23, " 2"},
-                {15, 23, " 3"},
-                {10, 75, "no", kAnswerColour},
-                {11, 75, "yes", kAnswerColour},
-                {12, 75, "yes", kAnswerColour},
-                {13, 75, "yes", kAnswerColour},
-                {14, 75, "no", kAnswerColour},
-                {15, 75, "yes", kAnswerColour},
-                {16, 75, "no", kAnswerColour}},
-               "486");
-  EXPECT_EQ(RowText(s, 13),
-            "║  Math Co-processor : Internal           Keyboard Int. (INT 15/AH=4F)  : yes  ║");
-}
-
-TEST(HardwareScreenTest, MachinesOfTheOtherProfiles) {
-  struct Case {
-    const char* file;
-    std::vector<Value> values;
-  };
-  const Case cases[] = {
-      {"deskpro-386-qemm.json", {{9, 24, "Compaq"}, {12, 24, "80386"}, {13, 24, "80387"}}},
-      {"ps2-model30.json",
-       {{9, 24, "PS/2"},
-        {10, 24, "FA 00 01"},
-        {13, 24, "Not Installed"},
-        {16, 24, "Standard Keyboard"},
-        {16, 75, "no", kAnswerColour}}},
-  };
-  for (const Case& c : cases) {
-    ProfileMachine m(Profile(c.file));
-    ScreenHarness h;
-    ExpectValues(h.RunOnce(HardwareScreen, m), c.values, c.file);
-  }
-}
-
 TEST(HardwareScreenTest, OnlyTheMicroChannelBit) {
   PcModel model = Profile("ps2-model30.json");
   model.config->feature1 = 0x02;
@@ -110,68 +51,6 @@ TEST(HardwareScreenTest, OnlyTheMicroChannelBit) {
 }
 
 // --- Memory ---
-
-TEST(MemoryScreenTest, XtWithEmsShowsNoExtendedMemory) {
-  ProfileMachine m(Profile("xt-8088-ems.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(MemoryScreen, m);
-  ExpectValues(s,
-               {{8, 32, "640K"},
-                {9, 32, "550K"},  // 550.5 KB
-                {8, 68, "2048K"},
-                {9, 68, "1536K"},
-                {10, 68, "3.02"},
-                {11, 68, "D000"},
-                {12, 67, " 5"},
-                {14, 68, "no", kAnswerColour},
-                {17, 68, "no", kAnswerColour}},
-               "xt");
-  for (int row = 11; row <= 19; ++row) ExpectEmpty(s, row, 32, 10);
-  ExpectEmpty(s, 21, 35, 44);
-  ExpectEmpty(s, 15, 68, 10);
-}
-
-TEST(MemoryScreenTest, At286WithXmsAndNoEms) {
-  ProfileMachine m(Profile("at-286-xms.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(MemoryScreen, m);
-  ExpectValues(s,
-               {{9, 32, "552K"},  // 551.5 KB
-                {11, 32, "1024K"},
-                {12, 32, "1024K"},
-                {14, 32, "960K"},
-                {15, 32, "960K"},
-                {16, 32, "2.00"},
-                {17, 32, "2.06"},
-                {18, 32, "Not Enabled", kAnswerColour},
-                {19, 32, "Available", kAnswerColour},
-                {8, 68, "0K"},
-                {9, 68, "0K"},
-                {14, 68, "no", kAnswerColour},
-                {17, 68, "no", kAnswerColour}},
-               "286");
-  ExpectEmpty(s, 10, 68, 10);
-  ExpectEmpty(s, 21, 35, 44);  // the manager is asked from the 80386 on
-}
-
-TEST(MemoryScreenTest, Qemm386WithVdsAndVcpi) {
-  ProfileMachine m(Profile("deskpro-386-qemm.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(MemoryScreen, m);
-  ExpectValues(s,
-               {{11, 32, "15360K"},
-                {12, 32, "0K"},
-                {8, 68, "32768K"},  // 2048 pages
-                {10, 68, "4.00"},
-                {11, 68, "E000"},
-                {12, 67, " 12"},
-                {14, 68, "yes", kAnswerColour},
-                {15, 68, "0.90"},
-                {17, 68, "yes", kAnswerColour},
-                {18, 68, "1.00"},
-                {21, 35, "Quarterdeck QEMM-386"}},
-               "386");
-}
 
 TEST(MemoryScreenTest, WithoutVdsTheManagerIsUnknownAndVcpiIsNotAsked) {
   PcModel model = Profile("deskpro-386-qemm.json");
@@ -187,42 +66,6 @@ TEST(MemoryScreenTest, WithoutVdsTheManagerIsUnknownAndVcpiIsNotAsked) {
 
 // --- Video ---
 
-TEST(VideoScreenTest, AdaptersOfTheProfiles) {
-  struct Case {
-    const char* file;
-    std::vector<Value> values;
-    std::vector<int> empty_rows;
-  };
-  const Case cases[] = {
-      {"486-windows-netware.json",
-       {{10, 42, "VGA - Video Graphics Array"},
-        {11, 42, "Color"},
-        {14, 42, "yes", kAnswerColour},
-        {15, 42, "1.2"},
-        {16, 42, "1024K"}},
-       {}},
-      {"deskpro-386-qemm.json",
-       {{10, 42, "VGA - Video Graphics Array"}, {14, 42, "no", kAnswerColour}},
-       {15, 16}},
-      {"ps2-model30.json",
-       {{10, 42, "MCGA - Multi-Color Graphics Array"},
-        {11, 42, "Color"},
-        {14, 42, "no", kAnswerColour}},
-       {15, 16}},
-      {"at-286-xms.json",
-       {{10, 42, "EGA - Enhanced Graphics Adapter"}, {14, 42, "no", kAnswerColour}},
-       {11, 15, 16}},
-      {"xt-8088-ems.json", {{10, 42, "HGA - Hercules Graphics Adapter"}}, {11}},
-  };
-  for (const Case& c : cases) {
-    ProfileMachine m(Profile(c.file));
-    ScreenHarness h;
-    const Screen& s = h.RunOnce(VideoScreen, m);
-    ExpectValues(s, c.values, c.file);
-    for (int row : c.empty_rows) ExpectEmpty(s, row, 42, 38);
-  }
-}
-
 TEST(VideoScreenTest, VesaIsAskedOnlyOnAVga) {
   FakeMachine m;
   m.On(0x10, 0x1A00, [](Regs& r, CallBuffers) {
@@ -235,29 +78,6 @@ TEST(VideoScreenTest, VesaIsAskedOnlyOnAVga) {
 }
 
 // --- DOS ---
-
-TEST(DosScreenTest, VersionMakerAndLoadPosition) {
-  struct Case {
-    const char* file;
-    std::vector<Value> values;
-  };
-  const Case cases[] = {
-      {"486-windows-netware.json",
-       {{8, 21, "6.22"}, {9, 21, "FFh"}, {9, 26, "(MS-DOS)"}, {10, 21, "High", kAnswerColour}}},
-      {"at-286-xms.json",
-       {{8, 21, "3.31"}, {8, 26, "(DR-DOS 6.0)"}, {9, 21, "00h"}, {10, 21, "High", kAnswerColour}}},
-      {"xt-8088-ems.json",
-       {{8, 21, "3.30"}, {9, 21, "00h"}, {9, 26, "(PC-DOS)"}, {10, 21, "Low", kAnswerColour}}},
-  };
-  for (const Case& c : cases) {
-    ProfileMachine m(Profile(c.file));
-    ScreenHarness h;
-    ExpectValues(h.RunOnce(DosScreen, m), c.values, c.file);
-  }
-  ProfileMachine drdos(Profile("at-286-xms.json"));
-  ScreenHarness h;
-  ExpectEmpty(h.RunOnce(DosScreen, drdos), 9, 26, 20);  // no OEM name beside DR-DOS
-}
 
 TEST(DosScreenTest, Notes) {
   struct Case {
@@ -290,18 +110,6 @@ TEST(DosScreenTest, Notes) {
     EXPECT_EQ(Cells(s, 8, 26, static_cast<int>(c.notes.size())), c.notes) << c.name;
     ExpectValues(s, {{10, 21, c.loaded, kAnswerColour}}, c.name);
   }
-}
-
-TEST(DosScreenTest, InstallationChecksInRowOrder) {
-  ProfileMachine m(Profile("ps2-model30.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(DosScreen, m);
-  const char* answers[] = {"no",  "no",  "no",  "yes", "no", "yes", "no", "yes",
-                           "yes", "yes", "yes", "no",  "no", "yes", "yes"};
-  for (int i = 0; i < 15; ++i) {
-    ExpectValues(s, {{7 + i, 75, answers[i], kAnswerColour}}, "ps2");
-  }
-  ExpectValues(s, {{8, 21, "4.01"}, {10, 21, "Low", kAnswerColour}}, "ps2");
 }
 
 // --- Mouse ---
@@ -338,6 +146,22 @@ TEST(MouseScreenTest, DriverAnswers) {
   }
 }
 
+TEST(MouseScreenTest, EachVisitResetsTheDriver) {
+  FakeMachine m;
+  m.On(0x21, 0x3533, [](Regs& r, CallBuffers) { r.es = 0xC800; });
+  int resets = 0;
+  m.On(0x33, 0x0000, [&](Regs& r, CallBuffers) {
+    ++resets;
+    r.ax = 0xFFFF;
+    r.bx = 2;
+  });
+  ScreenHarness first;
+  first.Run(MouseScreen, m);
+  ScreenHarness second;
+  second.Run(MouseScreen, m);
+  EXPECT_EQ(resets, 2);
+}
+
 // --- Shells ---
 
 TEST(ShellsScreenTest, WindowsVersionsAndModes) {
@@ -370,78 +194,7 @@ TEST(ShellsScreenTest, WindowsVersionsAndModes) {
   }
 }
 
-TEST(ShellsScreenTest, QemmMachineWithDesqviewTaskSwitcherAndStacker) {
-  ProfileMachine m(Profile("deskpro-386-qemm.json"));
-  ScreenHarness h;
-  const Screen& s = h.RunOnce(ShellsScreen, m);
-  ExpectValues(s,
-               {{8, 25, "no", kAnswerColour},
-                {12, 25, "yes", kAnswerColour},
-                {13, 25, "2.00"},
-                {15, 25, "yes", kAnswerColour},
-                {16, 25, "no", kAnswerColour},
-                {8, 73, "yes", kAnswerColour},
-                {10, 73, "yes", kAnswerColour},
-                {14, 73, "no", kAnswerColour},
-                {16, 73, "yes", kAnswerColour},
-                {18, 73, "no", kAnswerColour}},
-               "386");
-  ExpectEmpty(s, 19, 73, 7);
-}
-
-TEST(ShellsScreenTest, DoubleSpaceAndMscdex) {
-  ProfileMachine m(Profile("486-windows-netware.json"));
-  ScreenHarness h;
-  ExpectValues(h.RunOnce(ShellsScreen, m),
-               {{14, 73, "yes", kAnswerColour}, {18, 73, "yes", kAnswerColour}, {19, 73, "2.23"}},
-               "486");
-}
-
 // --- Drives ---
-
-TEST(DrivesScreenTest, OnePageWithFloppiesAndAFixedDisk) {
-  ProfileMachine m(Profile("xt-8088-ems.json"));
-  ScreenHarness h;
-  const auto& shown = h.Run(DrivesScreen, m, 1);
-  ASSERT_EQ(shown.size(), 1u);
-  const Screen& s = shown[0];
-  EXPECT_EQ(Cells(s, 9, 5, 33), "A:      Floppy Drive, 5¼ 360K DD ");
-  EXPECT_EQ(Cells(s, 10, 5, 33), "B:      Floppy Drive, 3½ 720K DD ");
-  EXPECT_EQ(RowText(s, 11),
-            "║   C:      Fixed Disk                                      8M            21M  ║");
-  EXPECT_EQ(Cells(s, 12, 14, 38), " 4 Heads, 615 Cylinders, 17 Sec/Track ");
-  ExpectEmpty(s, 13, 2, 78);
-}
-
-TEST(DrivesScreenTest, ListContinuesOnASecondPage) {
-  ProfileMachine m(Profile("486-windows-netware.json"));
-  ScreenHarness h;
-  const auto& shown = h.Run(DrivesScreen, m, 2);
-  ASSERT_EQ(shown.size(), 2u);
-  const Screen& first = shown[0];
-  const char* letters = "ABCDEFGH IJKL";
-  for (int i = 0; i < 13; ++i) {
-    if (letters[i] == ' ') continue;
-    EXPECT_EQ(Cells(first, 9 + i, 5, 2), (std::string{letters[i], ':'})) << "row " << 9 + i;
-  }
-  EXPECT_EQ(Cells(first, 11, 13, 15), "DblSpace Drive ");
-  EXPECT_EQ(Cells(first, 12, 13, 30), "CD-ROM Drive                  ");
-  EXPECT_EQ(Cells(first, 12, 56, 22), std::string(22, ' '));
-  EXPECT_EQ(Cells(first, 13, 13, 10), "Removable ");
-  EXPECT_EQ(Cells(first, 14, 13, 13), "Remote Drive ");
-  EXPECT_EQ(RowText(first, 16),
-            "║   H:      Fixed Disk                                    640M         2,097M  ║");
-  EXPECT_EQ(Cells(first, 17, 14, 40), " 64 Heads, 1023 Cylinders, 63 Sec/Track ");
-  EXPECT_EQ(ForegroundAt(first, 16, 71), kValueColour);
-
-  const Screen& second = shown[1];
-  EXPECT_EQ(RowText(second, 7),
-            "║ Drive     Type                                     Free Space    Total Space ║");
-  EXPECT_EQ(Cells(second, 9, 5, 2), "M:");
-  EXPECT_EQ(Cells(second, 10, 5, 2), "N:");
-  EXPECT_EQ(Cells(second, 11, 5, 2), "P:");  // O: is not known to the system
-  ExpectEmpty(second, 12, 2, 78);
-}
 
 TEST(DrivesScreenTest, AFigureWiderThanItsFieldGrowsToTheLeft) {
   PcModel model;
@@ -475,27 +228,26 @@ TEST(DrivesScreenTest, FixedDiskOnTheLastRowWritesItsGeometryBelow) {
   EXPECT_EQ(Cells(shown[1], 9, 5, 2), "N:");
 }
 
-// --- Network ---
-
-TEST(NetworkScreenTest, ShellServerAndLogin) {
-  ProfileMachine m(Profile("486-windows-netware.json"));
+TEST(DrivesScreenTest, AllLettersInUseContinueUpToZ) {
+  PcModel model;
+  model.last_drive = 26;
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
+    model.drives.push_back(
+        {letter, PcModel::DriveKind::kRemote, std::nullopt, PcModel::Space{8, 100, 512, 1000}});
+  }
+  ProfileMachine m(model);
   ScreenHarness h;
-  const Screen& s = h.RunOnce(NetworkScreen, m);
-  ExpectValues(s,
-               {{8, 25, "yes", kAnswerColour},
-                {10, 25, "yes", kAnswerColour},
-                {12, 25, "yes", kAnswerColour},
-                {13, 25, "4.10.02"},
-                {14, 25, "Extended Memory"},
-                {16, 25, "ACCOUNTI"},
-                {17, 25, "3.11"},
-                {8, 74, " 250"},
-                {9, 74, " 37"},
-                {10, 74, " 112"},
-                {11, 74, " 64"},
-                {19, 25, "05-17-96 at 08:05:09"}},
-               "486");
+  const auto& shown = h.Run(DrivesScreen, m, 2);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(Cells(shown[0], 9, 5, 2), "C:");
+  EXPECT_EQ(Cells(shown[0], 21, 5, 2), "O:");
+  EXPECT_EQ(Cells(shown[1], 9, 5, 2), "P:");
+  EXPECT_EQ(Cells(shown[1], 19, 5, 2), "Z:");
+  EXPECT_EQ(Cells(shown[1], 19, 71, 7), "     4M");
+  EXPECT_TRUE(h.script.Empty());
 }
+
+// --- Network ---
 
 TEST(NetworkScreenTest, LeavingClearsTheScreenWhiteOnBlack) {
   ProfileMachine m(Profile("486-windows-netware.json"));
@@ -541,12 +293,6 @@ TEST(NetworkScreenTest, UnreadableServerShowsZeroFigures) {
   ExpectEmpty(s, 19, 25, 20);
 }
 
-}  // namespace
-}  // namespace vk::test
-
-namespace vk::test {
-namespace {
-
 TEST(MachineBytesTest, ControlBytesOfAServerNameShowAsBlanks) {
   PcModel model = Profile("486-windows-netware.json");
   model.server->name = std::string("FS\x0C\x0D\x07X", 6);
@@ -557,47 +303,6 @@ TEST(MachineBytesTest, ControlBytesOfAServerNameShowAsBlanks) {
   EXPECT_EQ(RowText(s, 2),
             "║                         Velkarion System Information                         ║");
   EXPECT_EQ(h.display.bells, 0);
-}
-
-}  // namespace
-}  // namespace vk::test
-
-namespace vk::test {
-namespace {
-
-TEST(MouseScreenTest, EachVisitResetsTheDriver) {
-  FakeMachine m;
-  m.On(0x21, 0x3533, [](Regs& r, CallBuffers) { r.es = 0xC800; });
-  int resets = 0;
-  m.On(0x33, 0x0000, [&](Regs& r, CallBuffers) {
-    ++resets;
-    r.ax = 0xFFFF;
-    r.bx = 2;
-  });
-  ScreenHarness first;
-  first.Run(MouseScreen, m);
-  ScreenHarness second;
-  second.Run(MouseScreen, m);
-  EXPECT_EQ(resets, 2);
-}
-
-TEST(DrivesScreenTest, AllLettersInUseContinueUpToZ) {
-  PcModel model;
-  model.last_drive = 26;
-  for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    model.drives.push_back(
-        {letter, PcModel::DriveKind::kRemote, std::nullopt, PcModel::Space{8, 100, 512, 1000}});
-  }
-  ProfileMachine m(model);
-  ScreenHarness h;
-  const auto& shown = h.Run(DrivesScreen, m, 2);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(Cells(shown[0], 9, 5, 2), "C:");
-  EXPECT_EQ(Cells(shown[0], 21, 5, 2), "O:");
-  EXPECT_EQ(Cells(shown[1], 9, 5, 2), "P:");
-  EXPECT_EQ(Cells(shown[1], 19, 5, 2), "Z:");
-  EXPECT_EQ(Cells(shown[1], 19, 71, 7), "     4M");
-  EXPECT_TRUE(h.script.Empty());
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/dos/scratch_file.hpp"
 #include "platform/interpreter/child_run.hpp"
 #include "platform/terminal/system_clock.hpp"
 
@@ -86,12 +88,10 @@ VolumeId HostDos::Volume(char letter) {
   return volume;
 }
 
-std::optional<std::uint64_t> HostDos::FreeBytes(char letter) {
-  const MappedDrive* drive = drives_.Find(letter);
-  if (drive == nullptr) return std::nullopt;
-  const auto space = DriveMap::SpaceOf(*drive);
-  if (!space) return std::nullopt;
-  return space->free_bytes;
+std::optional<std::uint64_t> HostDos::FreeBytes(const fs::path& directory) {
+  const auto figures = utilities_.Figures(directory);
+  if (!figures) return std::nullopt;
+  return figures->free_bytes;
 }
 
 std::string HostDos::SystemName() {
@@ -116,9 +116,37 @@ std::unique_ptr<HostFile> HostDos::Open(const fs::path& path, FileOpen mode,
   return std::make_unique<FdFile>(fd);
 }
 
-void HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                         Console& console) {
-  RunOnConsole(path.string(), arguments, console);
+std::unique_ptr<FileWriter> HostDos::WriteFile(const fs::path& path, WriteMode mode,
+                                               std::error_code& error) {
+  return WriteHostFile(path, mode, error);
+}
+
+std::unique_ptr<ScratchFile> HostDos::MakeScratchFile(std::error_code& error) {
+  return MakeHostScratchFile(error);
+}
+
+bool HostDos::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
+  return RenameWithoutReplacing(from, to, error);
+}
+
+bool HostDos::RemoveFile(const fs::path& path, std::error_code& error) {
+  return RemovePlainFile(path, error);
+}
+
+int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                        Console& console, const ProgramStreams& streams) {
+  ChildPipes pipes;
+  if (streams.input != nullptr) {
+    pipes.read_input = [input = streams.input](std::span<char> buffer) {
+      return input->Read(buffer);
+    };
+  }
+  if (streams.output != nullptr) {
+    pipes.write_output = [output = streams.output](std::string_view bytes) {
+      return output->Write(std::span<const char>(bytes.data(), bytes.size()));
+    };
+  }
+  return RunOnConsole(path.string(), arguments, console, pipes);
 }
 
 }  // namespace vk

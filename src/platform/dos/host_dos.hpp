@@ -17,14 +17,20 @@ class HostDos : public DosHost {
 
   std::vector<DosDrive> Drives() override;
   VolumeId Volume(char letter) override;
-  std::optional<std::uint64_t> FreeBytes(char letter) override;
+  std::optional<std::uint64_t> FreeBytes(const std::filesystem::path& directory) override;
   std::string SystemName() override;
   LocalTime LocalTimeAt(std::chrono::system_clock::time_point when) override;
   std::string EnvironmentValue(const std::string& name) override;
   std::unique_ptr<HostFile> Open(const std::filesystem::path& path, FileOpen mode,
                                  std::error_code& error) override;
-  void RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
-                  Console& console) override;
+  std::unique_ptr<FileWriter> WriteFile(const std::filesystem::path& path, WriteMode mode,
+                                        std::error_code& error) override;
+  std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override;
+  bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::error_code& error) override;
+  bool RemoveFile(const std::filesystem::path& path, std::error_code& error) override;
+  int RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
+                 Console& console, const ProgramStreams& streams) override;
 
   DosUtilityHost& Utilities() override { return utilities_; }
 

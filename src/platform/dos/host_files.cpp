@@ -5,8 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace vk {
+
+std::error_code LastError() {
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+void Descriptor::Reset(int fd) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
+}
 
 FdFile::~FdFile() {
   close(fd_);
@@ -19,53 +29,74 @@ std::ptrdiff_t FdFile::Read(std::span<char> buffer) {
   }
 }
 
-bool FdFile::Write(std::span<const char> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = write(fd_, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-int OpenPlainFd(const std::filesystem::path& path, FileOpen mode, std::error_code& error) {
+int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& error) {
   struct stat before {};
-  const bool exists = stat(path.c_str(), &before) == 0;
-  if (exists && !S_ISREG(before.st_mode)) {
+  if (stat(path.c_str(), &before) != 0) {
+    error = std::error_code(errno, std::generic_category());
+    return -1;
+  }
+  if (!S_ISREG(before.st_mode)) {
     error = std::make_error_code(S_ISDIR(before.st_mode) ? std::errc::is_a_directory
                                                          : std::errc::operation_not_permitted);
     return -1;
   }
-  if (!exists && mode != FileOpen::kWrite) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return -1;
-  }
-  int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (mode == FileOpen::kRead) flags |= O_RDONLY;
-  if (mode == FileOpen::kWrite) flags |= O_WRONLY | O_CREAT;
-  if (mode == FileOpen::kAppend) flags |= O_WRONLY | O_APPEND;
-  const int fd = open(path.c_str(), flags, 0666);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category());
     return -1;
   }
   // The same plain file still: it was not swapped for something else.
   struct stat after {};
-  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) ||
-      (exists && (after.st_dev != before.st_dev || after.st_ino != before.st_ino))) {
+  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || after.st_dev != before.st_dev ||
+      after.st_ino != before.st_ino) {
     close(fd);
     error = std::make_error_code(std::errc::operation_not_permitted);
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (mode == FileOpen::kWrite && ftruncate(fd, 0) != 0) {
-    error = std::error_code(errno, std::generic_category());
-    close(fd);
-    return -1;
-  }
   error.clear();
   return fd;
+}
+
+namespace {
+
+bool SameEntry(const char* a, const char* b) {
+  struct stat first {
+  }, second{};
+  return lstat(a, &first) == 0 && lstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& error) {
+  errno = 0;
+  int done = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && errno == EINVAL) {  // a file system without the flag
+    struct stat there {};
+    errno = EEXIST;
+    if (lstat(to.c_str(), &there) != 0) done = rename(from.c_str(), to.c_str());
+  }
+  // Only a change of case, where the file system takes both names as one.
+  if (done != 0 && errno == EEXIST && SameEntry(from.c_str(), to.c_str()))
+    done = rename(from.c_str(), to.c_str());
+  if (done != 0) {
+    error = LastError();
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
+bool RemovePlainFile(const std::filesystem::path& path, std::error_code& error) {
+  errno = 0;
+  if (unlink(path.c_str()) != 0) {
+    error = LastError();
+    return false;
+  }
+  error.clear();
+  return true;
 }
 
 }  // namespace vk

@@ -10,6 +10,33 @@
 
 namespace vk {
 
+// errno as an error code (EIO when a call failed without setting it).
+std::error_code LastError();
+
+// Holds a descriptor until it is handed on; closes it otherwise.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Reset(-1); }
+  Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    Reset(other.Release());
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  void Reset(int fd);
+  int Get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
 // An open descriptor as a HostFile; closed with it.
 class FdFile : public HostFile {
  public:
@@ -19,17 +46,24 @@ class FdFile : public HostFile {
   FdFile& operator=(const FdFile&) = delete;
 
   std::ptrdiff_t Read(std::span<char> buffer) override;
-  bool Write(std::span<const char> bytes) override;
 
  private:
   int fd_;
 };
 
-// Opens `path` if it is a plain file, or for kWrite one not there yet
-// (created, else cut to nothing). What the path is gets looked at before
-// anything is opened, so a device, pipe or socket is never opened and the
-// call cannot block; the file opened is checked to be the one looked at.
-// The descriptor, or -1 with `error` saying why.
+// Opens `path` for reading if it is a plain file. What the path is gets
+// looked at before anything is opened, so a device, pipe or socket is never
+// opened and the call cannot block; the file opened is checked to be the one
+// looked at. The descriptor, or -1 with `error` saying why.
 int OpenPlainFd(const std::filesystem::path& path, FileOpen mode, std::error_code& error);
+
+// Renames `from` to `to` unless `to` is there (it may be `from` itself in
+// another case, on a file system whose names ignore case); false with
+// `error` otherwise.
+bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
+                            std::error_code& error);
+
+// Removes `path` unless it is a directory (a link is removed itself).
+bool RemovePlainFile(const std::filesystem::path& path, std::error_code& error);
 
 }  // namespace vk

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/dos/file_writer.hpp"
+#include "platform/dos/host_directory.hpp"
 #include "platform/dos/host_files.hpp"
 
 namespace vk {
@@ -19,41 +21,11 @@ namespace {
 
 constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
 
-XattrStatus StatusOf(int error) {
-  if (error == ENODATA) return XattrStatus::kAbsent;
-  if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
-  return XattrStatus::kFailed;
-}
-
-std::error_code LastError() {
-  return {errno, std::generic_category()};
-}
-
 // A part of a path to be made beneath a directory: one name, never a way up.
 bool IsPlainPart(const std::string& part) {
   return !part.empty() && part != "." && part != ".." &&
          part.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
-
-// Holds a descriptor until it is handed on.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  void Reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Walks from `root` down through `parts`, making what is missing; each step
 // opens a real directory only (O_NOFOLLOW), so no link can lead elsewhere.
@@ -86,14 +58,19 @@ bool WalkBeneath(const fs::path& root, const std::vector<std::string>& parts, De
 
 }  // namespace
 
+std::unique_ptr<HostDirectory> HostUtilities::OpenDirectory(const fs::path& path,
+                                                            std::error_code& error) {
+  return OpenHostDirectory(path, error);
+}
+
 XattrStatus HostUtilities::ReadXattr(const fs::path& path, const std::string& name,
                                      std::string& value) {
   const ssize_t size = getxattr(path.c_str(), name.c_str(), nullptr, 0);
-  if (size < 0) return StatusOf(errno);
+  if (size < 0) return XattrStatusOf(errno);
   if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
   value.assign(static_cast<std::size_t>(size), '\0');
   const ssize_t got = getxattr(path.c_str(), name.c_str(), value.data(), value.size());
-  if (got < 0) return StatusOf(errno);
+  if (got < 0) return XattrStatusOf(errno);
   value.resize(static_cast<std::size_t>(got));
   return XattrStatus::kDone;
 }
@@ -101,8 +78,14 @@ XattrStatus HostUtilities::ReadXattr(const fs::path& path, const std::string& na
 XattrStatus HostUtilities::WriteXattr(const fs::path& path, const std::string& name,
                                       std::string_view value) {
   if (setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
-    return StatusOf(errno);
+    return XattrStatusOf(errno);
   return XattrStatus::kDone;
+}
+
+fs::perms HostUtilities::NewFilePermissions() {
+  const mode_t mask = umask(0);  // read by setting it, so set it back
+  umask(mask);
+  return static_cast<fs::perms>(0666 & ~mask);
 }
 
 std::optional<DriveFigures> HostUtilities::Figures(const fs::path& root) {
@@ -126,39 +109,17 @@ bool HostUtilities::MakeDirectoriesBeneath(const fs::path& root,
   return WalkBeneath(root, parts, at, error);
 }
 
-std::unique_ptr<HostFile> HostUtilities::CreateBeneath(const fs::path& root,
-                                                       const std::vector<std::string>& parts,
-                                                       const std::string& name,
-                                                       std::error_code& error) {
+std::unique_ptr<FileWriter> HostUtilities::WriteBeneath(const fs::path& root,
+                                                        const std::vector<std::string>& parts,
+                                                        const std::string& name,
+                                                        std::error_code& error) {
   Descriptor at;
   if (!WalkBeneath(root, parts, at, error)) return nullptr;
   if (!IsPlainPart(name)) {
     error = std::make_error_code(std::errc::invalid_argument);
     return nullptr;
   }
-  // What is there already is looked at first: only a plain file is opened.
-  struct stat before {};
-  const bool exists = fstatat(at.Get(), name.c_str(), &before, AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && !S_ISREG(before.st_mode)) {
-    error = std::make_error_code(std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  Descriptor file(openat(at.Get(), name.c_str(),
-                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                         0666));
-  struct stat after {};
-  if (file.Get() < 0 || fstat(file.Get(), &after) != 0 || !S_ISREG(after.st_mode) ||
-      (exists && (after.st_dev != before.st_dev || after.st_ino != before.st_ino))) {
-    error = file.Get() < 0 ? LastError() : std::make_error_code(std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-  if (ftruncate(file.Get(), 0) != 0) {
-    error = LastError();
-    return nullptr;
-  }
-  error.clear();
-  return std::make_unique<FdFile>(file.Release());
+  return WriteFileIn(std::move(at), name, WriteMode::kReplace, error);
 }
 
 }  // namespace vk

@@ -70,7 +70,12 @@ const LibZip* Library(std::string& failure) {
 #undef VK_ZIP_ENTRY
     return LoadLibrary(kLibrary, table);
   }();
-  if (!loaded) failure = "the ZIP library cannot be used: " + loaded.failure;
+  // The package recommends libzip4 rather than needing it: a host without it
+  // is told which package the archivers want.
+  if (!loaded && loaded.failure.find("cannot open shared object file") != std::string::npos)
+    failure = std::string("the ZIP library ") + kLibrary + " is not installed (package libzip4)";
+  else if (!loaded)
+    failure = "the ZIP library cannot be used: " + loaded.failure;
   return loaded ? &library : nullptr;
 }
 

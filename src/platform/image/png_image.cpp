@@ -6,7 +6,6 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/loaded_library.hpp"
@@ -17,7 +16,7 @@ namespace {
 
 // The simplified API of libpng 1.6, the functions used, resolved by name.
 struct PngFunctions {
-  decltype(&png_image_write_to_file) write_to_file = nullptr;
+  decltype(&png_image_write_to_memory) write_to_memory = nullptr;
   decltype(&png_image_begin_read_from_file) begin_read_from_file = nullptr;
   decltype(&png_image_finish_read) finish_read = nullptr;
   decltype(&png_image_free) free = nullptr;
@@ -29,7 +28,7 @@ const PngFunctions* Png(std::string* failure = nullptr) {
   static PngFunctions functions;
   static const LoadedLibrary library = [] {
     const LibraryFunction table[] = {
-        FunctionSlot("png_image_write_to_file", functions.write_to_file),
+        FunctionSlot("png_image_write_to_memory", functions.write_to_memory),
         FunctionSlot("png_image_begin_read_from_file", functions.begin_read_from_file),
         FunctionSlot("png_image_finish_read", functions.finish_read),
         FunctionSlot("png_image_free", functions.free),
@@ -46,33 +45,35 @@ bool PngLibraryAvailable(std::string& failure) {
   return Png(&failure) != nullptr;
 }
 
-bool WritePng(const RgbImage& image, const std::string& path) {
+std::optional<std::string> ImagePng(const RgbImage& image) {
   const PngFunctions* png = Png();
   if (png == nullptr || image.width <= 0 || image.height <= 0 ||
       image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
-    return false;
+    return std::nullopt;
   png_image header;
   std::memset(&header, 0, sizeof header);
   header.version = PNG_IMAGE_VERSION;
   header.width = static_cast<png_uint_32>(image.width);
   header.height = static_cast<png_uint_32>(image.height);
   header.format = PNG_FORMAT_RGB;
-  const std::string partial = path + ".partial";
-  if (!png->write_to_file(&header, partial.c_str(), 0, image.rgb.data(), 0, nullptr)) {
+  // The first call only measures; the second fills a buffer of that size.
+  png_alloc_size_t size = 0;
+  if (!png->write_to_memory(&header, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
     png->free(&header);
-    std::remove(partial.c_str());
-    return false;
+    return std::nullopt;
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    return false;
+  std::string bytes(size, '\0');
+  if (!png->write_to_memory(&header, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
+    png->free(&header);
+    return std::nullopt;
   }
-  return true;
+  bytes.resize(size);
+  return bytes;
 }
 
-bool WriteScreenPng(const Screen& screen, const std::string& path) {
+std::optional<std::string> ScreenPng(const Screen& screen) {
   if (screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
-    return false;
+    return std::nullopt;
   const auto& palette = VgaPalette();
   RgbImage image{kGraphicsWidth, kGraphicsHeight, {}};
   image.rgb.reserve(screen.pixels.size() * 3);
@@ -80,7 +81,7 @@ bool WriteScreenPng(const Screen& screen, const std::string& path) {
     const Rgb colour = palette[index];
     image.rgb.insert(image.rgb.end(), {colour.r, colour.g, colour.b});
   }
-  return WritePng(image, path);
+  return ImagePng(image);
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {
@@ -102,16 +103,20 @@ std::optional<RgbImage> ReadPng(const std::string& path) {
   return result;
 }
 
+void PngDumpDisplay::Save() {
+  if (std::optional<std::string> png = ScreenPng(*last_graphics_)) save_(*png);
+  last_graphics_.reset();
+}
+
 PngDumpDisplay::~PngDumpDisplay() {
-  if (last_graphics_) WriteScreenPng(*last_graphics_, path_);
+  if (last_graphics_) Save();
 }
 
 void PngDumpDisplay::Present(const Screen& screen) {
   if (screen.mode == ScreenMode::kGraphics) {
     last_graphics_ = screen;
   } else if (last_graphics_) {
-    WriteScreenPng(*last_graphics_, path_);
-    last_graphics_.reset();
+    Save();
   }
   inner_.Present(screen);
 }

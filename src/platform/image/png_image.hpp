@@ -4,6 +4,7 @@
 // viewer showed, and for tests.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,28 +35,26 @@ inline constexpr const char* kPngLibraryName = "libpng16.so.16";
 // not, `failure` says why.
 bool PngLibraryAvailable(std::string& failure);
 
-// Writes `image` as an RGB PNG. The file appears whole or not at all
-// (written beside it and renamed); false when the image is empty or its
-// pixels do not fill it, the file cannot be written or the PNG library is
-// missing.
-bool WritePng(const RgbImage& image, const std::string& path);
-
-// Writes a graphics-mode screen's pixels through the VGA default palette as a
-// 320x200 RGB PNG. The file appears whole or not at all (written beside it and
-// renamed); false when the screen holds no pixels, the file cannot be written
+// `image` as the bytes of an RGB PNG; empty when its pixels do not fill it
 // or the PNG library is missing.
-bool WriteScreenPng(const Screen& screen, const std::string& path);
+std::optional<std::string> ImagePng(const RgbImage& image);
+
+// A graphics-mode screen's pixels through the VGA default palette as the
+// bytes of a 320x200 RGB PNG; empty when the screen holds no pixels or the
+// PNG library is missing.
+std::optional<std::string> ScreenPng(const Screen& screen);
 
 // Reads any PNG as 8-bit RGB; nullopt when it cannot be read (or the library
 // is missing).
 std::optional<RgbImage> ReadPng(const std::string& path);
 
-// Passes every call on to `inner`, and writes the last graphics-mode picture it
-// was shown to `path` when the screen returns to text mode (or, if the program
-// ends in the graphics mode, when it is destroyed).
+// Passes every call on to `inner`, and hands the last graphics-mode picture it
+// was shown, as PNG bytes, to `save` when the screen returns to text mode (or,
+// if the program ends in the graphics mode, when it is destroyed).
 class PngDumpDisplay : public Display {
  public:
-  PngDumpDisplay(Display& inner, std::string path) : inner_(inner), path_(std::move(path)) {}
+  using SaveFn = std::function<void(const std::string& png)>;
+  PngDumpDisplay(Display& inner, SaveFn save) : inner_(inner), save_(std::move(save)) {}
   ~PngDumpDisplay() override;
   PngDumpDisplay(const PngDumpDisplay&) = delete;
   PngDumpDisplay& operator=(const PngDumpDisplay&) = delete;
@@ -66,8 +65,10 @@ class PngDumpDisplay : public Display {
   void HoldPicture() override { inner_.HoldPicture(); }
 
  private:
+  void Save();
+
   Display& inner_;
-  std::string path_;
+  SaveFn save_;
   std::optional<Screen> last_graphics_;
 };
 

@@ -3,7 +3,6 @@
 #include <vterm.h>
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -12,6 +11,7 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "console/key_table.hpp"
 #include "console/keys.hpp"
 #include "console/vga_palette.hpp"
@@ -146,33 +146,31 @@ std::string CursorTo(int row, int column) {
 
 // The keys libvterm knows by name; the rest are characters, with Alt.
 struct VtermKeyName {
-  std::string_view name;
+  PcKeyId pc_key;
   VTermKey key;
 };
 constexpr VtermKeyName kVtermKeys[] = {
-    {"Up", VTERM_KEY_UP},
-    {"Down", VTERM_KEY_DOWN},
-    {"Left", VTERM_KEY_LEFT},
-    {"Right", VTERM_KEY_RIGHT},
-    {"Home", VTERM_KEY_HOME},
-    {"End", VTERM_KEY_END},
-    {"PgUp", VTERM_KEY_PAGEUP},
-    {"PgDn", VTERM_KEY_PAGEDOWN},
-    {"Ins", VTERM_KEY_INS},
-    {"Del", VTERM_KEY_DEL},
-    {"Tab", VTERM_KEY_TAB},
-    {"Enter", VTERM_KEY_ENTER},
-    {"Backspace", VTERM_KEY_BACKSPACE},
-    {"Esc", VTERM_KEY_ESCAPE},
+    {PcKeyId::kUp, VTERM_KEY_UP},
+    {PcKeyId::kDown, VTERM_KEY_DOWN},
+    {PcKeyId::kLeft, VTERM_KEY_LEFT},
+    {PcKeyId::kRight, VTERM_KEY_RIGHT},
+    {PcKeyId::kHome, VTERM_KEY_HOME},
+    {PcKeyId::kEnd, VTERM_KEY_END},
+    {PcKeyId::kPgUp, VTERM_KEY_PAGEUP},
+    {PcKeyId::kPgDn, VTERM_KEY_PAGEDOWN},
+    {PcKeyId::kIns, VTERM_KEY_INS},
+    {PcKeyId::kDel, VTERM_KEY_DEL},
+    {PcKeyId::kTab, VTERM_KEY_TAB},
+    {PcKeyId::kEnter, VTERM_KEY_ENTER},
+    {PcKeyId::kBackspace, VTERM_KEY_BACKSPACE},
+    {PcKeyId::kEsc, VTERM_KEY_ESCAPE},
 };
 
-std::optional<VTermKey> VtermKey(std::string_view name) {
+std::optional<VTermKey> VtermKey(PcKeyId pc_key) {
   for (const VtermKeyName& key : kVtermKeys)
-    if (key.name == name) return key.key;
-  int number = 0;
-  if (name.size() >= 2 && name[0] == 'F' &&
-      std::from_chars(name.data() + 1, name.data() + name.size(), number).ec == std::errc{})
-    return static_cast<VTermKey>(VTERM_KEY_FUNCTION(number));
+    if (key.pc_key == pc_key) return key.key;
+  for (std::size_t i = 0; i < kFunctionKeys.size(); ++i)
+    if (kFunctionKeys[i] == pc_key) return static_cast<VTermKey>(VTERM_KEY_FUNCTION(i + 1));
   return std::nullopt;
 }
 
@@ -362,9 +360,8 @@ void TerminalScreen::DrawRow(int row, int first_column, int end_column) {
   int run_foreground = -1, run_background = -1;
   auto flush_run = [&] {
     if (run.empty()) return;
-    console_.MoveCursor(row + 1, run_column + 1);
     console_.SetColours(run_foreground, run_background);
-    console_.PrintText(run);
+    draw::PrintAt(console_, row + 1, run_column + 1, run);
     run.clear();
     run_foreground = -1;
   };
@@ -424,20 +421,19 @@ void TerminalScreen::SendKey(const std::string& key) {
   }
   const KeyPress press = FindKeyPress(key);
   if (!press) return;  // no key of the PC keyboard: nothing to send
-  const std::string_view name = press.key->name;
-  if (name == "Break" || (name == "2" && press.modifier == KeyModifier::kCtrl)) {
+  const PcKeyId id = press.key->id;
+  if (id == PcKeyId::kBreak || (id == PcKeyId::kDigit2 && press.modifier == KeyModifier::kCtrl)) {
     // Ctrl+Break, Ctrl+@: one control byte
-    const char byte = name == "Break" ? '\x03' : '\0';
+    const char byte = id == PcKeyId::kBreak ? '\x03' : '\0';
     to_child_(std::string_view(&byte, 1));
-  } else if (const std::optional<VTermKey> named = VtermKey(name)) {
+  } else if (const std::optional<VTermKey> named = VtermKey(id)) {
     vterm_keyboard_key(vterm_, *named, VtermModifier(press.modifier));
   } else if (press.key->keypad) {
     const int parameter = XtermModifier(press.modifier);
     const std::string sequence =
-        name == "Keypad 5"
+        id == PcKeyId::kPad5
             ? (parameter == 1 ? "\x1b[E" : "\x1b[1;" + std::to_string(parameter) + "E")
-            : "\x1b[" + std::to_string(KeypadCsiUCode(name)) + ";" + std::to_string(parameter) +
-                  "u";
+            : "\x1b[" + std::to_string(KeypadCsiUCode(id)) + ";" + std::to_string(parameter) + "u";
     to_child_(sequence);
   } else {  // Alt with a typewriter key
     const auto plain = press.key->Code(KeyModifier::kNone).character;

@@ -16,4 +16,10 @@ char32_t CellGlyph(std::uint8_t code);
 // frames stay joined and blocks solid.
 char32_t RightHalfGlyph(std::uint8_t code);
 
+// The letter of the VT100 line-drawing set, as terminfo's acsc names them,
+// that draws `glyph`, or 0 when the set has none: line pieces of both weights
+// (a double line drawn single), the shades as the checker board, the diamond,
+// degree, plus-minus, bullet, less and greater or equal, pi, pound.
+char AcsLetter(char32_t glyph);
+
 }  // namespace vk

@@ -47,8 +47,8 @@ std::optional<KeyModifier> ModifierOf(int parameter) {
   return KeyModifier::kNone;
 }
 
-std::string NamedKey(std::string_view name, std::optional<KeyModifier> modifier) {
-  return modifier ? KeyText(name, *modifier) : std::string();
+std::string NamedKey(std::optional<PcKeyId> key, std::optional<KeyModifier> modifier) {
+  return key && modifier ? KeyText(*key, *modifier) : std::string();
 }
 
 // ---- Single characters ----
@@ -168,62 +168,67 @@ std::optional<KeyModifier> CursorModifier(const Parameters& p) {
 
 // Keys named by the final byte of CSI or SS3: cursor keys, Home and End,
 // the keypad's middle key and F1-F4.
-std::string_view FinalKeyName(char final) {
+std::optional<PcKeyId> FinalKey(char final) {
   switch (final) {
     case 'A':
-      return "Up";
+      return PcKeyId::kUp;
     case 'B':
-      return "Down";
+      return PcKeyId::kDown;
     case 'C':
-      return "Right";
+      return PcKeyId::kRight;
     case 'D':
-      return "Left";
+      return PcKeyId::kLeft;
     case 'E':
     case 'G':  // the Linux console's form
-      return "Keypad 5";
+      return PcKeyId::kPad5;
     case 'F':
-      return "End";
+      return PcKeyId::kEnd;
     case 'H':
-      return "Home";
+      return PcKeyId::kHome;
     case 'P':
-      return "F1";
+      return PcKeyId::kF1;
     case 'Q':
-      return "F2";
+      return PcKeyId::kF2;
     case 'R':
-      return "F3";
+      return PcKeyId::kF3;
     case 'S':
-      return "F4";
+      return PcKeyId::kF4;
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
 // The keys of "CSI n ~" by n (vt220 and xterm).
-std::string_view TildeKeyName(int number) {
-  constexpr std::pair<int, std::string_view> kKeys[] = {
-      {1, "Home"}, {2, "Ins"}, {3, "Del"}, {4, "End"},  {5, "PgUp"}, {6, "PgDn"}, {7, "Home"},
-      {8, "End"},  {11, "F1"}, {12, "F2"}, {13, "F3"},  {14, "F4"},  {15, "F5"},  {17, "F6"},
-      {18, "F7"},  {19, "F8"}, {20, "F9"}, {21, "F10"}, {23, "F11"}, {24, "F12"},
+std::optional<PcKeyId> TildeKey(int number) {
+  constexpr std::pair<int, PcKeyId> kKeys[] = {
+      {1, PcKeyId::kHome}, {2, PcKeyId::kIns},  {3, PcKeyId::kDel},  {4, PcKeyId::kEnd},
+      {5, PcKeyId::kPgUp}, {6, PcKeyId::kPgDn}, {7, PcKeyId::kHome}, {8, PcKeyId::kEnd},
+      {11, PcKeyId::kF1},  {12, PcKeyId::kF2},  {13, PcKeyId::kF3},  {14, PcKeyId::kF4},
+      {15, PcKeyId::kF5},  {17, PcKeyId::kF6},  {18, PcKeyId::kF7},  {19, PcKeyId::kF8},
+      {20, PcKeyId::kF9},  {21, PcKeyId::kF10}, {23, PcKeyId::kF11}, {24, PcKeyId::kF12},
   };
-  for (const auto& [key_number, name] : kKeys)
-    if (key_number == number) return name;
-  return {};
+  for (const auto& [key_number, key] : kKeys)
+    if (key_number == number) return key;
+  return std::nullopt;
 }
 
 // The keypad and Pause keys by their CSI u numbers (the private-use codes of
 // the kitty keyboard protocol), with what each types alone.
 struct KeypadCode {
   int code;
-  std::string_view name;
+  PcKeyId key;
   char typed;  // 0: the key's own key text
 };
 constexpr KeypadCode kKeypadCodes[] = {
-    {57399, "Keypad 0", '0'},   {57400, "Keypad 1", '1'}, {57401, "Keypad 2", '2'},
-    {57402, "Keypad 3", '3'},   {57403, "Keypad 4", '4'}, {57404, "Keypad 5", '5'},
-    {57405, "Keypad 6", '6'},   {57406, "Keypad 7", '7'}, {57407, "Keypad 8", '8'},
-    {57408, "Keypad 9", '9'},   {57409, "Keypad .", '.'}, {57410, "Keypad /", 0},
-    {57411, "Keypad *", 0},     {57412, "Keypad -", 0},   {57413, "Keypad +", 0},
-    {57414, "Keypad Enter", 0}, {57362, "Break", 0},
+    {57399, PcKeyId::kPad0, '0'},     {57400, PcKeyId::kPad1, '1'},
+    {57401, PcKeyId::kPad2, '2'},     {57402, PcKeyId::kPad3, '3'},
+    {57403, PcKeyId::kPad4, '4'},     {57404, PcKeyId::kPad5, '5'},
+    {57405, PcKeyId::kPad6, '6'},     {57406, PcKeyId::kPad7, '7'},
+    {57407, PcKeyId::kPad8, '8'},     {57408, PcKeyId::kPad9, '9'},
+    {57409, PcKeyId::kPadPoint, '.'}, {57410, PcKeyId::kPadSlash, 0},
+    {57411, PcKeyId::kPadStar, 0},    {57412, PcKeyId::kPadMinus, 0},
+    {57413, PcKeyId::kPadPlus, 0},    {57414, PcKeyId::kPadEnter, 0},
+    {57362, PcKeyId::kBreak, 0},
 };
 
 // A character with modifiers, as CSI u and xterm's modifyOtherKeys send it.
@@ -232,7 +237,7 @@ std::string ModifiedCharacter(int code, std::optional<KeyModifier> modifier) {
   for (const KeypadCode& keypad : kKeypadCodes) {
     if (keypad.code != code) continue;
     if (*modifier == KeyModifier::kNone && keypad.typed != 0) return std::string(1, keypad.typed);
-    return KeyText(keypad.name, *modifier);
+    return KeyText(keypad.key, *modifier);
   }
   if (code >= 0xD800 && code <= 0xDFFF) return {};
   const std::string text = CharacterKey(static_cast<char32_t>(code));
@@ -251,9 +256,7 @@ std::string CsiKey(std::string_view parameter_text, char final) {
       if (p.count > 3) return {};
       if (p.Get(0) == 27) return ModifiedCharacter(p.Get(2), ModifierOf(p.Get(1)));
       if (p.count > 2) return {};
-      const std::string_view name = TildeKeyName(p.Get(0));
-      if (name.empty()) return {};
-      return NamedKey(name, p.count == 2 ? ModifierOf(p.Get(1)) : KeyModifier::kNone);
+      return NamedKey(TildeKey(p.Get(0)), p.count == 2 ? ModifierOf(p.Get(1)) : KeyModifier::kNone);
     }
     case 'u': {
       if (p.count > 3) return {};
@@ -263,28 +266,30 @@ std::string CsiKey(std::string_view parameter_text, char final) {
     }
     case 'Z': {  // back tab: Shift+Tab, whatever else is held
       const std::optional<KeyModifier> modifier = CursorModifier(p);
-      return modifier ? KeyText("Tab", std::max(*modifier, KeyModifier::kShift)) : std::string();
+      return modifier ? KeyText(PcKeyId::kTab, std::max(*modifier, KeyModifier::kShift))
+                      : std::string();
     }
-    default: {
-      const std::string_view name = FinalKeyName(final);
-      return name.empty() ? std::string() : NamedKey(name, CursorModifier(p));
-    }
+    default:
+      return NamedKey(FinalKey(final), CursorModifier(p));
   }
 }
 
 // What the keypad types in application mode, "ESC O final".
 struct KeypadFinal {
   char final;
-  std::string_view name;  // empty: no PC keypad key
+  std::optional<PcKeyId> key;  // none: no PC keypad key
   char typed;
 };
 constexpr KeypadFinal kKeypadFinals[] = {
-    {'j', "Keypad *", '*'}, {'k', "Keypad +", '+'},        {'l', "", ','},
-    {'m', "Keypad -", '-'}, {'n', "Keypad .", '.'},        {'o', "Keypad /", '/'},
-    {'p', "Keypad 0", '0'}, {'q', "Keypad 1", '1'},        {'r', "Keypad 2", '2'},
-    {'s', "Keypad 3", '3'}, {'t', "Keypad 4", '4'},        {'u', "Keypad 5", '5'},
-    {'v', "Keypad 6", '6'}, {'w', "Keypad 7", '7'},        {'x', "Keypad 8", '8'},
-    {'y', "Keypad 9", '9'}, {'M', "Keypad Enter", kEnter}, {'X', "", '='},
+    {'j', PcKeyId::kPadStar, '*'},     {'k', PcKeyId::kPadPlus, '+'},
+    {'l', std::nullopt, ','},          {'m', PcKeyId::kPadMinus, '-'},
+    {'n', PcKeyId::kPadPoint, '.'},    {'o', PcKeyId::kPadSlash, '/'},
+    {'p', PcKeyId::kPad0, '0'},        {'q', PcKeyId::kPad1, '1'},
+    {'r', PcKeyId::kPad2, '2'},        {'s', PcKeyId::kPad3, '3'},
+    {'t', PcKeyId::kPad4, '4'},        {'u', PcKeyId::kPad5, '5'},
+    {'v', PcKeyId::kPad6, '6'},        {'w', PcKeyId::kPad7, '7'},
+    {'x', PcKeyId::kPad8, '8'},        {'y', PcKeyId::kPad9, '9'},
+    {'M', PcKeyId::kPadEnter, kEnter}, {'X', std::nullopt, '='},
 };
 
 // The key of "ESC O parameters final": cursor keys in application mode,
@@ -301,10 +306,9 @@ std::string Ss3Key(std::string_view parameter_text, char final) {
   for (const KeypadFinal& keypad : kKeypadFinals) {
     if (keypad.final != final) continue;
     if (*modifier == KeyModifier::kNone) return std::string(1, keypad.typed);
-    return keypad.name.empty() ? std::string() : KeyText(keypad.name, *modifier);
+    return NamedKey(keypad.key, modifier);
   }
-  const std::string_view name = FinalKeyName(final);
-  return name.empty() ? std::string() : KeyText(name, *modifier);
+  return NamedKey(FinalKey(final), modifier);
 }
 
 // "ESC [" or "ESC O" and what follows, up to the final byte (0x40-0x7E).
@@ -394,7 +398,7 @@ DecodeStep DecodeEscape(std::string_view bytes, const KeyStrings& strings, bool 
       if (inner.length == 0) return inner;
       return {inner.length + 1, WithModifier(inner.key, KeyModifier::kAlt), inner.mode};
     }
-    return Key(2, KeyText("Esc", KeyModifier::kAlt));
+    return Key(2, KeyText(PcKeyId::kEsc, KeyModifier::kAlt));
   }
   DecodeStep inner = DecodeCharacter(bytes.substr(1), at_end);
   if (inner.length == 0) return inner;
@@ -450,29 +454,31 @@ DecodeStep SkipString(std::string_view bytes, bool at_end) {
 // names. The function keys kf1-kf63 follow in groups of twelve.
 struct KeyCapability {
   std::string_view name;
-  std::string_view key;
+  PcKeyId key;
   KeyModifier modifier;
 };
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", "Up", KeyModifier::kNone},    {"kcud1", "Down", KeyModifier::kNone},
-    {"kcub1", "Left", KeyModifier::kNone},  {"kcuf1", "Right", KeyModifier::kNone},
-    {"khome", "Home", KeyModifier::kNone},  {"kend", "End", KeyModifier::kNone},
-    {"kpp", "PgUp", KeyModifier::kNone},    {"knp", "PgDn", KeyModifier::kNone},
-    {"kich1", "Ins", KeyModifier::kNone},   {"kdch1", "Del", KeyModifier::kNone},
-    {"kfnd", "Home", KeyModifier::kNone},   {"kslt", "End", KeyModifier::kNone},
-    {"kcbt", "Tab", KeyModifier::kShift},   {"kri", "Up", KeyModifier::kShift},
-    {"kind", "Down", KeyModifier::kShift},  {"kLFT", "Left", KeyModifier::kShift},
-    {"kRIT", "Right", KeyModifier::kShift}, {"kHOM", "Home", KeyModifier::kShift},
-    {"kEND", "End", KeyModifier::kShift},   {"kPRV", "PgUp", KeyModifier::kShift},
-    {"kNXT", "PgDn", KeyModifier::kShift},  {"kIC", "Ins", KeyModifier::kShift},
-    {"kDC", "Del", KeyModifier::kShift},    {"kUP", "Up", KeyModifier::kShift},
-    {"kDN", "Down", KeyModifier::kShift},
+    {"kcuu1", PcKeyId::kUp, KeyModifier::kNone},    {"kcud1", PcKeyId::kDown, KeyModifier::kNone},
+    {"kcub1", PcKeyId::kLeft, KeyModifier::kNone},  {"kcuf1", PcKeyId::kRight, KeyModifier::kNone},
+    {"khome", PcKeyId::kHome, KeyModifier::kNone},  {"kend", PcKeyId::kEnd, KeyModifier::kNone},
+    {"kpp", PcKeyId::kPgUp, KeyModifier::kNone},    {"knp", PcKeyId::kPgDn, KeyModifier::kNone},
+    {"kich1", PcKeyId::kIns, KeyModifier::kNone},   {"kdch1", PcKeyId::kDel, KeyModifier::kNone},
+    {"kfnd", PcKeyId::kHome, KeyModifier::kNone},   {"kslt", PcKeyId::kEnd, KeyModifier::kNone},
+    {"kcbt", PcKeyId::kTab, KeyModifier::kShift},   {"kri", PcKeyId::kUp, KeyModifier::kShift},
+    {"kind", PcKeyId::kDown, KeyModifier::kShift},  {"kLFT", PcKeyId::kLeft, KeyModifier::kShift},
+    {"kRIT", PcKeyId::kRight, KeyModifier::kShift}, {"kHOM", PcKeyId::kHome, KeyModifier::kShift},
+    {"kEND", PcKeyId::kEnd, KeyModifier::kShift},   {"kPRV", PcKeyId::kPgUp, KeyModifier::kShift},
+    {"kNXT", PcKeyId::kPgDn, KeyModifier::kShift},  {"kIC", PcKeyId::kIns, KeyModifier::kShift},
+    {"kDC", PcKeyId::kDel, KeyModifier::kShift},    {"kUP", PcKeyId::kUp, KeyModifier::kShift},
+    {"kDN", PcKeyId::kDown, KeyModifier::kShift},
 };
 // xterm's extended names of the modified keys, "kUP5" for Ctrl+Up: the
 // number is xterm's modifier parameter.
-constexpr std::pair<std::string_view, std::string_view> kModifiedKeyNames[] = {
-    {"kUP", "Up"},   {"kDN", "Down"},  {"kLFT", "Left"}, {"kRIT", "Right"}, {"kHOM", "Home"},
-    {"kEND", "End"}, {"kPRV", "PgUp"}, {"kNXT", "PgDn"}, {"kIC", "Ins"},    {"kDC", "Del"},
+constexpr std::pair<std::string_view, PcKeyId> kModifiedKeys[] = {
+    {"kUP", PcKeyId::kUp},     {"kDN", PcKeyId::kDown},  {"kLFT", PcKeyId::kLeft},
+    {"kRIT", PcKeyId::kRight}, {"kHOM", PcKeyId::kHome}, {"kEND", PcKeyId::kEnd},
+    {"kPRV", PcKeyId::kPgUp},  {"kNXT", PcKeyId::kPgDn}, {"kIC", PcKeyId::kIns},
+    {"kDC", PcKeyId::kDel},
 };
 constexpr KeyModifier kFunctionGroups[] = {KeyModifier::kNone, KeyModifier::kShift,
                                            KeyModifier::kCtrl, KeyModifier::kCtrl,
@@ -494,15 +500,15 @@ KeyStrings::KeyStrings(const Terminfo& terminfo) {
   };
   for (const KeyCapability& capability : kKeyCapabilities)
     add(capability.name, KeyText(capability.key, capability.modifier));
-  for (const auto& [capability, key] : kModifiedKeyNames) {
+  for (const auto& [capability, key] : kModifiedKeys) {
     for (int parameter = 2; parameter <= 8; ++parameter) {
       const std::optional<KeyModifier> modifier = ModifierOf(parameter);
       add(std::string(capability) + std::to_string(parameter), KeyText(key, *modifier));
     }
   }
-  for (int number = 1; number <= 63; ++number) {
-    const std::string name = "F" + std::to_string((number - 1) % 12 + 1);
-    add("kf" + std::to_string(number), KeyText(name, kFunctionGroups[(number - 1) / 12]));
+  for (std::size_t number = 1; number <= 63; ++number) {
+    add("kf" + std::to_string(number),
+        KeyText(kFunctionKeys[(number - 1) % 12], kFunctionGroups[(number - 1) / 12]));
   }
   std::sort(strings_.begin(), strings_.end());
   strings_.erase(std::unique(strings_.begin(), strings_.end(),
@@ -582,9 +588,9 @@ std::optional<std::string> KeyDecoder::Next(bool force) {
   }
 }
 
-int KeypadCsiUCode(std::string_view name) {
+int KeypadCsiUCode(PcKeyId key) {
   for (const KeypadCode& keypad : kKeypadCodes)
-    if (keypad.name == name) return keypad.code;
+    if (keypad.key == key) return keypad.code;
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/key_table.hpp"
+
 namespace vk {
 
 struct Terminfo;
@@ -81,9 +83,9 @@ class KeyDecoder {
   bool incomplete_ = false;
 };
 
-// The number CSI u gives a key of the keypad or Pause ("Keypad -"; the
-// private-use codes of the kitty keyboard protocol), 0 for any other key.
-int KeypadCsiUCode(std::string_view name);
+// The number CSI u gives a key of the keypad or Pause (the private-use
+// codes of the kitty keyboard protocol), 0 for any other key.
+int KeypadCsiUCode(PcKeyId key);
 
 // Every key in `bytes`, taken as one burst followed by silence.
 std::vector<std::string> DecodeKeys(std::string_view bytes, const Terminfo& terminfo);

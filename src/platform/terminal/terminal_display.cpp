@@ -16,6 +16,10 @@ using TermCell = TerminalDisplay::TermCell;
 constexpr char32_t kUpperHalfBlock = U'\u2580';
 constexpr char32_t kLowerHalfBlock = U'\u2584';
 constexpr char32_t kFullBlock = U'\u2588';
+// Marks a glyph of the terminal's line-drawing set: the mark, then the byte
+// that draws it while the set is switched on. Beyond Unicode, so no
+// character is taken for one.
+constexpr char32_t kLineDrawing = 0x110000;
 
 // A terminal colour: the kind in bits 24-26, then the index or the RGB value.
 enum ColourKind : std::uint32_t {
@@ -205,8 +209,22 @@ ColourDepth ColourDepthFromEnvironment(std::optional<ColourDepth> chosen,
 }
 
 TerminalDisplay::TerminalDisplay(Writer writer, TerminalSize size, ColourDepth depth,
-                                 const Terminfo& terminal)
-    : writer_(std::move(writer)), depth_(depth) {
+                                 const Terminfo& terminal, GlyphSet glyphs)
+    : writer_(std::move(writer)), depth_(depth), glyphs_(glyphs) {
+  const std::optional<std::string_view> pairs = terminal.String("acsc");
+  const std::optional<std::string_view> on = terminal.String("smacs");
+  const std::optional<std::string_view> off = terminal.String("rmacs");
+  if (glyphs_ == GlyphSet::kAscii && pairs && on && off) {
+    for (std::size_t i = 0; i + 1 < pairs->size(); i += 2) {
+      const auto letter = static_cast<unsigned char>((*pairs)[i]);
+      const char drawn = (*pairs)[i + 1];
+      if (letter < line_drawing_.size() && drawn > ' ' && drawn <= '~')
+        line_drawing_[letter] = drawn;
+    }
+    line_drawing_on_ = *on;
+    line_drawing_off_ = *off;
+    line_drawing_enable_ = terminal.String("enacs").value_or("");
+  }
   // Erasing is only of use where it fills with the background colour.
   std::vector<std::string_view> names{"rep"};
   if (terminal.Flag("bce")) names.insert(names.end(), {"el", "ech"});
@@ -234,7 +252,23 @@ void TerminalDisplay::Present(const Screen& screen) {
     DrawChanges();
     DrawCursor(*last_);
   }
+  if (line_drawing_shown_) {
+    out_ += line_drawing_off_;
+    line_drawing_shown_ = false;
+  }
+  if (!out_.empty() && !line_drawing_enabled_ && !line_drawing_enable_.empty()) {
+    out_.insert(0, line_drawing_enable_);
+    line_drawing_enabled_ = true;
+  }
   if (!out_.empty()) writer_(out_);
+  const int below_row = notice_shown_ ? 1 : area_from_.rows + PictureTop() + kRows;
+  TellBelow("\x1b[" + std::to_string(below_row) + ";1H\x1b[0m\r\n");
+}
+
+void TerminalDisplay::TellBelow(std::string bytes) {
+  if (bytes == below_) return;
+  below_ = std::move(bytes);
+  if (below_listener_) below_listener_(below_);
 }
 
 void TerminalDisplay::Bell() {
@@ -255,6 +289,7 @@ void TerminalDisplay::LeaveBelow() {
   pen_.reset();
   at_row_ = at_column_ = -1;
   writer_(out_);
+  TellBelow("");
 }
 
 void TerminalDisplay::Resize(TerminalSize size) {
@@ -315,7 +350,35 @@ std::uint32_t TerminalDisplay::PixelColour(std::uint8_t index) const {
   return kDefaultColour;
 }
 
+char32_t TerminalDisplay::Narrow(char32_t glyph) const {
+  if (glyphs_ == GlyphSet::kUnicode || glyph < 0x80) return glyph;
+  const auto letter = static_cast<unsigned char>(AcsLetter(glyph));
+  if (letter != 0 && line_drawing_[letter] != 0)
+    return kLineDrawing | static_cast<unsigned char>(line_drawing_[letter]);
+  const int code = UnicodeToCp437(glyph);
+  return static_cast<unsigned char>(code >= 0 ? Cp437ToAscii(static_cast<std::uint8_t>(code))
+                                              : '?');
+}
+
+void TerminalDisplay::AppendGlyph(char32_t glyph) {
+  const bool line_drawing = (glyph & kLineDrawing) != 0;
+  if (line_drawing != line_drawing_shown_) {
+    out_ += line_drawing ? line_drawing_on_ : line_drawing_off_;
+    line_drawing_shown_ = line_drawing;
+  }
+  if (line_drawing)
+    out_ += static_cast<char>(glyph & 0x7F);
+  else
+    AppendUtf8(out_, glyph);
+}
+
 TermCell TerminalDisplay::TextCell(char32_t glyph, std::uint8_t attribute) const {
+  if (glyphs_ == GlyphSet::kAscii && glyph == kFullBlock) {
+    // A blank of the block's colour, which no ASCII character draws.
+    if (depth_ == ColourDepth::kMono) return TextCell(U' ', static_cast<std::uint8_t>(0x70));
+    return Seen({U' ', kDefaultColour, TextColour(attribute & 0x0F), 0});
+  }
+  glyph = Narrow(glyph);
   if (depth_ != ColourDepth::kMono) {
     return Seen({glyph, TextColour(attribute & 0x0F), TextColour((attribute >> 4) & 0x07),
                  static_cast<std::uint8_t>((attribute & 0x80) != 0 ? kBlink : 0)});
@@ -330,6 +393,13 @@ TermCell TerminalDisplay::TextCell(char32_t glyph, std::uint8_t attribute) const
 }
 
 TermCell TerminalDisplay::PixelPair(std::uint8_t upper, std::uint8_t lower) const {
+  if (glyphs_ == GlyphSet::kAscii) {
+    // No half blocks: the upper pixel's colour fills the cell.
+    if (depth_ == ColourDepth::kMono)
+      return Seen({U' ', kDefaultColour, kDefaultColour,
+                   static_cast<std::uint8_t>(Lit(upper) ? kReverse : 0)});
+    return Seen({U' ', kDefaultColour, PixelColour(upper), 0});
+  }
   if (depth_ == ColourDepth::kMono) {
     const bool top = Lit(upper), bottom = Lit(lower);
     const char32_t glyph = top && bottom ? kFullBlock
@@ -349,7 +419,9 @@ TermCell TerminalDisplay::GraphicsGlyph(char32_t glyph, std::uint8_t foreground,
     return Seen(
         {glyph, kDefaultColour, kDefaultColour, static_cast<std::uint8_t>(reverse ? kReverse : 0)});
   }
-  return Seen({glyph, PixelColour(foreground), PixelColour(background), 0});
+  if (glyphs_ == GlyphSet::kAscii && glyph == kFullBlock)
+    return Seen({U' ', kDefaultColour, PixelColour(foreground), 0});
+  return Seen({Narrow(glyph), PixelColour(foreground), PixelColour(background), 0});
 }
 
 void TerminalDisplay::Compose(const Screen& screen) {
@@ -440,11 +512,12 @@ bool TerminalDisplay::FillGap(int row, int column) {
   const std::size_t end = GridIndex(row, area_.columns, column);
   std::size_t bytes = 0;
   for (std::size_t i = first; i < end; ++i) {
-    if (shown_[i].glyph == 0 || !PenFits(shown_[i])) return false;
+    if (shown_[i].glyph == 0 || (shown_[i].glyph & kLineDrawing) != 0 || !PenFits(shown_[i]))
+      return false;
     bytes += Utf8Length(shown_[i].glyph);
   }
   if (bytes > CursorForward(column - at_column_).size()) return false;
-  for (std::size_t i = first; i < end; ++i) AppendUtf8(out_, shown_[i].glyph);
+  for (std::size_t i = first; i < end; ++i) AppendGlyph(shown_[i].glyph);
   at_column_ = column;
   return true;
 }
@@ -479,7 +552,7 @@ void TerminalDisplay::Advance(int column, int cells) {
 void TerminalDisplay::PutCell(int row, int column, const TermCell& cell) {
   MoveTo(row, column);
   SetPen(cell);
-  AppendUtf8(out_, cell.glyph);
+  AppendGlyph(cell.glyph);
   shown_[GridIndex(row, area_.columns, column)] = cell;
   Advance(column, 1);
 }
@@ -542,7 +615,7 @@ bool TerminalDisplay::TryRepeat(int row, int column, int last_changed) {
     return false;
   MoveTo(row, column);
   SetPen(wanted);
-  AppendUtf8(out_, wanted.glyph);
+  AppendGlyph(wanted.glyph);
   out_ += repeat;
   std::fill(
       shown_.begin() + static_cast<std::ptrdiff_t>(GridIndex(row, area_.columns, column)),

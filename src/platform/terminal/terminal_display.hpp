@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,12 @@ inline std::size_t GridIndex(int row, int width, int column) {
 // terminfo entry, unless the command line chose one.
 ColourDepth ColourDepthFromEnvironment(std::optional<ColourDepth> chosen, const Terminfo& terminal);
 
+// What a terminal's characters may be: any Unicode character in UTF-8, or,
+// under a locale whose character set is not UTF-8, ASCII and the terminal's
+// own line-drawing set (terminfo's acsc, smacs and rmacs, as curses programs
+// use it).
+enum class GlyphSet { kUnicode, kAscii };
+
 // Shows the console's screen on a terminal, sending only what changed.
 //
 // The 80x25 screen is centred in the terminal; the area around it takes the
@@ -36,6 +43,12 @@ ColourDepth ColourDepthFromEnvironment(std::optional<ColourDepth> chosen, const 
 // enough. Of a very large terminal only an area around the picture is kept
 // and drawn (kMaxAreaRows x kMaxAreaColumns), so its size costs neither memory nor
 // time.
+//
+// With GlyphSet::kAscii, line pieces and shades are drawn from the line-drawing
+// set where the entry gives them, a full block as a blank of its colour, the
+// graphics mode's pixel pairs as blanks of the upper pixel's colour, and the
+// rest in its ASCII form (Cp437ToAscii); the line-drawing set is never left
+// switched on after a Present.
 //
 // Where the terminfo entry has them, runs of one character are sent with
 // repeat (rep) and blanks with erase (el, ech) when erasing takes the
@@ -50,13 +63,19 @@ class TerminalDisplay : public Display {
   static constexpr int kMaxAreaColumns = 1000;
 
   TerminalDisplay(Writer writer, TerminalSize size, ColourDepth depth,
-                  const Terminfo& terminal = {});
+                  const Terminfo& terminal = {}, GlyphSet glyphs = GlyphSet::kUnicode);
 
   void Present(const Screen& screen) override;
   void Bell() override;
   // The cursor to column 1 of the row under the picture, by a line feed from
   // its last row: at the foot of the terminal the picture moves up a row.
   void LeaveBelow() override;
+
+  // `below` is told the bytes that would put the cursor on a new line under
+  // the picture whenever the picture's place changes, and nothing once
+  // LeaveBelow has put it there: for the ways out the program does not take
+  // itself (TerminalSession::SetLeaveBelow).
+  void WhenBelowMoves(Writer below) { below_listener_ = std::move(below); }
 
   // The terminal changed size: the next picture is drawn in full.
   void Resize(TerminalSize size);
@@ -110,12 +129,24 @@ class TerminalDisplay : public Display {
   int PictureTop() const { return (area_.rows - kRows) / 2; }
   int PictureLeft() const { return (area_.columns - kMaxColumns) / 2; }
   void Forget();
+  void TellBelow(std::string bytes);
+  char32_t Narrow(char32_t glyph) const;
+  void AppendGlyph(char32_t glyph);
 
   Writer writer_;
+  Writer below_listener_;
+  std::string below_;       // as last told
   TerminalSize size_;       // the terminal's own
   TerminalSize area_;       // the part of it drawn, at most kMaxAreaRows x kMaxAreaColumns
   TerminalSize area_from_;  // where that part starts, 0-based
   ColourDepth depth_;
+  GlyphSet glyphs_;
+  // kAscii: the terminal's character for each line-drawing letter (0: none),
+  // and the strings that switch that set on, off, and enable it once.
+  std::array<char, 128> line_drawing_{};
+  std::string line_drawing_on_, line_drawing_off_, line_drawing_enable_;
+  bool line_drawing_shown_ = false;  // switched on in what is being sent
+  bool line_drawing_enabled_ = false;
   // The terminal's el, ech (both only under bce) and rep, where it has them.
   Terminfo paint_strings_;
   // ech, and rep without its character, for each count of cells: formatting

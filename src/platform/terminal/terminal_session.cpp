@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -49,6 +50,9 @@ constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?2004l";
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS,  SIGFPE, SIGILL};
 
+// Room for the bytes that put the cursor below the picture.
+constexpr std::size_t kMostBelowBytes = 64;
+
 // State shared with the signal handlers.
 struct SharedState {
   int tty = -1;
@@ -59,6 +63,8 @@ struct SharedState {
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  char below[kMostBelowBytes] = {};
+  volatile sig_atomic_t below_size = 0;
   std::terminate_handler previous_terminate = nullptr;
   // What each fatal signal did before the session: a sanitizer's report, say.
   struct sigaction previous[NSIG] {};
@@ -88,17 +94,20 @@ void EnterRawMode() {
   WriteAll(g_state.tty, kEnterSequence, sizeof kEnterSequence - 1);
 }
 
-void LeaveRawMode() {
+// `below`: the cursor goes to a new line under the picture first, as when
+// the program leaves by itself, so the shell's prompt never lands on it.
+void LeaveRawMode(bool below) {
+  if (below) WriteAll(g_state.tty, g_state.below, static_cast<std::size_t>(g_state.below_size));
   WriteAll(g_state.tty, kLeaveSequence, sizeof kLeaveSequence - 1);
   ::tcflush(g_state.tty, TCIFLUSH);  // keys typed late belong to nobody
   ::tcsetattr(g_state.tty, TCSANOW, &g_state.saved);
 }
 
-void RestoreOnce() {
+void RestoreOnce(bool below) {
   if (!g_state.active) return;
   g_state.active = 0;
   int saved_errno = errno;
-  LeaveRawMode();
+  LeaveRawMode(below);
   errno = saved_errno;
 }
 
@@ -121,7 +130,7 @@ bool IsFault(int signal_number) {
 // which then writes its report. A fault the hardware raised comes again
 // when this handler returns, now into that handler, with its own address.
 void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
-  RestoreOnce();
+  RestoreOnce(true);
   const struct sigaction& previous = g_state.previous[signal_number];
   const bool handled = previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN;
   if (!handled) return RaiseDefault(signal_number);
@@ -144,7 +153,7 @@ void SetUpAgain() {
 
 void OnStop(int signal_number) {
   int saved_errno = errno;
-  if (g_state.active) LeaveRawMode();
+  if (g_state.active) LeaveRawMode(true);
   RaiseDefault(signal_number);  // stops here until continued
   // Set up again here too: in an orphaned process group the stop is dropped
   // and no SIGCONT follows.
@@ -196,20 +205,21 @@ void Uninstall(int signal_number) {
 }
 
 void OnTerminate() {
-  RestoreOnce();
+  RestoreOnce(true);
   if (g_state.previous_terminate != nullptr) g_state.previous_terminate();
   std::abort();
 }
 
+// exit() while the session is open: not the program's own way out.
 void OnExit() {
-  RestoreOnce();
+  RestoreOnce(true);
 }
 
 #ifdef VK_SANITIZED
 // A sanitizer that finds a fault writes its report and ends the program
 // without a signal or exit(): the terminal is given back after the report.
 void OnSanitizerDeath() {
-  RestoreOnce();
+  RestoreOnce(true);
 }
 #endif
 
@@ -279,7 +289,8 @@ TerminalSession::TerminalSession() {
 }
 
 TerminalSession::~TerminalSession() {
-  Restore();
+  // Left by a failure on its way to the launcher: below the picture too.
+  RestoreOnce(std::uncaught_exceptions() > 0);
   for (int signal_number : kFatalSignals)
     ::sigaction(signal_number, &g_state.previous[signal_number], nullptr);
 #ifdef VK_SANITIZED
@@ -328,7 +339,18 @@ TerminalSession::Events TerminalSession::TakeEvents() {
 }
 
 void TerminalSession::Restore() {
-  RestoreOnce();
+  RestoreOnce(false);
+}
+
+void TerminalSession::SetLeaveBelow(std::string_view bytes) {
+  sigset_t blocked;
+  sigfillset(&blocked);
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &blocked, &previous);
+  const std::size_t size = std::min(bytes.size(), kMostBelowBytes);
+  std::copy_n(bytes.data(), size, g_state.below);
+  g_state.below_size = static_cast<sig_atomic_t>(size);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace vk

@@ -19,8 +19,11 @@ struct TerminalSize {
 // (restored, then the signal goes to the handling it had before the session,
 // a sanitizer's report included), a sanitizer's end, and SIGTSTP (restored,
 // and set up again on SIGCONT).
-// The main screen is kept: the last picture stays where the program left it,
-// with the cursor where the last flush put it.
+// The main screen is kept: the last picture stays where the program left it.
+// Leaving by its own way (destruction, Restore) the cursor stays where the
+// last flush put it; on every other way out (a signal, a stop, an uncaught
+// failure, exit()) the bytes of SetLeaveBelow put it on a new line under the
+// picture first.
 //
 // One session at a time; signal handlers find it through static state.
 class TerminalSession {
@@ -48,6 +51,10 @@ class TerminalSession {
 
   // Gives the terminal back now (idempotent); the destructor does it too.
   void Restore();
+
+  // The bytes that put the cursor on a new line below the picture as it now
+  // stands (at most 64 are kept; empty: none, the cursor is there already).
+  void SetLeaveBelow(std::string_view bytes);
 };
 
 }  // namespace vk

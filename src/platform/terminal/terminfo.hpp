@@ -18,6 +18,8 @@ struct Terminfo {
 
   // The entry of `term`; an unknown or empty name gives an empty description.
   static Terminfo Load(std::string_view term);
+  // False for the empty description of an unknown terminal.
+  bool Described() const { return !strings.empty() || !numbers.empty() || !flags.empty(); }
 
   std::optional<std::string_view> String(std::string_view name) const;
   std::optional<int> Number(std::string_view name) const;

@@ -62,7 +62,8 @@ KeyModifier ModifierOf(const PcKey& key, std::uint16_t mod) {
   if (mod & KMOD_ALT) return KeyModifier::kAlt;
   if (mod & KMOD_CTRL) return KeyModifier::kCtrl;
   bool shift = (mod & KMOD_SHIFT) != 0;
-  if (key.keypad && (mod & KMOD_NUM) && (IsDigitKey(key) || key.name == "Keypad .")) shift = !shift;
+  if (key.keypad && (mod & KMOD_NUM) && (IsDigitKey(key) || key.id == PcKeyId::kPadPoint))
+    shift = !shift;
   return shift ? KeyModifier::kShift : KeyModifier::kNone;
 }
 
@@ -341,6 +342,7 @@ std::string SdlWindow::ReadKeyOr(const WaitSource& also) {
     if (!key.empty()) return key;
     std::vector<pollfd> handles;
     for (int handle : also.Handles()) handles.push_back({handle, POLLIN, 0});
+    for (int handle : also.WriteHandles()) handles.push_back({handle, POLLOUT, 0});
     if (poll(handles.data(), handles.size(), 0) != 0) return {};
   }
 }

@@ -254,6 +254,12 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
     working_directory_ = pattern;
     own_directory_ = true;
   }
+  // The program's settings directory: a fresh one of its own, unless the
+  // test names XDG_CONFIG_HOME itself.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "velkarion-e2e-config-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  config_home_ = pattern;
   std::vector<std::string> argv_text{BinaryPath()};
   argv_text.insert(argv_text.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
@@ -270,6 +276,11 @@ Program::Program(LaunchOptions options) : screen_(options.rows, options.columns)
     ::setenv("TERM", "xterm-256color", 1);
     ::unsetenv("COLORTERM");
     ::unsetenv("NO_COLOR");
+    ::setenv("XDG_CONFIG_HOME", config_home_.c_str(), 1);
+    // A UTF-8 locale whatever the tests run under; a test names another.
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
     for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
     if (options.file_size_limit >= 0) {
       const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -297,10 +308,9 @@ Program::~Program() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) ::close(master_);
-  if (own_directory_) {
-    std::error_code ignored;
-    std::filesystem::remove_all(working_directory_, ignored);
-  }
+  std::error_code ignored;
+  if (own_directory_) std::filesystem::remove_all(working_directory_, ignored);
+  std::filesystem::remove_all(config_home_, ignored);
 }
 
 bool Program::Pump(Duration wait) {

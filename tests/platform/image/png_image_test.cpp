@@ -5,6 +5,7 @@
 #include <random>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "console/vga_palette.hpp"
@@ -24,6 +25,14 @@ struct PngTest : ::testing::Test {
                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
   void TearDown() override { std::remove(path.c_str()); }
 
+  // The screen's PNG bytes into `path`; false when there are none.
+  bool Write(const Screen& screen) const {
+    const std::optional<std::string> png = ScreenPng(screen);
+    if (!png) return false;
+    std::ofstream(path, std::ios::binary) << *png;
+    return true;
+  }
+
   // The colour viewer's opening picture.
   void DrawViewer() {
     f.console.EnterGraphicsMode();
@@ -35,7 +44,7 @@ struct PngTest : ::testing::Test {
 
 TEST_F(PngTest, ViewerPictureComesBackThroughThePalette) {
   DrawViewer();
-  ASSERT_TRUE(WriteScreenPng(f.console.GetScreen(), path));
+  ASSERT_TRUE(Write(f.console.GetScreen()));
   const std::optional<RgbImage> image = ReadPng(path);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 320);
@@ -58,7 +67,11 @@ TEST_F(PngTest, ViewerPictureComesBackThroughThePalette) {
 }
 
 TEST_F(PngTest, DumpDisplayWritesTheLastGraphicsPictureOnLeaving) {
-  PngDumpDisplay dump(f.display, path);
+  int saves = 0;
+  PngDumpDisplay dump(f.display, [&](const std::string& png) {
+    ++saves;
+    std::ofstream(path, std::ios::binary) << png;
+  });
   DrawViewer();
   dump.Present(f.console.GetScreen());
   f.console.FillBox(1, 30, 319, 190, 7);
@@ -67,15 +80,14 @@ TEST_F(PngTest, DumpDisplayWritesTheLastGraphicsPictureOnLeaving) {
   f.console.LeaveGraphicsMode();
   dump.Present(f.console.GetScreen());
   EXPECT_EQ(f.display.presents, 3);
+  EXPECT_EQ(saves, 1);
   const std::optional<RgbImage> image = ReadPng(path);
   ASSERT_TRUE(image);
   EXPECT_TRUE(SameColour(image->At(160, 100), VgaPalette()[7]));
 }
 
-TEST_F(PngTest, RefusesScreensWithoutPixelsAndUnwritablePaths) {
-  EXPECT_FALSE(WriteScreenPng(f.console.GetScreen(), path));  // text mode
-  DrawViewer();
-  EXPECT_FALSE(WriteScreenPng(f.console.GetScreen(), ::testing::TempDir() + "no/such/dir.png"));
+TEST_F(PngTest, NoPngOfATextScreen) {
+  EXPECT_FALSE(ScreenPng(f.console.GetScreen()));
   EXPECT_FALSE(ReadPng(path));
 }
 

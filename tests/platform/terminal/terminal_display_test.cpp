@@ -718,3 +718,54 @@ TEST(TerminalSizeTest, ShrinkingGivesTheCellsBack) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// Under a locale that is not UTF-8 only ASCII goes out: line pieces through
+// the terminal's line-drawing set where its entry gives one (libvterm shows
+// them as the box characters), else as + - |, and the rest in ASCII forms.
+TEST(AsciiGlyphSetTest, LinePiecesFromTheLineDrawingSetTheRestInAscii) {
+  const std::vector<std::uint8_t> codes = {0xDA, 0xC4, 0xBF, 0xC9, 0xCD, 0xBB, 0xB3, 0xBA,
+                                           0xB0, 0xB2, 0xDB, 0x82, 0x10, 0xF8, 0xE1, 'A'};
+  const struct {
+    const char* name;
+    Terminfo terminal;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"xterm's line drawing",
+       Terminfo::Load("xterm-256color"),
+       {"┌", "─", "┐", "┌", "─", "┐", "│", "│", "▒", "▒", " ", "e", ">", "°", "B", "A"}},
+      {"no line drawing",
+       Terminfo{},
+       {"+", "-", "+", "+", "-", "+", "|", "|", "#", "#", " ", "e", ">", "o", "B", "A"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualTerminal terminal;
+    WithoutLineWrap(terminal);
+    std::string written;
+    TerminalDisplay display(
+        [&](std::string_view bytes) {
+          written += bytes;
+          terminal.Feed(bytes);
+        },
+        {}, ColourDepth::kSixteen, c.terminal, GlyphSet::kAscii);
+    Screen screen;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      screen.At(3, 1 + static_cast<int>(i)) = Cell{codes[i], Attribute(4, 1)};
+    display.Present(screen);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      EXPECT_EQ(terminal.Cell(3, 1 + static_cast<int>(i)).text, c.shown[i]) << i;
+    // The full block: a blank of its colour.
+    EXPECT_EQ(PcColour(terminal.Cell(3, 11).background), 4);
+    EXPECT_TRUE(std::all_of(written.begin(), written.end(),
+                            [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }));
+    // The line-drawing set is off again after the picture: what comes next is plain.
+    terminal.Feed("\x1b[20;1Hlqx");
+    EXPECT_EQ(terminal.RowText(20, 1, 3), "lqx");
+  }
+}
+
+}  // namespace
+}  // namespace vk

@@ -35,16 +35,23 @@ struct ExitCase {
   void (*leave)();      // runs while the session is open
   int exit_code;        // when it ends by itself
   int signal_number;    // when a signal ends it
+  int cursor_row;       // 21: on the new line under the picture; 1: where it was
   bool report = false;  // a sanitizer's report follows the picture and may scroll it away
 };
 
+// Thrown out of the session's scope, as a failure on its way to the launcher.
+struct Failure {};
+
 const ExitCase kExitCases[] = {
-    {"return", [] {}, 0, 0},
-    {"exit", [] { std::exit(3); }, 3, 0},
-    {"uncaught failure", [] { std::terminate(); }, -1, SIGABRT},
-    {"SIGTERM", [] { ::raise(SIGTERM); }, -1, SIGTERM},
-    {"SIGINT", [] { ::raise(SIGINT); }, -1, SIGINT},
-    {"fault", [] { ::raise(SIGSEGV); }, kSanitized ? 1 : -1, kSanitized ? 0 : SIGSEGV, kSanitized},
+    {"return", [] {}, 0, 0, 1},
+    {"exit", [] { std::exit(3); }, 3, 0, 21},
+    {"failure leaving the session", [] { throw Failure{}; }, 4, 0, 21},
+    // The runtime's message stands on the line under the picture.
+    {"uncaught failure", [] { std::terminate(); }, -1, SIGABRT, 22},
+    {"SIGTERM", [] { ::raise(SIGTERM); }, -1, SIGTERM, 21},
+    {"SIGINT", [] { ::raise(SIGINT); }, -1, SIGINT, 21},
+    {"fault", [] { ::raise(SIGSEGV); }, kSanitized ? 1 : -1, kSanitized ? 0 : SIGSEGV, 21,
+     kSanitized},
 };
 
 // Reads from the pty master into `terminal` until `done` or a second passes.
@@ -157,13 +164,17 @@ TEST(TerminalSessionTest, EveryWayOutGivesTheTerminalBack) {
     if (pid == 0) {
       rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
-      {
+      try {
         TerminalSession session;
-        // What a display leaves behind: a hidden cursor and a coloured pen.
+        // What a display leaves behind: a hidden cursor and a coloured pen,
+        // and where the line under its picture is.
         session.Write("\x1b[?25l\x1b[31;44mready");
+        session.SetLeaveBelow("\x1b[20;1H\x1b[0m\r\n");
         char byte;
         if (::read(session.InputFd(), &byte, 1) != 1) ::_exit(100);
         c.leave();
+      } catch (const Failure&) {
+        ::_exit(4);
       }
       ::_exit(0);
     }
@@ -189,6 +200,8 @@ TEST(TerminalSessionTest, EveryWayOutGivesTheTerminalBack) {
     EXPECT_TRUE(terminal.CursorVisible());
     if (!c.report) {
       EXPECT_TRUE(terminal.Contains("ready")) << "the picture stays";
+      EXPECT_EQ(terminal.CursorRow(), c.cursor_row);
+      EXPECT_EQ(terminal.CursorColumn(), c.cursor_row == 1 ? 6 : 1);
     }
     // What the shell prints next has plain colours and wraps at the edge.
     terminal.Feed("\r\n" + std::string(85, 'w'));

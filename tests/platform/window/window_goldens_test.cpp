@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,13 @@ RgbImage AsRgb(const Image& image) {
   return rgb;
 }
 
+bool WritePng(const Image& image, const std::filesystem::path& path) {
+  const std::optional<std::string> png = ImagePng(AsRgb(image));
+  if (!png) return false;
+  std::ofstream file(path, std::ios::binary);
+  return static_cast<bool>(file << *png);
+}
+
 Image FromRgb(const RgbImage& rgb) {
   Image image{rgb.width, rgb.height, {}};
   for (std::size_t i = 0; i + 2 < rgb.rgb.size(); i += 3) {
@@ -43,7 +52,7 @@ void ExpectPngGolden(const std::string& name, const Image& actual) {
   const char* update = std::getenv("VK_UPDATE_GOLDENS");
   if (update != nullptr && std::string_view(update) == "1") {
     std::filesystem::create_directories(golden.parent_path());
-    ASSERT_TRUE(WritePng(AsRgb(actual), golden.string())) << golden;
+    ASSERT_TRUE(WritePng(actual, golden)) << golden;
     return;
   }
   const std::optional<RgbImage> expected = ReadPng(golden.string());
@@ -52,7 +61,7 @@ void ExpectPngGolden(const std::string& name, const Image& actual) {
   const ::testing::AssertionResult same = SameImage(FromRgb(*expected), actual);
   if (!same) {
     const std::string shown = ::testing::TempDir() + "window-" + name + ".png";
-    WritePng(AsRgb(actual), shown);
+    WritePng(actual, shown);
     ADD_FAILURE() << "differs from the golden " << golden << " (the window showed " << shown
                   << "): " << same.message();
   }

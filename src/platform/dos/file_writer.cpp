@@ -1,0 +1,286 @@
+#include "platform/dos/file_writer.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+#include "platform/process/partial_files.hpp"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMostNameTries = 100;
+constexpr std::size_t kNameKept = 200;  // of the target's name, in the temporary one
+
+bool WriteAll(int fd, std::span<const char> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// ".NAME.Ab3xYz~": hidden, beside the target, and telling whose it was.
+std::string TemporaryName(const std::string& name) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  std::string temporary = "." + name.substr(0, kNameKept) + ".";
+  for (int k = 0; k < 6; ++k) temporary += kLetters[pick(random)];
+  return temporary + "~";
+}
+
+timespec TimeSpec(fs::file_time_type time) {
+  using namespace std::chrono;
+  const auto since = time_point_cast<nanoseconds>(file_clock::to_sys(time)).time_since_epoch();
+  const auto seconds = duration_cast<std::chrono::seconds>(since);
+  timespec spec{};
+  spec.tv_sec = static_cast<time_t>(seconds.count());
+  spec.tv_nsec = static_cast<long>((since - seconds).count());
+  if (spec.tv_nsec < 0) {
+    spec.tv_nsec += 1000000000L;
+    --spec.tv_sec;
+  }
+  return spec;
+}
+
+void SetTime(int fd, const std::optional<timespec>& time) {
+  if (!time) return;
+  const timespec times[2] = {{0, UTIME_OMIT}, *time};
+  (void)::futimens(fd, times);
+}
+
+// A descriptor written to, held in a slot of the partial files' table until
+// the writer is committed or cleaned up.
+class DescriptorWriter : public FileWriter {
+ public:
+  DescriptorWriter(Descriptor file, int slot) : file_(std::move(file)), slot_(slot) {}
+  DescriptorWriter(const DescriptorWriter&) = delete;
+  DescriptorWriter& operator=(const DescriptorWriter&) = delete;
+
+  bool Write(std::span<const char> bytes) override {
+    return !committed_ && WriteAll(file_.Get(), bytes);
+  }
+  void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
+
+ protected:
+  // Sets the time kept and closes the file; false with `error` when the
+  // host reports a failure only now (a network file system may).
+  bool Close(std::error_code& error) {
+    SetTime(file_.Get(), time_);
+    errno = 0;
+    if (::close(file_.Release()) == 0) return true;
+    error = LastError();
+    return false;
+  }
+  // The writer is done with: its slot is free again.
+  void Finish() {
+    committed_ = true;
+    ReleasePartialFile(slot_);
+  }
+
+  Descriptor file_;
+  int slot_;
+  bool committed_ = false;
+
+ private:
+  std::optional<timespec> time_;
+};
+
+// A new file written under a temporary name, renamed over the target at
+// Commit; removed unless committed.
+class TemporaryWriter : public DescriptorWriter {
+ public:
+  TemporaryWriter(Descriptor directory, std::string name, std::string temporary, Descriptor file,
+                  int slot, bool replaces)
+      : DescriptorWriter(std::move(file), slot),
+        directory_(std::move(directory)),
+        name_(std::move(name)),
+        temporary_(std::move(temporary)),
+        replaces_(replaces) {}
+  ~TemporaryWriter() override {
+    if (committed_) return;
+    file_.Reset(-1);
+    ::unlinkat(directory_.Get(), temporary_.c_str(), 0);
+    ReleasePartialFile(slot_);
+  }
+  TemporaryWriter(const TemporaryWriter&) = delete;
+  TemporaryWriter& operator=(const TemporaryWriter&) = delete;
+
+  bool Commit(std::error_code& error) override {
+    if (committed_) return true;
+    if (!Close(error) || !Rename(error)) return false;
+    Finish();
+    return true;
+  }
+
+ private:
+  // Over the target when it was there at the start; otherwise only while
+  // no file has taken its name in between.
+  bool Rename(std::error_code& error) {
+    const int at = directory_.Get();
+    errno = 0;
+    int done = replaces_ ? ::renameat(at, temporary_.c_str(), at, name_.c_str())
+                         : ::renameat2(at, temporary_.c_str(), at, name_.c_str(), RENAME_NOREPLACE);
+    if (done != 0 && !replaces_ && errno == EINVAL) {  // a file system without the flag
+      struct stat there {};
+      errno = EEXIST;
+      if (::fstatat(at, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+        done = ::renameat(at, temporary_.c_str(), at, name_.c_str());
+    }
+    if (done != 0) error = LastError();
+    return done == 0;
+  }
+
+  Descriptor directory_;
+  std::string name_, temporary_;
+  bool replaces_;
+};
+
+// Bytes added at the end of the file itself, cut off again unless committed.
+class AppendWriter : public DescriptorWriter {
+ public:
+  AppendWriter(Descriptor file, off_t length, int slot)
+      : DescriptorWriter(std::move(file), slot), length_(length) {}
+  ~AppendWriter() override {
+    if (committed_) return;
+    (void)::ftruncate(file_.Get(), length_);
+    ReleasePartialFile(slot_);
+  }
+  AppendWriter(const AppendWriter&) = delete;
+  AppendWriter& operator=(const AppendWriter&) = delete;
+
+  bool Commit(std::error_code& error) override {
+    if (committed_) return true;
+    Finish();  // the bytes stand; a late failure to close cannot take them back
+    return Close(error);
+  }
+
+ private:
+  off_t length_;
+};
+
+// Reserves a slot of the partial files' table; -1 with `error` when full.
+int Reserve(std::error_code& error) {
+  const int slot = ReservePartialFile();
+  if (slot < 0) error = std::make_error_code(std::errc::too_many_files_open);
+  return slot;
+}
+
+std::unique_ptr<FileWriter> Append(int directory, const std::string& name, const struct stat& was,
+                                   std::error_code& error) {
+  Descriptor file(::openat(directory, name.c_str(),
+                           O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat now {};
+  if (file.Get() < 0 || ::fstat(file.Get(), &now) != 0) {
+    error = LastError();
+    return nullptr;
+  }
+  if (!S_ISREG(now.st_mode) || now.st_dev != was.st_dev || now.st_ino != was.st_ino) {
+    error = std::make_error_code(std::errc::operation_not_permitted);
+    return nullptr;
+  }
+  ::fcntl(file.Get(), F_SETFL, ::fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+  const ScopedSignalBlock blocked;
+  const int slot = Reserve(error);
+  if (slot < 0) return nullptr;
+  ArmPartialAppend(slot, file.Get(), now.st_size);
+  return std::make_unique<AppendWriter>(std::move(file), now.st_size, slot);
+}
+
+std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& name,
+                                    const struct stat* was, std::error_code& error) {
+  std::string temporary;
+  Descriptor file;
+  int slot = -1;
+  {
+    const ScopedSignalBlock blocked;
+    slot = Reserve(error);
+    if (slot < 0) return nullptr;
+    for (int tries = 0; tries < kMostNameTries && file.Get() < 0; ++tries) {
+      temporary = TemporaryName(name);
+      errno = 0;
+      file.Reset(::openat(directory.Get(), temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          was != nullptr ? 0600 : 0666));
+      if (file.Get() < 0 && errno != EEXIST) break;
+    }
+    if (file.Get() < 0) {
+      error = LastError();
+      ReleasePartialFile(slot);
+      return nullptr;
+    }
+    ArmPartialTemporary(slot, directory.Get(), temporary.c_str());
+  }
+  if (was != nullptr) {
+    // The target's owner where the host lets it be kept, and its permissions.
+    if (was->st_uid != ::geteuid() || was->st_gid != ::getegid())
+      (void)::fchown(file.Get(), was->st_uid, was->st_gid);
+    (void)::fchmod(file.Get(), was->st_mode & 0777);
+  }
+  return std::make_unique<TemporaryWriter>(std::move(directory), name, std::move(temporary),
+                                           std::move(file), slot, was != nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string& name,
+                                        WriteMode mode, std::error_code& error) {
+  error.clear();
+  if (directory.Get() < 0) {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
+    return nullptr;
+  }
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
+  }
+  struct stat was {};
+  const bool exists = ::fstatat(directory.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(was.st_mode)) {
+    error = std::make_error_code(S_ISDIR(was.st_mode) ? std::errc::is_a_directory
+                                                      : std::errc::operation_not_permitted);
+    return nullptr;
+  }
+  if (exists && mode == WriteMode::kAppend) return Append(directory.Get(), name, was, error);
+  return Replace(std::move(directory), name, exists ? &was : nullptr, error);
+}
+
+std::unique_ptr<FileWriter> WriteHostFile(const fs::path& path, WriteMode mode,
+                                          std::error_code& error) {
+  fs::path target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // Written through: the file the link names is replaced, the link stays.
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+      error = LastError();
+      return nullptr;
+    }
+    target = real;
+    std::free(real);
+  }
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  Descriptor at(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.Get() < 0) {
+    error = LastError();
+    return nullptr;
+  }
+  return WriteFileIn(std::move(at), target.filename().string(), mode, error);
+}
+
+}  // namespace vk

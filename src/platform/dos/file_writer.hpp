@@ -1,0 +1,27 @@
+#pragma once
+
+// The writers of users' files on this host (DosHost::WriteFile): a
+// temporary file created exclusively beside the target and renamed over it
+// at Commit, or an append cut back unless committed; both armed in the table
+// of partial files, so a signal that ends the program cleans them up.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "dos/dos_host.hpp"
+#include "platform/dos/host_files.hpp"
+
+namespace vk {
+
+// The writer of `path`, a symbolic link there followed to the file it names.
+std::unique_ptr<FileWriter> WriteHostFile(const std::filesystem::path& path, WriteMode mode,
+                                          std::error_code& error);
+
+// The writer of the plain file `name` in `directory`; a link under that name
+// is refused, never followed.
+std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string& name,
+                                        WriteMode mode, std::error_code& error);
+
+}  // namespace vk

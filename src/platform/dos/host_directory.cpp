@@ -1,0 +1,203 @@
+#include "platform/dos/host_directory.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
+// Most values (user.DOSATTRIB's among them) fit, so one call reads them.
+constexpr std::size_t kXattrGuess = 256;
+
+// getxattrat (Linux 6.13) has this number on the architectures of the
+// common system call table; elsewhere it is not tried.
+#if defined(SYS_getxattrat)
+constexpr long kGetXattrAt = SYS_getxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__) || defined(__riscv)
+constexpr long kGetXattrAt = 464;
+#else
+constexpr long kGetXattrAt = -1;
+#endif
+
+// The kernel's struct xattr_args.
+struct XattrArgs {
+  std::uint64_t value;
+  std::uint32_t size;
+  std::uint32_t flags;
+};
+
+// Cleared when the kernel has no getxattrat (or a filter refuses it).
+std::atomic<bool> xattr_at_works{kGetXattrAt >= 0};
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  if (S_ISLNK(mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
+EntryKind KindOfType(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return EntryKind::kFile;
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+      return EntryKind::kLink;
+    case DT_UNKNOWN:
+      return EntryKind::kUnknown;
+    default:
+      return EntryKind::kOther;
+  }
+}
+
+fs::file_time_type FileTime(const timespec& time) {
+  using namespace std::chrono;
+  const sys_time<nanoseconds> since_epoch{seconds(time.tv_sec) + nanoseconds(time.tv_nsec)};
+  return time_point_cast<fs::file_time_type::duration>(file_clock::from_sys(since_epoch));
+}
+
+class FdDirectory : public HostDirectory {
+ public:
+  // `path` names the directory while it is short enough to be walked by
+  // the kernel; empty once it is not.
+  FdDirectory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~FdDirectory() override { close(fd_); }
+  FdDirectory(const FdDirectory&) = delete;
+  FdDirectory& operator=(const FdDirectory&) = delete;
+
+  bool List(const std::function<void(std::string_view name, EntryKind kind)>& each) override {
+    if (lseek(fd_, 0, SEEK_SET) != 0) return false;
+    alignas(dirent64) std::array<char, std::size_t{32} * 1024> buffer;
+    while (true) {
+      const ssize_t got = getdents64(fd_, buffer.data(), buffer.size());
+      if (got == 0) return true;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+        at += entry->d_reclen;
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        each(name, KindOfType(entry->d_type));
+      }
+    }
+  }
+
+  std::optional<EntryStatus> Status(const std::string& name, bool follow) override {
+    struct stat status {};
+    if (fstatat(fd_, name.c_str(), &status, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+      return std::nullopt;
+    EntryStatus out;
+    out.kind = KindOfMode(status.st_mode);
+    out.owner_writable = (status.st_mode & S_IWUSR) != 0;
+    out.size = out.kind == EntryKind::kFile ? static_cast<std::uint64_t>(status.st_size) : 0;
+    out.modified = FileTime(status.st_mtim);
+    out.device = static_cast<std::uint64_t>(status.st_dev);
+    out.inode = static_cast<std::uint64_t>(status.st_ino);
+    return out;
+  }
+
+  XattrStatus ReadXattr(const std::string& name, const std::string& key,
+                        std::string& value) override {
+    std::array<char, kXattrGuess> guess;
+    ssize_t got = Get(name, key, guess.data(), guess.size());
+    if (got >= 0) {
+      value.assign(guess.data(), static_cast<std::size_t>(got));
+      return XattrStatus::kDone;
+    }
+    if (errno != ERANGE) return XattrStatusOf(errno);
+    const ssize_t size = Get(name, key, nullptr, 0);
+    if (size < 0) return XattrStatusOf(errno);
+    if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
+    value.assign(static_cast<std::size_t>(size), '\0');
+    got = Get(name, key, value.data(), value.size());
+    if (got < 0) return XattrStatusOf(errno);
+    value.resize(static_cast<std::size_t>(got));
+    return XattrStatus::kDone;
+  }
+
+  std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) override {
+    const int fd = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      error = {errno, std::generic_category()};
+      return nullptr;
+    }
+    error.clear();
+    std::string path;
+    if (!path_.empty() && path_.size() + name.size() + 2 < PATH_MAX)
+      path = (path_ == "/" ? path_ : path_ + "/") + name;
+    return std::make_unique<FdDirectory>(fd, std::move(path));
+  }
+
+ private:
+  // getxattr of `name` relative to the directory: getxattrat where the
+  // kernel has it, else the path while it is short enough, else the
+  // directory's descriptor in /proc.
+  ssize_t Get(const std::string& name, const std::string& key, void* buffer, std::size_t size) {
+    if (xattr_at_works.load(std::memory_order_relaxed)) {
+      XattrArgs args{reinterpret_cast<std::uintptr_t>(buffer), static_cast<std::uint32_t>(size), 0};
+      const long got = syscall(kGetXattrAt, fd_, name.c_str(), 0, key.c_str(), &args, sizeof args);
+      if (got >= 0 || (errno != ENOSYS && errno != EPERM)) return got;
+      xattr_at_works.store(false, std::memory_order_relaxed);
+    }
+    std::string path;
+    if (!path_.empty() && path_.size() + name.size() + 2 < PATH_MAX) {
+      path = (path_ == "/" ? path_ : path_ + "/") + name;
+    } else {
+      path = "/proc/self/fd/" + std::to_string(fd_) + "/" + name;
+    }
+    return getxattr(path.c_str(), key.c_str(), buffer, size);
+  }
+
+  int fd_;
+  std::string path_;
+};
+
+}  // namespace
+
+void UseXattrAt(bool use) {
+  xattr_at_works.store(use && kGetXattrAt >= 0, std::memory_order_relaxed);
+}
+
+XattrStatus XattrStatusOf(int error) {
+  if (error == ENODATA) return XattrStatus::kAbsent;
+  if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
+  return XattrStatus::kFailed;
+}
+
+std::unique_ptr<HostDirectory> OpenHostDirectory(const fs::path& path, std::error_code& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = {errno, std::generic_category()};
+    return nullptr;
+  }
+  error.clear();
+  std::string named = path.native();
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  if (named.size() + 1 >= PATH_MAX) named.clear();
+  return std::make_unique<FdDirectory>(fd, std::move(named));
+}
+
+}  // namespace vk

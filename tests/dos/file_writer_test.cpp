@@ -1,0 +1,202 @@
+// The host's writer of users' files: the old file stays whole until the new
+// bytes are complete and committed, whatever happens before (a failed
+// write, an abandoned writer, a signal that ends the program), and a commit
+// keeps the target's permissions and never replaces a file that appeared
+// under a new name meanwhile.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "platform/dos/host_dos.hpp"
+#include "platform/process/partial_files.hpp"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+class FileWriterTest : public ::testing::Test {
+ protected:
+  FileWriterTest()
+      : dir_(fs::temp_directory_path() / ("vk-writer-" + std::to_string(getpid()))),
+        host_(DriveMap::FromMountTable("", [](const std::string&) { return false; })) {
+    fs::create_directories(dir_);
+  }
+  ~FileWriterTest() override {
+    std::error_code error;
+    umount2((dir_ / "small").c_str(), MNT_DETACH);
+    fs::remove_all(dir_, error);
+  }
+
+  void Make(const fs::path& path, const std::string& content, fs::perms perms = fs::perms(0644)) {
+    std::ofstream(path, std::ios::binary) << content;
+    fs::permissions(path, perms);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every name in `directory`, hidden ones included.
+  static std::set<std::string> NamesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  static bool Write(FileWriter& writer, std::string_view bytes) {
+    return writer.Write(std::span<const char>(bytes.data(), bytes.size()));
+  }
+
+  fs::path dir_;
+  HostDos host_;
+};
+
+TEST_F(FileWriterTest, AReplacementTakesTheTargetsPlaceOnlyAtCommitKeepingItsPermissions) {
+  Make(dir_ / "old.txt", "old bytes", fs::perms(0640));
+  std::error_code error;
+  auto writer = host_.WriteFile(dir_ / "old.txt", WriteMode::kReplace, error);
+  ASSERT_NE(writer, nullptr) << error.message();
+  ASSERT_TRUE(Write(*writer, "new "));
+  ASSERT_TRUE(Write(*writer, "bytes"));
+  // While it is written, the target is untouched and the new bytes stand
+  // in one hidden file beside it.
+  EXPECT_EQ(Read(dir_ / "old.txt"), "old bytes");
+  const std::set<std::string> during = NamesIn(dir_);
+  ASSERT_EQ(during.size(), 2u);
+  const std::string temporary = *during.begin() == "old.txt" ? *during.rbegin() : *during.begin();
+  EXPECT_TRUE(temporary.starts_with(".old.txt.")) << temporary;
+  EXPECT_EQ(Read(dir_ / temporary), "new bytes");
+  ASSERT_TRUE(writer->Commit(error)) << error.message();
+  EXPECT_EQ(Read(dir_ / "old.txt"), "new bytes");
+  EXPECT_EQ(fs::status(dir_ / "old.txt").permissions(), fs::perms(0640));
+  EXPECT_EQ(NamesIn(dir_), Names{"old.txt"});
+}
+
+TEST_F(FileWriterTest, AWriterDroppedUncommittedLeavesEverythingAsItWas) {
+  Make(dir_ / "kept.txt", "kept");
+  Make(dir_ / "log.txt", "line 1\n");
+  std::error_code error;
+  for (const auto& [name, mode] :
+       {std::pair{"kept.txt", WriteMode::kReplace}, std::pair{"new.txt", WriteMode::kReplace},
+        std::pair{"log.txt", WriteMode::kAppend}, std::pair{"new.log", WriteMode::kAppend}}) {
+    auto writer = host_.WriteFile(dir_ / name, mode, error);
+    ASSERT_NE(writer, nullptr) << name << ": " << error.message();
+    EXPECT_TRUE(Write(*writer, "half of it")) << name;
+  }
+  EXPECT_EQ(Read(dir_ / "kept.txt"), "kept");
+  EXPECT_EQ(Read(dir_ / "log.txt"), "line 1\n");  // cut back to its old length
+  EXPECT_EQ(NamesIn(dir_), (Names{"kept.txt", "log.txt"}));
+}
+
+TEST_F(FileWriterTest, AnAppendAddsToTheFileItselfAndANewFileIsMadeWhole) {
+  Make(dir_ / "log.txt", "line 1\n", fs::perms(0600));
+  std::error_code error;
+  auto append = host_.WriteFile(dir_ / "log.txt", WriteMode::kAppend, error);
+  ASSERT_NE(append, nullptr);
+  const auto inode = fs::status(dir_ / "log.txt");
+  ASSERT_TRUE(Write(*append, "line 2\n"));
+  ASSERT_TRUE(append->Commit(error));
+  EXPECT_EQ(Read(dir_ / "log.txt"), "line 1\nline 2\n");
+  EXPECT_EQ(fs::status(dir_ / "log.txt").permissions(), inode.permissions());
+  auto made = host_.WriteFile(dir_ / "made.txt", WriteMode::kAppend, error);
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(Write(*made, "made"));
+  EXPECT_FALSE(fs::exists(dir_ / "made.txt"));
+  ASSERT_TRUE(made->Commit(error));
+  EXPECT_EQ(Read(dir_ / "made.txt"), "made");
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(fs::status(dir_ / "made.txt").permissions(), fs::perms(0666 & ~mask));
+}
+
+// A file that appears under the new name while the writer works is not
+// replaced by the commit, which then fails and cleans up.
+TEST_F(FileWriterTest, ANewFileNeverReplacesOneMadeMeanwhile) {
+  std::error_code error;
+  auto writer = host_.WriteFile(dir_ / "race.txt", WriteMode::kReplace, error);
+  ASSERT_NE(writer, nullptr);
+  ASSERT_TRUE(Write(*writer, "mine"));
+  Make(dir_ / "race.txt", "theirs");
+  EXPECT_FALSE(writer->Commit(error));
+  EXPECT_EQ(error, std::errc::file_exists);
+  writer.reset();
+  EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
+  EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
+}
+
+TEST_F(FileWriterTest, ALinkIsWrittenThroughAndStaysALink) {
+  fs::create_directories(dir_ / "real");
+  Make(dir_ / "real" / "data.txt", "old");
+  fs::create_symlink("real/data.txt", dir_ / "link.txt");
+  std::error_code error;
+  auto writer = host_.WriteFile(dir_ / "link.txt", WriteMode::kReplace, error);
+  ASSERT_NE(writer, nullptr) << error.message();
+  ASSERT_TRUE(Write(*writer, "new"));
+  ASSERT_TRUE(writer->Commit(error));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_ / "link.txt")));
+  EXPECT_EQ(Read(dir_ / "real" / "data.txt"), "new");
+  EXPECT_EQ(NamesIn(dir_ / "real"), Names{"data.txt"});
+}
+
+// A full file system: the write fails, the old file stays whole and the
+// partial one goes. Needs a small tmpfs, which needs the right to mount.
+TEST_F(FileWriterTest, AFullFileSystemFailsTheWriteAndKeepsTheOldFile) {
+  const fs::path small = dir_ / "small";
+  fs::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  Make(small / "data.bin", std::string(16 * 1024, 'o'));
+  std::error_code error;
+  auto writer = host_.WriteFile(small / "data.bin", WriteMode::kReplace, error);
+  ASSERT_NE(writer, nullptr);
+  bool written = true;
+  for (int i = 0; i < 16 && written; ++i) written = Write(*writer, std::string(8 * 1024, 'n'));
+  EXPECT_FALSE(written);
+  writer.reset();
+  EXPECT_EQ(Read(small / "data.bin"), std::string(16 * 1024, 'o'));
+  EXPECT_EQ(NamesIn(small), Names{"data.bin"});
+}
+
+// A signal that ends the program removes the partial files and cuts an
+// append back, then ends it by the signal as before.
+TEST_F(FileWriterTest, ASignalThatEndsTheProgramCleansUpPartialFiles) {
+  for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    Make(dir_ / "old.txt", "old");
+    Make(dir_ / "log.txt", "log\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CleanPartialFilesOnSignals();
+      std::error_code error;
+      auto replace = host_.WriteFile(dir_ / "old.txt", WriteMode::kReplace, error);
+      auto fresh = host_.WriteFile(dir_ / "new.txt", WriteMode::kReplace, error);
+      auto append = host_.WriteFile(dir_ / "log.txt", WriteMode::kAppend, error);
+      if (!replace || !fresh || !append) _exit(2);
+      for (FileWriter* writer : {replace.get(), fresh.get(), append.get()})
+        if (!Write(*writer, "partial")) _exit(3);
+      kill(getpid(), signal_number);
+      _exit(4);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal_number << ", status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(Read(dir_ / "old.txt"), "old");
+    EXPECT_EQ(Read(dir_ / "log.txt"), "log\n");
+    EXPECT_EQ(NamesIn(dir_), (Names{"log.txt", "old.txt"})) << "signal " << signal_number;
+  }
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,198 @@
+// The built-in DOS layer's writes through the real binary: a copy stopped by
+// a signal that ends the program (kill, the terminal closing) or by a full
+// disk (the file-size limit) leaves the file it was to replace whole and no
+// partial file beside it, and a device name is never a file.
+
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "e2e/harness.hpp"
+
+namespace vk::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
+
+std::set<std::string> NamesIn(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename());
+  return names;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The DOS prompt of "Shell to Dos", the program working in its own
+// temporary directory.
+void OpenPrompt(Program& program) {
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("x1");
+  ASSERT_TRUE(program.WaitForText(">")) << program.Screen().ScreenText();
+}
+
+// Waits until a file whose name begins with `prefix` is made in `directory`.
+bool WaitForCreation(int watcher, std::string_view prefix) {
+  std::array<char, 4096> events{};
+  for (int tries = 0; tries < 1000; ++tries) {
+    const ssize_t got = read(watcher, events.data(), events.size());
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0 && std::string_view(event->name).starts_with(prefix)) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
+struct SignalCase {
+  const char* name;
+  bool hang_up;  // the terminal closes; otherwise SIGTERM is sent
+  bool onto_existing;
+};
+
+// The copy is of a large sparse file, so it is still writing when the
+// signal comes: the signal is sent the moment its temporary file appears.
+TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
+  const SignalCase cases[] = {
+      {"kill, new file", false, false},
+      {"kill, onto a file", false, true},
+      {"terminal closed, onto a file", true, true},
+  };
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(LaunchOptions().Environment("COMSPEC", ""));
+    const fs::path here = program.WorkingDirectory();
+    { std::ofstream big(here / "big.bin"); }
+    fs::resize_file(here / "big.bin", std::uintmax_t{4} << 30);
+    if (c.onto_existing) std::ofstream(here / "out.bin") << "old contents";
+    OpenPrompt(program);
+    const std::set<std::string> before = NamesIn(here);
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_CREATE), 0);
+    program.Type("copy /y big.bin out.bin\r");
+    const bool started = WaitForCreation(watcher, ".out.bin.");
+    close(watcher);
+    ASSERT_TRUE(started) << program.Screen().ScreenText();
+    if (c.hang_up) {
+      program.CloseTerminal();
+    } else {
+      program.Signal(SIGTERM);
+    }
+    const auto status = program.WaitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->signal, c.hang_up ? SIGHUP : SIGTERM);
+    EXPECT_EQ(NamesIn(here), before);
+    if (c.onto_existing) {
+      EXPECT_EQ(Read(here / "out.bin"), "old contents");
+    }
+  }
+}
+
+// The file-size limit stands for a full disk: "Write fault", and the file
+// that was to be replaced is as it was.
+TEST(DosSafetyE2eTest, AWriteFaultKeepsTheOldFileAndNoDeviceBecomesAFile) {
+  Program program(LaunchOptions().Environment("COMSPEC", "").FileSizeLimit(64 * 1024));
+  const fs::path here = program.WorkingDirectory();
+  std::ofstream(here / "big.bin") << std::string(300 * 1024, 'b');
+  std::ofstream(here / "old.bin") << "old contents";
+  OpenPrompt(program);
+  const std::set<std::string> before = NamesIn(here);
+  program.Type("copy /y big.bin old.bin\r");
+  ASSERT_TRUE(program.WaitForText("Write fault - big.bin")) << program.Screen().ScreenText();
+  ASSERT_TRUE(program.WaitForText("0 file(s) copied")) << program.Screen().ScreenText();
+  EXPECT_EQ(Read(here / "old.bin"), "old contents");
+  program.Type("copy big.bin nul\r");
+  ASSERT_TRUE(program.WaitForText("1 file(s) copied")) << program.Screen().ScreenText();
+  program.Type("copy big.bin Lpt1\r");
+  ASSERT_TRUE(program.WaitForText("Write fault error writing device LPT1"))
+      << program.Screen().ScreenText();
+  program.Type("exit\r");
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  EXPECT_EQ(NamesIn(here), before);
+  program.Type(keys::kEsc);
+  EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+// An alias seen in a listing names the same file for the whole run: the
+// second delete by it finds nothing, and the other file stays.
+TEST(DosSafetyE2eTest, DeletingByAnAliasTwiceDeletesOneFile) {
+  Program program(LaunchOptions().Environment("COMSPEC", ""));
+  const fs::path here = program.WorkingDirectory();
+  std::ofstream(here / "LongFileName_0.txt") << "0";
+  std::ofstream(here / "LongFileName_1.txt") << "1";
+  OpenPrompt(program);
+  program.Type("dir\r");
+  ASSERT_TRUE(program.WaitForText("LONGFI~2 TXT")) << program.Screen().ScreenText();
+  program.Type("cls\rdel LONGFI~1.TXT\rdel LONGFI~1.TXT\r");
+  ASSERT_TRUE(program.WaitForText("File not found")) << program.Screen().ScreenText();
+  EXPECT_FALSE(fs::exists(here / "LongFileName_0.txt"));
+  EXPECT_EQ(Read(here / "LongFileName_1.txt"), "1");
+}
+
+// A tmpfs mounted for the test, unmounted (lazily) when it ends.
+class SmallMount {
+ public:
+  explicit SmallMount(const fs::path& where) : where_(where) {
+    fs::create_directories(where);
+    mounted_ = mount("tmpfs", where.c_str(), "tmpfs", 0, "size=1m") == 0;
+    if (!mounted_) reason_ = std::strerror(errno);
+  }
+  ~SmallMount() {
+    if (mounted_) umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallMount(const SmallMount&) = delete;
+  SmallMount& operator=(const SmallMount&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+// DIR and PKUNZIP's room check take the free space of the directory's own
+// file system: a 1 MB tmpfs mounted below the drive's root.
+TEST(DosSafetyE2eTest, FreeSpaceIsThatOfTheDirectorysOwnFileSystem) {
+  Program program(LaunchOptions().Environment("COMSPEC", ""));
+  const fs::path here = program.WorkingDirectory();
+  std::string data;
+  for (int i = 0; data.size() < 2 * 1024 * 1024; ++i) data += std::to_string(i * 7919) + ",";
+  std::ofstream(here / "data.txt") << data;
+  OpenPrompt(program);  // the drive map is read by now: the mount is no drive of its own
+  SmallMount mount(here / "mnt");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << mount.Reason();
+  program.Type("pkzip -p data.zip data.txt\r");
+  ASSERT_TRUE(program.WaitForText("Adding: data.txt")) << program.Screen().ScreenText();
+  program.Type("cls\rcd mnt\rdir\r");
+  ASSERT_TRUE(program.WaitForText("bytes free")) << program.Screen().ScreenText();
+  EXPECT_TRUE(program.Screen().Contains("dir(s)      1,048,576 bytes free"))
+      << program.Screen().ScreenText();
+  program.Type("cls\rpkunzip ..\\data.zip\r");
+  ASSERT_TRUE(program.WaitForText("Skipping: data.txt (too large for the drive)"))
+      << program.Screen().ScreenText();
+  EXPECT_FALSE(fs::exists(here / "mnt" / "data.txt"));
+  program.Type("cls\rcd ..\rdir\r");
+  ASSERT_TRUE(program.WaitForText("bytes free")) << program.Screen().ScreenText();
+  EXPECT_FALSE(program.Screen().Contains("1,048,576 bytes free")) << program.Screen().ScreenText();
+}
+
+}  // namespace
+}  // namespace vk::e2e
