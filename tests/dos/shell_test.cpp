@@ -350,3 +350,57 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
 
 }  // namespace
 }  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// With the built-in layer, an item whose last line showed something the
+// menu would paint over at once holds it for a key; a line that shows
+// nothing, and the interactive prompt, do not.
+TEST_F(ShellTest, OutputTheMenuWouldPaintOverIsHeldForAKey) {
+  File(c() / "notes.txt", "the one with a needle\nand one without\n");
+  struct HoldCase {
+    int code;
+    std::string answers;
+    Lines shown;  // the screen's rows, the hold last when there is one
+  };
+  const std::vector<HoldCase> cases = {
+      {71, "A:\r", {"FORMAT is not provided on this host", "Press any key to continue . . ."}},
+      {93,
+       "A=B\r",
+       {"Drive Letter To Reassign (A=B):A=B", "ASSIGN is not provided on this host",
+        "Press any key to continue . . ."}},
+      {94,
+       "\"needle\"\rnotes.txt\r",
+       {"Enter String To Search With Quotation Marks:\"needle\"",
+        "Enter File Name To Search:notes.txt", "", "---------- NOTES.TXT", "the one with a needle",
+        "Press any key to continue . . ."}},
+      {41, "made\r", {"Enter Directory Name:made"}},
+      {41,
+       "made\r",
+       {"Enter Directory Name:made", "Unable to create directory",
+        "Press any key to continue . . ."}},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    GetConsole().ClearScreen();
+    keys().Type(c.answers);
+    const bool held = c.shown.back().starts_with("Press any key");
+    if (held) keys().After(1).Type("k");
+    ASSERT_TRUE(RunItem(c.code, Layer()));
+    Lines rows = Written();
+    // The prompts stand at rows 16 to 19: what is above them is blank.
+    rows.erase(rows.begin(), std::find_if(rows.begin(), rows.end(),
+                                          [](const std::string& row) { return !row.empty(); }));
+    EXPECT_EQ(rows, c.shown);
+    EXPECT_TRUE(keys().Empty());
+  }
+  // The interactive prompt ends on EXIT: nothing more to hold.
+  keys().Line("ver").Line("exit");
+  ASSERT_TRUE(RunItem(22, Layer()));
+  EXPECT_TRUE(keys().Empty());
+  EXPECT_NE(Written().back(), "Press any key to continue . . .");
+}
+
+}  // namespace
+}  // namespace vk::test
