@@ -284,7 +284,6 @@ void LoadDetails(DirEntry& entry) {
     return;
   }
   if (!status->owner_writable) entry.bits |= attr::kReadOnly;
-  entry.plain = status->kind == EntryKind::kFile;
   entry.size = status->size;
   entry.modified = status->modified;
 }
@@ -342,6 +341,16 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
   auto entered = parent->host->Enter(name, error);
   if (entered == nullptr) return nullptr;
   return std::make_shared<DirectoryHandle>(std::move(entered), parent->aliases);
+}
+
+DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name, std::error_code& error) {
+  if (parent == nullptr) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return nullptr;
+  }
+  auto made = parent->host->Make(name, error);
+  if (made == nullptr) return nullptr;
+  return std::make_shared<DirectoryHandle>(std::move(made));
 }
 
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,

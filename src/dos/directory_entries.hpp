@@ -67,8 +67,7 @@ struct DirEntry {
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
   bool link = false;      // a symbolic link: listed, never entered
-  bool details = false;   // size, modified, kReadOnly and `plain` are known
-  bool plain = false;     // a plain file (not a device, pipe or socket), once the details are known
+  bool details = false;   // size, modified and kReadOnly are known
   // What the name, the kind and the details gave; the kept bits replace A,
   // S and H once they are looked up.
   mutable std::uint8_t bits = 0;
@@ -139,6 +138,8 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory);
 DirectoryRef Enter(const DirEntry& directory, std::error_code& error);
 // The subdirectory `name` of `parent` (never through a link).
 DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::error_code& error);
+// The subdirectory `name` of `parent`, made when it is not there.
+DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name, std::error_code& error);
 
 // The entry `host_name` of `directory` (such as "." or ".."), details
 // loaded, its alias its name in upper case.

@@ -39,7 +39,7 @@ struct CopyFrom {
   std::filesystem::path path;
   std::string name;
   std::optional<Device> device;
-  bool plain = false;  // its listing said it is a plain file: not looked at again
+  DirectoryRef where;  // the directory it was listed in: opened through it
 };
 
 // Opens a copy's source; nullptr after "Access denied" when it cannot be read.
@@ -67,8 +67,10 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const std::filesys
 // showing `time` as its last change when given (a copy keeps its source's);
 // false after the message when it is not copied (the same file, a "No" to
 // the question, a read-only target, a failure on the way). A failure or
-// Ctrl-C leaves `to` as it was.
+// Ctrl-C leaves `to` as it was. `into`, when given, is the directory `to`
+// lies in, held open: a new file is made through it.
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
-              std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to);
+              std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to,
+              const DirectoryRef& into = nullptr);
 
 }  // namespace vk::dos

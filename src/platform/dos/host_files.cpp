@@ -29,9 +29,9 @@ std::ptrdiff_t FdFile::Read(std::span<char> buffer) {
   }
 }
 
-int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& error) {
+int OpenPlainFdAt(int directory, const char* name, std::error_code& error) {
   struct stat before {};
-  if (stat(path.c_str(), &before) != 0) {
+  if (fstatat(directory, name, &before, 0) != 0) {
     error = std::error_code(errno, std::generic_category());
     return -1;
   }
@@ -40,7 +40,7 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& er
                                                          : std::errc::operation_not_permitted);
     return -1;
   }
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category());
     return -1;
@@ -56,6 +56,10 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& er
   // O_NONBLOCK is left on: a plain file's reads do not heed it.
   error.clear();
   return fd;
+}
+
+int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& error) {
+  return OpenPlainFdAt(AT_FDCWD, path.c_str(), error);
 }
 
 namespace {

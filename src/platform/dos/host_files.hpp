@@ -57,6 +57,9 @@ class FdFile : public HostFile {
 // opened and the call cannot block; the file opened is checked to be the one
 // looked at. The descriptor, or -1 with `error` saying why.
 int OpenPlainFd(const std::filesystem::path& path, FileOpen mode, std::error_code& error);
+// OpenPlainFd of `name` relative to the directory open as `directory`
+// (AT_FDCWD: the current one).
+int OpenPlainFdAt(int directory, const char* name, std::error_code& error);
 
 // Renames `from` to `to` unless `to` is there (it may be `from` itself in
 // another case, on a file system whose names ignore case); false with
