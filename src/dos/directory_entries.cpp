@@ -343,7 +343,8 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
   return std::make_shared<DirectoryHandle>(std::move(entered), parent->aliases);
 }
 
-DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name, std::error_code& error) {
+DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name,
+                       std::error_code& error) {
   if (parent == nullptr) {
     error = std::make_error_code(std::errc::no_such_file_or_directory);
     return nullptr;
