@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "dos/clock_text.hpp"
 #include "dos/commands.hpp"
 #include "dos/dos_host.hpp"
@@ -138,14 +141,22 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-// Names compared as their upper-case forms are (Upper), a byte at a time,
-// so that no key is kept per entry: a listing of a million entries holds
-// nothing more for its order than a pointer each.
+// Names compared as their upper-case forms are (Upper), without keeping a
+// key per entry: a listing of a million entries holds nothing more for its
+// order than a pointer each. Bytes that are the same are the same in upper
+// case, so a common start is passed over eight bytes at a time.
 int CompareUpper(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) { return static_cast<unsigned char>(draw::UpperAscii(c)); };
   const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
-    const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < common; ++i) {
+    const unsigned char x = upper(a[i]), y = upper(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
@@ -187,7 +198,7 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
     return entry->name == "." || entry->name == "..";
   });
   const bool reversed = !options.order.empty() && options.order.front().reversed;
-  std::stable_sort(dots, entries.end(), [&](const DirEntry* a, const DirEntry* b) {
+  const auto before = [&](const DirEntry* a, const DirEntry* b) {
     for (const SortKey& key : options.order) {
       const int order = Compare(key.field, *a, *b);
       if (order != 0) return key.reversed ? order > 0 : order < 0;
@@ -195,7 +206,10 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
     const int by_name = Compare('N', *a, *b);
     if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
     return reversed ? a->host_name > b->host_name : a->host_name < b->host_name;
-  });
+  };
+  // Read in host-name order, a directory of names in one case is in name
+  // order already: one look along it then costs less than a sort.
+  if (!std::is_sorted(dots, entries.end(), before)) std::stable_sort(dots, entries.end(), before);
 }
 
 std::string Lowered(std::string text, bool lower) {
@@ -205,12 +219,33 @@ std::string Lowered(std::string text, bool lower) {
   return text;
 }
 
+// "03-07-96 10:00a"; the digits put in one by one, as a listing of a
+// million entries makes a million of these.
 std::string DateTimeColumns(DosHost& host, fs::file_time_type modified) {
   const LocalTime time = FileLocalTime(host, modified);
   const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", time.month % 100, time.day % 100,
-                time.year % 100, hour, time.minute % 60, time.hour < 12 ? 'a' : 'p');
+  const int fields[] = {time.month % 100, time.day % 100, time.year % 100, hour, time.minute % 60};
+  if (std::any_of(std::begin(fields), std::end(fields), [](int field) { return field < 0; })) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", fields[0], fields[1], fields[2],
+                  fields[3], fields[4], time.hour < 12 ? 'a' : 'p');
+    return text;
+  }
+  std::string text;
+  const auto two = [&text](int value, char lead) {
+    text += value >= 10 ? static_cast<char>('0' + value / 10) : lead;
+    text += static_cast<char>('0' + value % 10);
+  };
+  two(fields[0], '0');
+  text += '-';
+  two(fields[1], '0');
+  text += '-';
+  two(fields[2], '0');
+  text += ' ';
+  two(fields[3], ' ');
+  text += ':';
+  two(fields[4], '0');
+  text += time.hour < 12 ? 'a' : 'p';
   return text;
 }
 
