@@ -62,7 +62,8 @@ enum class Msg {
   kDirectoryOf,    // directory
   kTotalFilesListed,
   kDoskeyInstalled,
-  kNoMacros,
+  kInvalidMacro,
+  kMacroMemory,
   kActiveCodePage,
   kInvalidCodePage,
   kVersion,

@@ -50,23 +50,51 @@ void RunCommand(Invocation& invocation) {
 
 void RunDoskey(Invocation& invocation) {
   Session& session = invocation.session;
-  if (!invocation.OnlySwitches(
-          {"REINSTALL", "HISTORY", "H", "BUFSIZE", "MACROS", "M", "INSERT", "OVERSTRIKE"}))
-    return;
-  if (!invocation.args.words.empty()) {
-    invocation.Say(Msg::kNoMacros);
-    return;
+  bool reinstall = false, history = false, macros = false;
+  // The switches come first; what follows them defines a macro.
+  std::string_view rest = invocation.tail;
+  while (true) {
+    rest = TrimBlanks(rest);
+    if (rest.empty() || rest.front() != '/') break;
+    std::size_t end = 1;
+    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(end);
+    const std::string name = Upper(item.substr(1, item.find_first_of(":=") - 1));
+    if (name == "REINSTALL") {
+      reinstall = true;
+    } else if (name == "HISTORY" || name == "H") {
+      history = true;
+    } else if (name == "MACROS" || name == "M") {
+      macros = true;
+    } else if (name != "BUFSIZE" && name != "INSERT" && name != "OVERSTRIKE") {
+      invocation.Say(Msg::kInvalidSwitch, {Upper(item)});
+      return;
+    }
   }
-  if (invocation.HasSwitch("HISTORY") || invocation.HasSwitch("H")) {
-    for (const std::string& line : session.history) invocation.out.Line(line);
-    return;
-  }
-  if (invocation.HasSwitch("MACROS") || invocation.HasSwitch("M")) return;  // none are kept
-  if (!session.doskey || invocation.HasSwitch("REINSTALL")) {
+  if (!session.doskey || reinstall) {
     session.doskey = true;
     session.history.clear();
+    session.macros.Clear();
     invocation.Say(Msg::kDoskeyInstalled);
   }
+  if (history) {
+    for (const std::string& line : session.history) invocation.out.Line(line);
+  }
+  if (macros) {
+    for (const auto& [name, text] : session.macros.All()) invocation.out.Line(name + "=" + text);
+  }
+  if (rest.empty()) return;
+  const std::size_t equals = rest.find('=');
+  const std::string_view name =
+      TrimBlanks(rest.substr(0, equals == std::string_view::npos ? 0 : equals));
+  if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
+    invocation.Say(Msg::kInvalidMacro);
+    return;
+  }
+  std::string_view text = rest.substr(equals + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  if (!session.macros.Define(name, text)) invocation.Say(Msg::kMacroMemory);
 }
 
 }  // namespace vk::dos
