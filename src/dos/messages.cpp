@@ -72,6 +72,7 @@ constexpr MessageText kMessages[] = {
     {Msg::kVersion, "Velkarion DOS Version 7.10"},
     {Msg::kHostSystem, "Running on %s"},
     {Msg::kNestedTooDeep, "Too many command interpreters started one inside another"},
+    {Msg::kNestedBanner, "   Another command interpreter: EXIT goes back to the one before."},
     {Msg::kInvalidEnvironmentSize, "Invalid environment size specified"},
     {Msg::kHostProgramFailed, "Program could not be started: %s"},
     {Msg::kTerminateBatch, "Terminate batch job (Y/N)?"},

@@ -69,6 +69,7 @@ enum class Msg {
   kVersion,
   kHostSystem,  // the host in a few words
   kNestedTooDeep,
+  kNestedBanner,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
   kTerminateBatch,

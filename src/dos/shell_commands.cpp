@@ -30,9 +30,21 @@ void RunExit(Invocation& invocation) {
   if (invocation.session.depth > 0) invocation.session.exit_requested = true;
 }
 
+// A command interpreter started inside another: the same drives and
+// directories, a copy of the environment that is dropped when it ends, and
+// batch files of its own.
 void RunCommand(Invocation& invocation) {
+  Session& session = invocation.session;
+  struct OwnEnvironment {
+    Session& session;
+    Environment outer = session.environment;
+    ~OwnEnvironment() { session.environment = std::move(outer); }
+  } const own_environment{session};
+  Shell nested(session, invocation.host, invocation.console);
+  nested.TakeStreams(invocation.out);
   if (const auto line = LineAfter(invocation.tail, 'C')) {
-    invocation.shell.Execute(*line);
+    nested.Execute(*line);
+    session.exit_requested = false;  // EXIT there only ends the one line
     return;
   }
   if (const Switch* size = invocation.FindSwitch("E")) {
@@ -44,8 +56,11 @@ void RunCommand(Invocation& invocation) {
       invocation.Say(Msg::kInvalidEnvironmentSize);
     }
   }
-  if (const auto line = LineAfter(invocation.tail, 'K')) invocation.shell.Execute(*line);
-  invocation.shell.Interactive();
+  invocation.out.Line();
+  invocation.Say(Msg::kVersion);
+  invocation.Say(Msg::kNestedBanner);
+  if (const auto line = LineAfter(invocation.tail, 'K')) nested.Execute(*line);
+  nested.Interactive();
 }
 
 void RunDoskey(Invocation& invocation) {
