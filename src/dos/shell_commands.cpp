@@ -97,7 +97,12 @@ void RunDoskey(Invocation& invocation) {
     for (const std::string& line : session.history) invocation.out.Line(line);
   }
   if (macros) {
-    for (const auto& [name, text] : session.macros.All()) invocation.out.Line(name + "=" + text);
+    for (const auto& [name, text] : session.macros.All()) {
+      std::string line = name;
+      line += '=';
+      line += text;
+      invocation.out.Line(line);
+    }
   }
   if (rest.empty()) return;
   const std::size_t equals = rest.find('=');
