@@ -46,8 +46,9 @@ void OpenPrompt(Program& program) {
   ASSERT_TRUE(program.WaitForText(">")) << program.Screen().ScreenText();
 }
 
-// Waits until a file whose name begins with `prefix` is made in `directory`.
-bool WaitForCreation(int watcher, std::string_view prefix) {
+// Waits until something happens (what `watcher` watches for) to a file
+// whose name begins with `prefix`.
+bool WaitForEvent(int watcher, std::string_view prefix) {
   std::array<char, 4096> events{};
   for (int tries = 0; tries < 1000; ++tries) {
     const ssize_t got = read(watcher, events.data(), events.size());
@@ -68,7 +69,9 @@ struct SignalCase {
 };
 
 // The copy is of a large sparse file, so it is still writing when the
-// signal comes: the signal is sent the moment its temporary file appears.
+// signal comes: the signal is sent the moment its temporary file appears
+// or, for a new file (made without a name until it is whole), the moment
+// the source is read.
 TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
   const SignalCase cases[] = {
       {"kill, new file", false, false},
@@ -85,9 +88,9 @@ TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
     OpenPrompt(program);
     const std::set<std::string> before = NamesIn(here);
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_CREATE), 0);
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), c.onto_existing ? IN_CREATE : IN_ACCESS), 0);
     program.Type("copy /y big.bin out.bin\r");
-    const bool started = WaitForCreation(watcher, ".out.bin.");
+    const bool started = WaitForEvent(watcher, c.onto_existing ? ".out.bin." : "big.bin");
     close(watcher);
     ASSERT_TRUE(started) << program.Screen().ScreenText();
     if (c.hang_up) {
