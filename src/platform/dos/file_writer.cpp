@@ -151,6 +151,36 @@ class TemporaryWriter : public DescriptorWriter {
   bool replaces_;
 };
 
+// A new file with no name until Commit gives it one (linked into the
+// directory, failing when a file took the name meanwhile): a failure, a
+// signal or even SIGKILL leaves nothing behind, and the one directory change
+// costs less than a creation and a rename.
+class AnonymousWriter : public DescriptorWriter {
+ public:
+  AnonymousWriter(Descriptor directory, std::string name, Descriptor file)
+      : DescriptorWriter(std::move(file), -1),
+        directory_(std::move(directory)),
+        name_(std::move(name)) {}
+
+  bool Commit(std::error_code& error) override {
+    if (committed_) return true;
+    // By the descriptor's name in /proc: linking the descriptor itself
+    // (AT_EMPTY_PATH) is for privileged processes only.
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+    errno = 0;
+    if (::linkat(AT_FDCWD, self.c_str(), directory_.Get(), name_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      error = LastError();
+      return false;
+    }
+    Finish();
+    return Close(error);
+  }
+
+ private:
+  Descriptor directory_;
+  std::string name_;
+};
+
 // Bytes added at the end of the file itself, cut off again unless committed.
 class AppendWriter : public DescriptorWriter {
  public:
@@ -204,6 +234,14 @@ std::unique_ptr<FileWriter> Append(int directory, const std::string& name, const
 
 std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& name,
                                     const struct stat* was, std::error_code& error) {
+  // An unnamed file is named at the end through /proc, so without it (a
+  // chroot), or where the file system makes none, a named one as below.
+  static const bool kCanNameLater = ::access("/proc/self/fd", X_OK) == 0;
+  if (was == nullptr && kCanNameLater) {
+    Descriptor file(::openat(directory.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.Get() >= 0)
+      return std::make_unique<AnonymousWriter>(std::move(directory), name, std::move(file));
+  }
   std::string temporary;
   Descriptor file;
   int slot = -1;
@@ -228,12 +266,32 @@ std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& nam
   }
   if (was != nullptr) {
     // The target's owner where the host lets it be kept, and its permissions.
-    if (was->st_uid != ::geteuid() || was->st_gid != ::getegid())
+    static const uid_t kUser = ::geteuid();
+    static const gid_t kGroup = ::getegid();
+    if (was->st_uid != kUser || was->st_gid != kGroup)
       (void)::fchown(file.Get(), was->st_uid, was->st_gid);
     (void)::fchmod(file.Get(), was->st_mode & 0777);
   }
   return std::make_unique<TemporaryWriter>(std::move(directory), name, std::move(temporary),
                                            std::move(file), slot, was != nullptr);
+}
+
+// The writer of `name` in `directory`, whose entry there is `was` (when
+// `exists`), links not followed.
+std::unique_ptr<FileWriter> WriteEntry(Descriptor directory, const std::string& name,
+                                       WriteMode mode, bool exists, const struct stat& was,
+                                       std::error_code& error) {
+  if (exists && !S_ISREG(was.st_mode)) {
+    error = std::make_error_code(S_ISDIR(was.st_mode) ? std::errc::is_a_directory
+                                                      : std::errc::operation_not_permitted);
+    return nullptr;
+  }
+  if (exists && mode == WriteMode::kAppend) return Append(directory.Get(), name, was, error);
+  return Replace(std::move(directory), name, exists ? &was : nullptr, error);
+}
+
+bool IsOneName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
 }  // namespace
@@ -245,41 +303,38 @@ std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string&
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return nullptr;
   }
-  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+  if (!IsOneName(name)) {
     error = std::make_error_code(std::errc::invalid_argument);
     return nullptr;
   }
   struct stat was {};
   const bool exists = ::fstatat(directory.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && !S_ISREG(was.st_mode)) {
-    error = std::make_error_code(S_ISDIR(was.st_mode) ? std::errc::is_a_directory
-                                                      : std::errc::operation_not_permitted);
-    return nullptr;
-  }
-  if (exists && mode == WriteMode::kAppend) return Append(directory.Get(), name, was, error);
-  return Replace(std::move(directory), name, exists ? &was : nullptr, error);
+  return WriteEntry(std::move(directory), name, mode, exists, was, error);
 }
 
 std::unique_ptr<FileWriter> WriteHostFile(const fs::path& path, WriteMode mode,
                                           std::error_code& error) {
-  fs::path target = path;
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    // Written through: the file the link names is replaced, the link stays.
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
-      error = LastError();
-      return nullptr;
-    }
-    target = real;
-    std::free(real);
-  }
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  error.clear();
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string name = path.filename().string();
   Descriptor at(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (at.Get() < 0) {
+  if (at.Get() < 0 || !IsOneName(name)) {
+    error = at.Get() < 0 ? LastError() : std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
+  }
+  struct stat was {};
+  const bool exists = ::fstatat(at.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists || !S_ISLNK(was.st_mode))
+    return WriteEntry(std::move(at), name, mode, exists, was, error);
+  // Written through: the file the link names is replaced, the link stays.
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) {
     error = LastError();
     return nullptr;
   }
+  const fs::path target = real;
+  std::free(real);
+  at.Reset(::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   return WriteFileIn(std::move(at), target.filename().string(), mode, error);
 }
 
