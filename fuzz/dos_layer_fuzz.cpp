@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstddef>
@@ -48,6 +49,7 @@
 #include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
 #include "platform/dos/host_utilities.hpp"
+#include "platform/dos/scratch_file.hpp"
 #include "platform/terminal/system_clock.hpp"
 
 namespace {
@@ -236,11 +238,25 @@ class FuzzHost : public vk::DosHost {
     record.removed.insert(Canonical(path));
     return vk::RemovePlainFile(path, error);
   }
+  std::unique_ptr<vk::ScratchFile> MakeScratchFile(std::error_code& error) override {
+    return vk::MakeHostScratchFile(error);
+  }
+  // Reads all of a piped input, then writes a line (to the console, or its
+  // piped output).
   int RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                 vk::Console& console) override {
+                 vk::Console& console, const vk::ProgramStreams& streams) override {
     (void)path;
-    (void)arguments;
-    console.PrintLine("(a program would run)");
+    if (streams.input != nullptr) {
+      std::array<char, 4096> buffer;
+      while (streams.input->Read(buffer) > 0) {
+      }
+    }
+    constexpr std::string_view kShown = "(a program would run)";
+    if (streams.output != nullptr) {
+      streams.output->Write(std::span<const char>(kShown.data(), kShown.size()));
+    } else {
+      console.PrintLine(kShown);
+    }
     return static_cast<int>(arguments.size() % 3);
   }
   vk::DosUtilityHost& Utilities() override { return utilities_; }

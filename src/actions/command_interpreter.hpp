@@ -20,6 +20,11 @@ class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
   virtual void Run(const std::string& line, Console& console) = 0;
+  // Whether the last Run of a line (not the interactive interpreter of an
+  // empty one) left output on the console that the menu would paint over at
+  // once: the built-in layer says so, so that the action holds it; an
+  // interpreter that says no has its output left as the action leaves it.
+  virtual bool LastRunShowedOutput() const { return false; }
 };
 
 }  // namespace vk

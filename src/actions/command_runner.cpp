@@ -10,6 +10,13 @@
 
 namespace vk {
 
+namespace {
+
+// What holds a Run's output for the user, as DOS's PAUSE words it.
+constexpr std::string_view kHoldText = "Press any key to continue . . .";
+
+}  // namespace
+
 namespace steps {
 
 Step Ask(int row, std::string prompt) {
@@ -56,9 +63,16 @@ Step MakeFile(Piece name) {
 
 void CommandRunner::Perform(const std::vector<Step>& steps) {
   answers_.clear();
+  output_unheld_ = false;
   for (const Step& step : steps) {
     if (!PerformStep(step)) return;
   }
+  if (output_unheld_) HoldOutput();
+}
+
+void CommandRunner::HoldOutput() {
+  console_.PrintText(kHoldText);
+  console_.WaitKeyDiscard();
 }
 
 std::string CommandRunner::Compose(const CommandLine& line) const {
@@ -75,6 +89,7 @@ bool CommandRunner::PerformStep(const Step& step) {
       break;
     case StepKind::kClear:
       console_.ClearScreen();
+      output_unheld_ = false;
       break;
     case StepKind::kColours:
       console_.SetColours(step.foreground, step.background);
@@ -94,12 +109,15 @@ bool CommandRunner::PerformStep(const Step& step) {
     case StepKind::kKeyPause:
       console_.PrintLine(step.text);
       console_.WaitKeyDiscard();
+      output_unheld_ = false;
       break;
     case StepKind::kKeyWait:
       console_.WaitKeyDiscard();
+      output_unheld_ = false;
       break;
     case StepKind::kPause:
       console_.PauseSeconds(step.seconds);
+      output_unheld_ = false;
       break;
     case StepKind::kConfirm: {
       const std::string& answer = Answer(step.answer);
@@ -121,6 +139,7 @@ void CommandRunner::RunLine(const std::string& line) {
                         " characters: not run");
   }
   interpreter_.Run(line, console_);
+  output_unheld_ = interpreter_.LastRunShowedOutput();
 }
 
 const std::string& CommandRunner::Answer(int number) const {

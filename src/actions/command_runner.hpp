@@ -85,19 +85,23 @@ class CommandRunner {
 
   // Runs `steps` in order until the last one or a refused confirmation. A Run
   // of a line over kMaxCommandLine characters, or a refused file operation,
-  // throws ActionFailure and ends the action there.
+  // throws ActionFailure and ends the action there. When the last Run showed
+  // output (as the interpreter tells) and no pause of the action's own, nor
+  // a Clear, came after it, "Press any key to continue . . ." holds it.
   void Perform(const std::vector<Step>& steps);
 
   std::string Compose(const CommandLine& line) const;
 
  private:
   bool PerformStep(const Step& step);  // false ends the action
+  void HoldOutput();
   void RunLine(const std::string& line);
   const std::string& Answer(int number) const;
 
   Console& console_;
   CommandInterpreter& interpreter_;
   std::vector<std::string> answers_;
+  bool output_unheld_ = false;  // the last Run showed output nothing paused on yet
 };
 
 }  // namespace vk

@@ -365,6 +365,13 @@ void Console::SetWaitingKeysAside() {
   key_buffer_.clear();
 }
 
+void Console::SetKeysAside(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    if (keys_set_aside_.size() >= kMaxKeysSetAside) break;
+    keys_set_aside_.push_back(key);
+  }
+}
+
 void Console::PutBackKeysSetAside() {
   key_buffer_.insert(key_buffer_.begin(), keys_set_aside_.begin(), keys_set_aside_.end());
   keys_set_aside_.clear();

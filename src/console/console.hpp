@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/host.hpp"
 #include "console/line_editor.hpp"
@@ -74,6 +75,9 @@ class Console {
   // started is put aside for the program, so the child gets only the keys
   // typed after; PutBackKeysSetAside makes them the next keys again.
   void SetWaitingKeysAside();
+  // Keys the child was given and never read: put aside after those, so they
+  // come back to the program in the order they were typed.
+  void SetKeysAside(const std::vector<std::string>& keys);
   void PutBackKeysSetAside();
 
   // Host clock and pause.

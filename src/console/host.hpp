@@ -24,6 +24,9 @@ class WaitSource {
   // The host's handles (descriptors) of the source: it is ready when one of
   // them has something to read.
   virtual std::span<const int> Handles() const = 0;
+  // Handles it is also ready on when one of them can take bytes (a pipe
+  // the program feeds a child's input through).
+  virtual std::span<const int> WriteHandles() const { return {}; }
 };
 
 // Keys as the console hands them on: one character for an ordinary key, or

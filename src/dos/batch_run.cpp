@@ -78,23 +78,42 @@ void Shell::RunBatch(const fs::path& path, const Stage& stage, Output& out) {
     out.Line(Message(Msg::kBatchTooDeep));
     return;
   }
-  const bool outermost = batches_.empty();
-  const bool echo_before = session_.echo;
+  // Its lines write where the batch file was sent, and read what it was
+  // given; however it ends (an output that takes no more ends it too),
+  // what was before comes back.
+  struct Running {
+    Shell& shell;
+    FileWriter* sink = shell.batch_sink_;
+    HostFile* input = shell.batch_input_;
+    bool layer_text = shell.batch_input_layer_text_;
+    bool outermost = shell.batches_.size() == 1;  // made after the push
+    bool echo = shell.session_.echo;
+    ~Running() {
+      shell.batches_.pop_back();
+      shell.batch_sink_ = sink;
+      shell.batch_input_ = input;
+      shell.batch_input_layer_text_ = layer_text;
+      if (outermost) {
+        shell.ending_batches_ = false;
+        shell.session_.echo = echo;
+      }
+    }
+  };
   batches_.push_back(std::move(file));
+  const Running running{*this};
+  batch_sink_ = out.Sink();
+  batch_input_ = out.Input();
+  batch_input_layer_text_ = out.InputIsLayerText();
   const std::size_t level = batches_.size() - 1;
   while (!ending_batches_ && !session_.exit_requested && !batches_[level].Ended())
     RunBatchLine(level);
-  batches_.pop_back();
-  if (outermost) {
-    ending_batches_ = false;
-    session_.echo = echo_before;
-  }
 }
 
 void Shell::RunBatchLine(std::size_t level) {
   BatchFile& file = batches_[level];
   const std::string line = file.lines[file.next++];
   Output out(console_);
+  out.SendTo(batch_sink_);
   try {
     // A batch file that never ends (a GOTO loop) stops on Ctrl-C.
     out.CheckBreak();

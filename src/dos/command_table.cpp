@@ -119,7 +119,7 @@ constexpr CommandEntry kCommands[] = {
     {"SCANDISK", {}, kEx, RunNotProvided, help::kScandisk},
     {"SHARE", {}, kEx, RunNotProvided, help::kShare},
     {"SMARTDRV", {}, kEx, RunNotProvided, help::kSmartdrv},
-    {"SORT", {}, kEx, RunNotProvided, help::kSort},
+    {"SORT", {}, kEx, RunSort, help::kSort},
     {"SUBST", {}, kEx, RunNotProvided, help::kSubst},
     {"SYS", {}, kEx, RunNotProvided, help::kSys},
     {"UNDELETE", {}, kEx, RunNotProvided, help::kUndelete},

@@ -55,6 +55,9 @@ void RunIf(Invocation& invocation);
 void RunShift(Invocation& invocation);
 void RunChoice(Invocation& invocation);
 
+// sort_command.cpp
+void RunSort(Invocation& invocation);
+
 // refused_commands.cpp
 // "<NAME> is not provided on this host": commands that would touch a disk
 // device or that this host has no counterpart for.

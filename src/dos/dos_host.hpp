@@ -86,6 +86,25 @@ enum class WriteMode {
   kAppend,   // written on at the end of the target (made when it is not there)
 };
 
+// A file of the layer's own that the user never sees: what a stage of a
+// pipe wrote past the pipe's memory waits there until the next stage reads
+// it back. Gone when dropped.
+class ScratchFile {
+ public:
+  virtual ~ScratchFile() = default;
+  // Adds `bytes` at its end; false when not all of them could be written.
+  virtual bool Append(std::span<const char> bytes) = 0;
+  // Up to buffer.size() bytes from `offset`; 0 at the end, -1 on a failure.
+  virtual std::ptrdiff_t ReadAt(std::uint64_t offset, std::span<char> buffer) = 0;
+};
+
+// The ends of a host program that are not its terminal: a redirection or
+// the pipe from or to another stage of the line.
+struct ProgramStreams {
+  HostFile* input = nullptr;     // read as its standard input; null: the terminal
+  FileWriter* output = nullptr;  // takes its standard output; null: the terminal
+};
+
 class DosHost {
  public:
   virtual ~DosHost() = default;
@@ -116,6 +135,9 @@ class DosHost {
   virtual std::unique_ptr<FileWriter> WriteFile(const std::filesystem::path& path, WriteMode mode,
                                                 std::error_code& error) = 0;
 
+  // A new scratch file; nullptr with `error` when the host can make none.
+  virtual std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) = 0;
+
   // Renames the file or directory `from` to `to`, never replacing: fails
   // with file_exists when `to` is there (unless it is `from` itself, on a
   // file system whose names ignore case).
@@ -128,9 +150,12 @@ class DosHost {
   // Runs the program at `path` with `arguments` (no shell) in a
   // pseudo-terminal drawn onto the console, in the current directory, until
   // it ends, and gives its exit status (0-255; 128 + the signal's number
-  // for one a signal ended). Throws ActionFailure when it cannot start.
+  // for one a signal ended). The ends `streams` names are real pipes fed
+  // from and drained into them while it runs. Throws ActionFailure when it
+  // cannot start.
   virtual int RunProgram(const std::filesystem::path& path,
-                         const std::vector<std::string>& arguments, Console& console) = 0;
+                         const std::vector<std::string>& arguments, Console& console,
+                         const ProgramStreams& streams) = 0;
 
   // What the utilities need besides (extended attributes, archives...).
   virtual DosUtilityHost& Utilities() = 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "console/console.hpp"
 #include "dos/shell.hpp"
 
 namespace vk {
@@ -31,11 +32,18 @@ void DosCommandLayer::Run(const std::string& line, Console& console) {
   if (!shell_) shell_ = std::make_unique<dos::Shell>(session_, host_, console);
   if (&shell_->GetConsole() != &console)
     throw std::logic_error("the DOS layer runs on the console of its first line");
+  showed_output_ = false;
   try {
     if (line.empty()) {
       shell_->Interactive();
     } else {
+      // A copy: the screen as it stood, to tell whether the line changed it.
+      // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+      const Screen before = console.GetScreen();
       shell_->Execute(line);
+      const Screen& after = console.GetScreen();
+      showed_output_ =
+          after.cells != before.cells || after.mode != before.mode || after.width != before.width;
     }
   } catch (...) {
     // A failure the shell does not answer itself may leave a batch file half

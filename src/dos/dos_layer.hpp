@@ -32,6 +32,8 @@ class DosCommandLayer : public CommandInterpreter {
 
   // Throws std::logic_error for a console other than the first line's.
   void Run(const std::string& line, Console& console) override;
+  // A line (not the interactive prompt) changed what the screen shows.
+  bool LastRunShowedOutput() const override { return showed_output_; }
 
   dos::Session& GetSession() { return session_; }
 
@@ -39,6 +41,7 @@ class DosCommandLayer : public CommandInterpreter {
   DosHost& host_;
   dos::Session session_;
   std::unique_ptr<dos::Shell> shell_;
+  bool showed_output_ = false;
 };
 
 }  // namespace vk

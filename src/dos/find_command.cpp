@@ -33,23 +33,22 @@ struct FindOptions {
   bool invert = false, count = false, numbers = false, any_case = false;
 };
 
+// As on DOS, an empty string is in no line ("FIND /V /C """ counts lines).
 bool Holds(std::string_view line, const FindOptions& options) {
+  if (options.text.empty()) return false;
   if (!options.any_case) return line.find(options.text) != std::string_view::npos;
   return Upper(line).find(Upper(options.text)) != std::string::npos;
 }
 
-// Searches one file (or device), adding its matching lines to `found`;
-// false when it could not be read (the message is shown).
-bool Search(Invocation& invocation, const FindOptions& options,
-            const std::unique_ptr<HostFile>& file, const std::string& heading,
-            std::uint64_t& found) {
-  if (!file) {
-    invocation.Say(Msg::kAccessDenied);
-    return false;
-  }
-  if (!options.count) {
+// Searches `file`, adding its matching lines to `found`; false when it
+// could not be read (the message is shown). A file searched has its
+// heading; FIND's input (a pipe, "<") has none, and its count is the number
+// alone.
+bool Search(Invocation& invocation, const FindOptions& options, HostFile& file,
+            const std::optional<std::string>& heading, std::uint64_t& found) {
+  if (heading && !options.count) {
     invocation.out.Line();
-    Say(invocation, UtilMsg::kFindHeading, {heading});
+    Say(invocation, UtilMsg::kFindHeading, {*heading});
   }
   std::uint64_t number = 0, matches = 0;
   TextDecoder decoder(kLongestLine, [&](std::string_view line) {
@@ -66,9 +65,9 @@ bool Search(Invocation& invocation, const FindOptions& options,
   std::array<char, kReadChunk> buffer;
   while (true) {
     invocation.out.CheckBreak();
-    const std::ptrdiff_t got = file->Read(buffer);
+    const std::ptrdiff_t got = file.Read(buffer);
     if (got < 0) {
-      invocation.Say(Msg::kReadFault, {heading});
+      invocation.Say(Msg::kReadFault, {heading.value_or("FIND")});
       return false;
     }
     if (got == 0 || !decoder.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
@@ -76,11 +75,25 @@ bool Search(Invocation& invocation, const FindOptions& options,
   }
   decoder.Finish();
   found += matches;
-  if (options.count) {
+  if (options.count && heading) {
     invocation.out.Line();
-    Say(invocation, UtilMsg::kFindCount, {heading, std::to_string(matches)});
+    Say(invocation, UtilMsg::kFindCount, {*heading, std::to_string(matches)});
+  } else if (options.count) {
+    invocation.out.Line(std::to_string(matches));
   }
   return true;
+}
+
+// Searches a file (or device) opened for it; "Access denied" when it could
+// not be opened.
+bool SearchOpened(Invocation& invocation, const FindOptions& options,
+                  const std::unique_ptr<HostFile>& file, const std::string& heading,
+                  std::uint64_t& found) {
+  if (!file) {
+    invocation.Say(Msg::kAccessDenied);
+    return false;
+  }
+  return Search(invocation, options, *file, heading, found);
 }
 
 }  // namespace
@@ -99,21 +112,26 @@ void RunFind(Invocation& invocation) {
   options.count = invocation.HasSwitch("C");
   options.numbers = invocation.HasSwitch("N");
   options.any_case = invocation.HasSwitch("I");
-  if (words.size() < 2) {
-    invocation.Say(Msg::kRequiredParameterMissing);
-    return;
-  }
-  const Drives& drives = invocation.session.drives;
   std::uint64_t found_lines = 0;
   bool searched = false;
+  if (words.size() < 2) {
+    // No file named: what comes through a pipe or "<".
+    HostFile* input = invocation.out.Input();
+    if (input == nullptr) {
+      invocation.Say(Msg::kRequiredParameterMissing);
+      return;
+    }
+    searched = Search(invocation, options, *input, std::nullopt, found_lines);
+  }
+  const Drives& drives = invocation.session.drives;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& typed = words[i].text;
     if (const auto device = DeviceNamed(typed)) {
       if (device->kind == DeviceKind::kPort) {
         invocation.out.Line(DeviceFault(*device, false));
       } else {
-        searched |= Search(invocation, options, ReadDevice(*device, invocation.out), device->name,
-                           found_lines);
+        searched |= SearchOpened(invocation, options, ReadDevice(*device, invocation.out),
+                                 device->name, found_lines);
       }
       continue;
     }
@@ -131,8 +149,9 @@ void RunFind(Invocation& invocation) {
     Drives::SplitLast(typed, directory_part, name_part);
     for (const DirEntry* entry : found) {
       const fs::path path = drives.HostPath(spec->directory) / entry->host_name;
-      searched |= Search(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
-                         Upper(std::string(directory_part) + entry->name), found_lines);
+      searched |=
+          SearchOpened(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
+                       Upper(std::string(directory_part) + entry->name), found_lines);
     }
   }
   if (searched) invocation.session.errorlevel = found_lines > 0 ? kFindFound : kFindNotFound;

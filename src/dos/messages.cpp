@@ -45,8 +45,6 @@ constexpr MessageText kMessages[] = {
     {Msg::kContinuing, "(continuing %s)"},
     {Msg::kBreak, "^C"},
     {Msg::kNotProvided, "%s is not provided on this host"},
-    {Msg::kPipeRefused, "Only a pipe into MORE is supported on this host"},
-    {Msg::kRedirectRefused, "Redirection is not supported on this host"},
     {Msg::kSyntaxError, "Syntax error"},
     {Msg::kOutOfEnvironment, "Out of environment space"},
     {Msg::kNoPath, "No Path"},
@@ -80,6 +78,9 @@ constexpr MessageText kMessages[] = {
     {Msg::kBatchMissing, "Batch file missing"},
     {Msg::kBatchTooDeep, "Too many batch files called one inside another"},
     {Msg::kForNested, "FOR cannot be nested"},
+    {Msg::kFileCreationError, "File creation error"},
+    {Msg::kPipeFailed, "Intermediate file error during pipe"},
+    {Msg::kInsufficientMemory, "Insufficient memory"},
     {Msg::kDirectoryTooDeep, "Directory nested too deeply, not entered - %s"},
 };
 

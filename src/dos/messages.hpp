@@ -42,8 +42,6 @@ enum class Msg {
   kContinuing,  // directory
   kBreak,
   kNotProvided,  // command name
-  kPipeRefused,
-  kRedirectRefused,
   kSyntaxError,
   kOutOfEnvironment,
   kNoPath,
@@ -77,6 +75,9 @@ enum class Msg {
   kBatchMissing,
   kBatchTooDeep,
   kForNested,
+  kFileCreationError,
+  kPipeFailed,
+  kInsufficientMemory,
   kDirectoryTooDeep,  // directory
 };
 

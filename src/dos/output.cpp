@@ -7,7 +7,9 @@
 #include "console/console.hpp"
 #include "console/draw.hpp"
 #include "console/keys.hpp"
+#include "dos/dos_host.hpp"
 #include "dos/messages.hpp"
+#include "dos/text_decoder.hpp"
 
 namespace vk::dos {
 
@@ -15,6 +17,8 @@ namespace {
 
 // Rows 1-24 scroll: a page is 23 rows of output and the row of its prompt.
 constexpr int kPageRows = kScrollRows - 1;
+// A line read from an input is kept to this length.
+constexpr std::size_t kMaxInputLine = 4096;
 
 }  // namespace
 
@@ -27,7 +31,7 @@ Output::Output(Console& console, Paging paging) : console_(console), paging_(Pag
 }
 
 void Output::Page(Paging paging) {
-  if (paging == Paging::kNone || paging_ == Paging::kMore) return;
+  if (paging == Paging::kNone || paging_ == Paging::kMore || sink_ != nullptr) return;
   if (paging_ == Paging::kNone) StartPage();
   paging_ = paging;
 }
@@ -46,7 +50,21 @@ void Output::CheckBreak() {
   throw Interrupted{};
 }
 
+std::optional<char> Output::InputByte() {
+  if (input_ == nullptr || input_ended_) return std::nullopt;
+  char byte = 0;
+  if (input_->Read(std::span<char>(&byte, 1)) == 1) return byte;
+  input_ended_ = true;
+  return std::nullopt;
+}
+
 std::string Output::WaitKey() {
+  if (const std::optional<char> byte = InputByte())
+    return std::string(1, *byte == '\n' ? '\r' : *byte);
+  return WaitConsoleKey();
+}
+
+std::string Output::WaitConsoleKey() {
   std::string key;
   const char first = console_.WaitKey();
   key += first;
@@ -59,6 +77,16 @@ std::string Output::WaitKey() {
 }
 
 std::string Output::ReadLine(std::string_view prompt) {
+  std::optional<char> byte = InputByte();
+  if (byte) {
+    std::string line;
+    for (; byte && *byte != '\n'; byte = InputByte()) {
+      if (*byte != '\r' && line.size() < kMaxInputLine) line += *byte;
+    }
+    Text(prompt);
+    Line(line);  // shown as if typed
+    return line;
+  }
   std::optional<std::string> line = console_.ReadCommandLine(prompt, {});
   if (!line) throw Interrupted{};
   return std::move(*line);
@@ -66,7 +94,7 @@ std::string Output::ReadLine(std::string_view prompt) {
 
 void Output::PageBreak() {
   console_.PrintText(Message(paging_ == Paging::kMore ? Msg::kMore : Msg::kPressAnyKey));
-  WaitKey();
+  WaitConsoleKey();
   console_.PrintLine();
   rows_left_ = kPageRows;
   if (!continuation_.empty()) {
@@ -93,13 +121,49 @@ void Output::Put(std::string_view text) {
   }
 }
 
+void Output::Send(std::string_view bytes) {
+  if (!sink_->Write(std::span<const char>(bytes.data(), bytes.size()))) throw OutputRefused{};
+}
+
 void Output::Text(std::string_view text) {
   CheckBreak();
+  if (sink_ != nullptr) {
+    wrote_text_ = true;
+    Send(text);
+    return;
+  }
   Put(text);
+}
+
+void Output::Bytes(std::string_view bytes) {
+  if (sink_ == nullptr) return Text(bytes);
+  CheckBreak();
+  Send(bytes);
+}
+
+void Output::RawLine(std::string_view bytes) {
+  if (sink_ == nullptr) {
+    TextDecoder decoder(static_cast<std::size_t>(console_.TextWidth()),
+                        [this](std::string_view row) { Line(row); });
+    decoder.Feed(bytes);
+    decoder.Finish();
+    return;
+  }
+  CheckBreak();
+  std::string line(bytes);
+  line += "\r\n";
+  Send(line);
 }
 
 void Output::Line(std::string_view text) {
   CheckBreak();
+  if (sink_ != nullptr) {
+    wrote_text_ = true;
+    std::string line(text);
+    line += "\r\n";
+    Send(line);
+    return;
+  }
   if (paging_ == Paging::kNone) {
     Put(text);
     console_.PrintLine();

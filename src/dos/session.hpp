@@ -13,6 +13,7 @@
 #include "dos/dos_host.hpp"
 #include "dos/drives.hpp"
 #include "dos/environment.hpp"
+#include "dos/pipe_buffer.hpp"
 #include "dos/utility_state.hpp"
 
 namespace vk {
@@ -37,12 +38,13 @@ struct Session {
   bool break_checking = false;
   bool echo = true;
   bool doskey = false;
-  std::vector<std::string> history;  // oldest first, at most kHistoryLines
-  int depth = 0;                     // interactive prompts running
-  bool exit_requested = false;       // EXIT typed at the innermost prompt
-  int errorlevel = 0;                // the exit code IF ERRORLEVEL tests, 0-255
-  Machine* machine = nullptr;        // the PC MEM and CHKDSK report on; none: not told
-  UtilityState utilities;            // MODE's and SETVER's settings
+  std::vector<std::string> history;       // oldest first, at most kHistoryLines
+  int depth = 0;                          // interactive prompts running
+  bool exit_requested = false;            // EXIT typed at the innermost prompt
+  int errorlevel = 0;                     // the exit code IF ERRORLEVEL tests, 0-255
+  std::size_t pipe_memory = kPipeMemory;  // a pipe's bytes held in memory, then in a file
+  Machine* machine = nullptr;             // the PC MEM and CHKDSK report on; none: not told
+  UtilityState utilities;                 // MODE's and SETVER's settings
   // The write permissions ATTRIB +R took, by host path, for -R to give back.
   std::unordered_map<std::string, std::filesystem::perms> taken_write_bits;
 

@@ -11,6 +11,8 @@
 #include "dos/line_parser.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
+#include "dos/pipe_buffer.hpp"
+#include "dos/stage_streams.hpp"
 #include "dos/text.hpp"
 
 namespace vk::dos {
@@ -102,23 +104,81 @@ void Shell::RunLine(std::string_view line) {
 
 void Shell::RunParsed(const ParsedLine& parsed) {
   if (parsed.error) {
-    Output(console_).Line(Message(*parsed.error));
+    Output out(console_);
+    out.SendTo(batch_sink_);
+    out.Line(Message(*parsed.error));
     return;
   }
-  if (parsed.stages.empty()) return;
-  for (const Stage& stage : parsed.stages) {
-    if (stage.input || stage.output) {
-      Output(console_).Line(Message(Msg::kRedirectRefused));
-      return;
+  std::span<const Stage> stages = parsed.stages;
+  if (stages.empty()) return;
+  // "command | MORE" with a command of the table pages on the console as
+  // the command goes, as a long listing's first page should not wait for
+  // its end.
+  Paging last_paging = Paging::kNone;
+  if (stages.size() >= 2 && IsPlainMore(stages.back()) && batch_sink_ == nullptr) {
+    const Stage& before = stages[stages.size() - 2];
+    if (FindCommand(before.command) != nullptr && !before.output) {
+      stages = stages.first(stages.size() - 1);
+      last_paging = Paging::kMore;
     }
   }
-  const bool into_more = parsed.stages.size() == 2 && IsPlainMore(parsed.stages[1]);
-  if (parsed.stages.size() > 1 && !into_more) {
-    Output(console_).Line(Message(Msg::kPipeRefused));
-    return;
+  std::unique_ptr<PipeBuffer> from_before;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const bool last = i + 1 == stages.size();
+    std::unique_ptr<PipeBuffer> to_next =
+        last ? nullptr : std::make_unique<PipeBuffer>(host_, session_.pipe_memory);
+    if (!RunStageStreams(stages[i], last ? last_paging : Paging::kNone, from_before.get(),
+                         to_next.get()))
+      return;
+    from_before = std::move(to_next);
   }
-  Output out(console_, into_more ? Paging::kMore : Paging::kNone);
-  RunStage(parsed.stages.front(), out);
+}
+
+// One stage with its streams: its redirections, else the pipe from the
+// stage before and to the stage after, else the batch file's or the
+// console. False when the line is to stop (the message is shown).
+bool Shell::RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_before,
+                            PipeBuffer* to_next) {
+  Output console_out(console_);
+  std::unique_ptr<HostFile> redirected_input;
+  if (stage.input) {
+    redirected_input = OpenRedirectedInput(session_.drives, host_, *stage.input, console_out);
+    if (!redirected_input) return false;
+  }
+  std::optional<RedirectedOutput> redirected_output;
+  if (stage.output) {
+    redirected_output = OpenRedirectedOutput(session_.drives, host_, *stage.output, console_out);
+    if (!redirected_output) return false;
+  }
+  std::unique_ptr<HostFile> piped_input = from_before ? from_before->Reader() : nullptr;
+  Output out(console_, paging);
+  if (redirected_output) {
+    out.SendTo(redirected_output->writer.get());
+  } else {
+    out.SendTo(to_next != nullptr ? to_next : batch_sink_);
+  }
+  if (redirected_input) {
+    out.ReadFrom(redirected_input.get());
+  } else if (piped_input) {
+    out.ReadFrom(piped_input.get(), from_before->IsLayerText());
+  } else {
+    out.ReadFrom(batch_input_, batch_input_layer_text_);
+  }
+  try {
+    RunStage(stage, out);
+  } catch (const OutputRefused&) {
+    console_out.Line(redirected_output ? redirected_output->fault : Message(Msg::kPipeFailed));
+    return false;
+  }
+  if (to_next != nullptr && out.WroteText()) to_next->MarkLayerText();
+  if (redirected_output) {
+    std::error_code error;
+    if (!redirected_output->writer->Commit(error)) {
+      console_out.Line(redirected_output->fault);
+      return false;
+    }
+  }
+  return true;
 }
 
 void Shell::RunCarried(std::string_view text, Output& out, bool call) {
@@ -172,8 +232,16 @@ void Shell::RunStage(const Stage& stage, Output& out) {
 
 void Shell::RunProgram(const fs::path& program, const Stage& stage, Output& out) {
   FollowCurrentDirectory();
+  // Text of the layer's own reaches a host program as the host's text.
+  std::unique_ptr<HostFile> host_text;
+  ProgramStreams streams{out.Input(), out.Sink()};
+  if (streams.input != nullptr && out.InputIsLayerText()) {
+    host_text = HostTextReader(*streams.input);
+    streams.input = host_text.get();
+  }
   try {
-    session_.errorlevel = host_.RunProgram(program, ProgramArguments(stage.tail), console_) & 0xFF;
+    session_.errorlevel =
+        host_.RunProgram(program, ProgramArguments(stage.tail), console_, streams) & 0xFF;
   } catch (const ActionFailure& failure) {
     out.Line(Message(Msg::kHostProgramFailed, {failure.what()}));
   }

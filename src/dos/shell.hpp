@@ -24,6 +24,8 @@ class Console;
 
 namespace vk::dos {
 
+class PipeBuffer;
+
 // What a command word names outside the command table: a batch file, or a
 // host program along PATH.
 struct CommandFile {
@@ -73,6 +75,8 @@ class Shell {
  private:
   void RunLine(std::string_view line);
   void RunParsed(const ParsedLine& parsed);
+  bool RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_before,
+                       PipeBuffer* to_next);
   // Runs one stage of a parsed line, writing to `out`.
   void RunStage(const Stage& stage, Output& out);
   void RunProgram(const std::filesystem::path& program, const Stage& stage, Output& out);
@@ -88,6 +92,11 @@ class Shell {
   std::vector<BatchFile> batches_;  // the running one last
   bool calling_ = false;            // the command being run came through CALL
   bool ending_batches_ = false;     // "Terminate batch job" was answered Y
+  // Where the running batch file's lines write and read when the batch file
+  // itself was redirected or piped; null: the console.
+  FileWriter* batch_sink_ = nullptr;
+  HostFile* batch_input_ = nullptr;
+  bool batch_input_layer_text_ = false;
 };
 
 }  // namespace vk::dos

@@ -43,39 +43,57 @@ std::unique_ptr<HostFile> OpenNamed(Invocation& invocation, const Word& word) {
   return file;
 }
 
-// Shows the file a word names; false when it cannot be shown (the message
-// is on the screen).
-bool ShowFile(Invocation& invocation, const Word& word) {
-  const auto file = OpenNamed(invocation, word);
-  if (!file) return false;
+// Shows the text `input` holds on the console, or copies its bytes to where
+// the output goes, up to a Ctrl-Z; false after "Read fault - NAME" when it
+// cannot be read.
+bool ShowText(Invocation& invocation, HostFile& input, std::string_view name) {
+  Output& out = invocation.out;
   TextDecoder decoder(static_cast<std::size_t>(invocation.console.TextWidth()),
-                      [&invocation](std::string_view line) { invocation.out.Line(line); });
+                      [&out](std::string_view line) { out.Line(line); });
   std::array<char, kReadChunk> buffer;
   while (true) {
-    const std::ptrdiff_t got = file->Read(buffer);
+    const std::ptrdiff_t got = input.Read(buffer);
     if (got < 0) {
-      invocation.Say(Msg::kReadFault, {word.text});
+      invocation.Say(Msg::kReadFault, {name});
       return false;
     }
-    if (got == 0 || !decoder.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-      break;
+    std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+    if (got == 0) break;
+    if (out.ToConsole()) {
+      if (!decoder.Feed(bytes)) break;
+      continue;
+    }
+    const std::size_t end = bytes.find('\x1a');
+    out.Bytes(bytes.substr(0, end));
+    if (end != std::string_view::npos) break;
   }
-  decoder.Finish();
+  if (out.ToConsole()) decoder.Finish();
   return true;
+}
+
+bool ShowWord(Invocation& invocation, const Word& word) {
+  const auto input = OpenNamed(invocation, word);
+  return input && ShowText(invocation, *input, word.text);
 }
 
 }  // namespace
 
 void RunType(Invocation& invocation) {
   if (!invocation.OnlySwitches({}) || !invocation.WordCount(1, 1)) return;
-  ShowFile(invocation, invocation.args.words.front());
+  ShowWord(invocation, invocation.args.words.front());
 }
 
 void RunMore(Invocation& invocation) {
-  if (!invocation.OnlySwitches({}) || !invocation.WordCount(1, SIZE_MAX)) return;
+  if (!invocation.OnlySwitches({})) return;
   invocation.out.Page(Paging::kMore);
+  // With no file named, what comes through a pipe or "<"; with nothing to
+  // read, nothing to wait for.
+  if (invocation.args.words.empty()) {
+    if (HostFile* input = invocation.out.Input()) ShowText(invocation, *input, "MORE");
+    return;
+  }
   for (const Word& word : invocation.args.words) {
-    if (!ShowFile(invocation, word)) return;
+    if (!ShowWord(invocation, word)) return;
   }
 }
 

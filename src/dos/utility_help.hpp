@@ -205,7 +205,8 @@ inline constexpr std::string_view kMove =
 inline constexpr std::string_view kSort =
     "Sorts lines of text and shows or writes them in order.\n"
     "\n"
-    "SORT [/R] [/+n] [< [drive:][path]filename] [> [drive:][path]filename]\n"
+    "SORT [/R] [/+n] [[drive:][path]filename] [> [drive:][path]filename]\n"
+    "SORT [/R] [/+n] < [drive:][path]filename\n"
     "command | SORT [/R] [/+n]\n"
     "\n"
     "  /R   Sorts from Z to A.\n"

@@ -17,6 +17,15 @@
 
 namespace vk::test {
 
+// The bytes of a file (empty when it cannot be read), and a file made of `bytes`.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+inline void PutFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // A fresh directory under the system's temporary directory, removed afterwards.
 class TempDirectory {
  public:

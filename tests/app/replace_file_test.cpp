@@ -21,16 +21,9 @@ namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileBytes;
+using test::PutFile;
 using test::TempDirectory;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Names in a directory; a leftover temporary file shows here.
 std::set<std::string> Names(const fs::path& directory) {
@@ -44,9 +37,9 @@ TEST(ReplaceFileTest, CreatesAndReplacesAFile) {
   TempDirectory dir;
   const fs::path file = dir.path() / "Menu.dat";
   EXPECT_FALSE(ReplaceFile(file, "first\r\n"));
-  EXPECT_EQ(Contents(file), "first\r\n");
+  EXPECT_EQ(FileBytes(file), "first\r\n");
   EXPECT_FALSE(ReplaceFile(file, "2"));
-  EXPECT_EQ(Contents(file), "2");
+  EXPECT_EQ(FileBytes(file), "2");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"Menu.dat"}));
 }
 
@@ -67,12 +60,12 @@ TEST(ReplaceFileTest, WritesThroughSymbolicLinks) {
     const fs::path links = dir.path() / "links", data = dir.path() / "data";
     fs::create_directories(links);
     fs::create_directories(data);
-    Put(data / "real.dat", "old");
+    PutFile(data / "real.dat", "old");
     for (const auto& [name, target] : c.links) fs::create_symlink(target, links / name);
     EXPECT_FALSE(ReplaceFile(links / "Menu.dat", "new"));
     EXPECT_TRUE(fs::is_symlink(links / "Menu.dat"));
-    EXPECT_EQ(Contents(data / c.target), "new");
-    EXPECT_EQ(Contents(links / "Menu.dat"), "new");
+    EXPECT_EQ(FileBytes(data / c.target), "new");
+    EXPECT_EQ(FileBytes(links / "Menu.dat"), "new");
     // No temporary file stays beside the link or beside the target.
     EXPECT_EQ(Names(links).size(), c.links.size());
     EXPECT_EQ(Names(data).count(c.target), 1u);
@@ -82,11 +75,11 @@ TEST(ReplaceFileTest, WritesThroughSymbolicLinks) {
 
 TEST(ReplaceFileTest, AbsoluteLinkIsFollowed) {
   TempDirectory dir;
-  Put(dir.path() / "real.dat", "old");
+  PutFile(dir.path() / "real.dat", "old");
   fs::create_symlink(dir.path() / "real.dat", dir.path() / "Menu.dat");
   EXPECT_FALSE(ReplaceFile(dir.path() / "Menu.dat", "new"));
   EXPECT_TRUE(fs::is_symlink(dir.path() / "Menu.dat"));
-  EXPECT_EQ(Contents(dir.path() / "real.dat"), "new");
+  EXPECT_EQ(FileBytes(dir.path() / "real.dat"), "new");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"Menu.dat", "real.dat"}));
 }
 
@@ -102,7 +95,7 @@ TEST(ReplaceFileTest, LinkLoopFailsAndChangesNothing) {
 TEST(ReplaceFileTest, KeepsTheOldFilesPermissions) {
   TempDirectory dir;
   const fs::path file = dir.path() / "Menu.dat";
-  Put(file, "old");
+  PutFile(file, "old");
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(ReplaceFile(file, "new"));
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
@@ -144,15 +137,15 @@ TEST(WriteOutputFileTest, ARegularFileOrNoneIsReplacedWhole) {
   TempDirectory dir;
   const fs::path file = dir.path() / "report.txt";
   EXPECT_FALSE(WriteOutputFile(file, "first"));
-  EXPECT_EQ(Contents(file), "first");
+  EXPECT_EQ(FileBytes(file), "first");
   const std::uintmax_t before = Inode(file);
   EXPECT_FALSE(WriteOutputFile(file, "second"));
-  EXPECT_EQ(Contents(file), "second");
+  EXPECT_EQ(FileBytes(file), "second");
   EXPECT_NE(Inode(file), before) << "written in place, not replaced";
   fs::create_symlink("report.txt", dir.path() / "link.txt");
   EXPECT_FALSE(WriteOutputFile(dir.path() / "link.txt", "third"));
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link.txt"));
-  EXPECT_EQ(Contents(file), "third");
+  EXPECT_EQ(FileBytes(file), "third");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"link.txt", "report.txt"}));
 }
 
@@ -160,7 +153,7 @@ TEST(WriteOutputFileTest, APipeIsWrittenIntoAndStaysAPipe) {
   TempDirectory dir;
   const fs::path fifo = dir.path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  auto read = std::async(std::launch::async, [&] { return Contents(fifo); });
+  auto read = std::async(std::launch::async, [&] { return FileBytes(fifo); });
   EXPECT_FALSE(WriteOutputFile(fifo, "through the pipe"));
   EXPECT_EQ(read.get(), "through the pipe");
   EXPECT_TRUE(fs::is_fifo(fifo));
@@ -184,13 +177,13 @@ TEST(WriteOutputFileTest, ADeviceIsWrittenIntoAndStaysADevice) {
 TEST(WriteOutputFileTest, AnOpenDescriptorsNameIsWrittenThrough) {
   TempDirectory dir;
   const fs::path file = dir.path() / "out.txt";
-  Put(file, "what the shell's redirection left");
+  PutFile(file, "what the shell's redirection left");
   const int fd = ::open(file.c_str(), O_WRONLY);
   ASSERT_GE(fd, 0);
   const std::uintmax_t before = Inode(file);
   EXPECT_FALSE(WriteOutputFile("/dev/fd/" + std::to_string(fd), "report"));
   ::close(fd);
-  EXPECT_EQ(Contents(file), "report");
+  EXPECT_EQ(FileBytes(file), "report");
   EXPECT_EQ(Inode(file), before) << "replaced: the descriptor's file lost";
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"out.txt"}));
 }
@@ -199,8 +192,8 @@ TEST(WriteOutputFileTest, InADirectoryTakingNoNewFileAWritableFileIsWrittenInPla
   TempDirectory dir;
   const fs::path shut = dir.path() / "shut";
   fs::create_directory(shut);
-  Put(shut / "open.txt", "old");
-  Put(shut / "locked.txt", "old");
+  PutFile(shut / "open.txt", "old");
+  PutFile(shut / "locked.txt", "old");
   fs::permissions(shut / "open.txt", fs::perms::all);
   fs::permissions(shut / "locked.txt",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -213,8 +206,8 @@ TEST(WriteOutputFileTest, InADirectoryTakingNoNewFileAWritableFileIsWrittenInPla
     return WriteOutputFile(shut / "missing.txt", "new") == std::errc::permission_denied;
   }));
   fs::permissions(shut, fs::perms::owner_all);
-  EXPECT_EQ(Contents(shut / "open.txt"), "new");
-  EXPECT_EQ(Contents(shut / "locked.txt"), "old");
+  EXPECT_EQ(FileBytes(shut / "open.txt"), "new");
+  EXPECT_EQ(FileBytes(shut / "locked.txt"), "old");
   EXPECT_EQ(Names(shut), (std::set<std::string>{"locked.txt", "open.txt"}));
 }
 

@@ -13,19 +13,12 @@ namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FileBytes;
+using test::PutFile;
 using test::TempDirectory;
 
 const std::string kDefaultLine = "14,1,2,0,1,1,0,\"\xB0\"\r\n";
 const std::string kOtherLine = "9,4,14,3,1,0,1,\"\xB1\"\r\n";
-
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(SettingsDirectoryTest, FromXdgConfigHomeElseHome) {
   const struct {
@@ -74,7 +67,7 @@ TEST_F(SettingsPlaceTest, TheCurrentDirectorysFileServesOnlyWhenItReadsAsSetting
       {"empty", "", false},
   };
   for (const auto& c : cases) {
-    Put(here / "Menu.dat", c.bytes);
+    PutFile(here / "Menu.dat", c.bytes);
     EXPECT_EQ(ChooseSettingsFile(location, kMenuDatRule),
               c.taken ? here / "Menu.dat" : settings / "Menu.dat")
         << c.name;
@@ -87,7 +80,7 @@ TEST_F(SettingsPlaceTest, TheCurrentDirectorysFileServesOnlyWhenItReadsAsSetting
 
 TEST_F(SettingsPlaceTest, FirstStartWritesTheDefaultsInANewPrivateSettingsDirectory) {
   EXPECT_EQ(LoadOrRecoverSettings(location), MenuSettings{});
-  EXPECT_EQ(Contents(settings / "Menu.dat"), kDefaultLine);
+  EXPECT_EQ(FileBytes(settings / "Menu.dat"), kDefaultLine);
   EXPECT_EQ(fs::status(settings).permissions(), fs::perms::owner_all);
   EXPECT_EQ(fs::status(settings.parent_path()).permissions(), fs::perms::owner_all);
   EXPECT_TRUE(fs::is_empty(here));
@@ -95,9 +88,9 @@ TEST_F(SettingsPlaceTest, FirstStartWritesTheDefaultsInANewPrivateSettingsDirect
 
 TEST_F(SettingsPlaceTest, StartUpNeverReplacesWhatStandsInTheSettingsDirectory) {
   fs::create_directories(settings);
-  Put(settings / "Menu.dat", "9,4\r\n");
+  PutFile(settings / "Menu.dat", "9,4\r\n");
   EXPECT_EQ(LoadOrRecoverSettings(location), MenuSettings{});
-  EXPECT_EQ(Contents(settings / "Menu.dat"), "9,4\r\n");
+  EXPECT_EQ(FileBytes(settings / "Menu.dat"), "9,4\r\n");
   // A link leading nowhere is not followed to make its target.
   fs::remove(settings / "Menu.dat");
   fs::create_symlink(dir.path() / "elsewhere", settings / "Menu.dat");
@@ -108,20 +101,20 @@ TEST_F(SettingsPlaceTest, StartUpNeverReplacesWhatStandsInTheSettingsDirectory) 
 TEST_F(SettingsPlaceTest, TheSaveItemFollowsTheCurrentDirectoryAtThatMoment) {
   const MenuSettings changed = *ParseSettings(kOtherLine);
   SaveSettings(changed, location);  // nothing here: the settings directory, made for it
-  EXPECT_EQ(Contents(settings / "Menu.dat"), kOtherLine);
+  EXPECT_EQ(FileBytes(settings / "Menu.dat"), kOtherLine);
   // A settings file of this directory, reached through a link: written through it.
   fs::create_directories(dir.path() / "store");
-  Put(dir.path() / "store" / "real.dat", kDefaultLine);
+  PutFile(dir.path() / "store" / "real.dat", kDefaultLine);
   fs::create_symlink("../store/real.dat", here / "Menu.dat");
   EXPECT_EQ(LoadOrRecoverSettings(location), MenuSettings{});
   SaveSettings(changed, location);
-  EXPECT_EQ(Contents(dir.path() / "store" / "real.dat"), kOtherLine);
+  EXPECT_EQ(FileBytes(dir.path() / "store" / "real.dat"), kOtherLine);
   EXPECT_TRUE(fs::is_symlink(here / "Menu.dat"));
   // A link to some other file: left alone, the settings directory's is saved.
-  Put(dir.path() / "store" / "real.dat", "not settings\n");
+  PutFile(dir.path() / "store" / "real.dat", "not settings\n");
   SaveSettings(MenuSettings{}, location);
-  EXPECT_EQ(Contents(dir.path() / "store" / "real.dat"), "not settings\n");
-  EXPECT_EQ(Contents(settings / "Menu.dat"), kDefaultLine);
+  EXPECT_EQ(FileBytes(dir.path() / "store" / "real.dat"), "not settings\n");
+  EXPECT_EQ(FileBytes(settings / "Menu.dat"), kDefaultLine);
 }
 
 }  // namespace

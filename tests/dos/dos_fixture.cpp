@@ -1,5 +1,6 @@
 #include "dos_fixture.hpp"
 
+#include <array>
 #include <atomic>
 
 #include "platform/dos/file_writer.hpp"
@@ -69,6 +70,30 @@ class FullDiskWriter : public FileWriter {
   std::unique_ptr<FileWriter> writer_;
   std::uint64_t& room_;
 };
+
+int FakeDosHost::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
+                            Console& console, const ProgramStreams& streams) {
+  ProgramRun run{path, arguments, fs::current_path(), std::nullopt};
+  if (streams.input != nullptr) {
+    std::string input;
+    std::array<char, 512> buffer;
+    for (std::ptrdiff_t got; (got = streams.input->Read(buffer)) > 0;)
+      input.append(buffer.data(), static_cast<std::size_t>(got));
+    run.input = std::move(input);
+  }
+  programs.push_back(std::move(run));
+  if (streams.output != nullptr) {
+    streams.output->Write(std::span<const char>(program_output.data(), program_output.size()));
+  } else {
+    std::string_view shown = program_output;
+    while (!shown.empty()) {
+      const std::size_t end = shown.find("\r\n");
+      console.PrintLine(shown.substr(0, end));
+      shown.remove_prefix(end == std::string_view::npos ? shown.size() : end + 2);
+    }
+  }
+  return exit_status;
+}
 
 std::unique_ptr<FileWriter> FakeDosHost::WriteFile(const fs::path& path, WriteMode mode,
                                                    std::error_code& error) {

@@ -20,6 +20,7 @@
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
+#include "platform/dos/scratch_file.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "support/fakes.hpp"
 #include "utility_fakes.hpp"
@@ -51,6 +52,7 @@ class FakeDosHost : public DosHost {
     fs::path path;
     std::vector<std::string> arguments;
     fs::path directory;
+    std::optional<std::string> input;  // all it read, when its input was not the terminal
   };
   std::vector<ProgramRun> programs;
   std::map<std::string, std::string> environment;  // the host's variables
@@ -85,17 +87,21 @@ class FakeDosHost : public DosHost {
   }
   std::unique_ptr<HostFile> Open(const fs::path& path, FileOpen mode,
                                  std::error_code& error) override;
-  int exit_status = 0;  // what each program ends with
   std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,
                                         std::error_code& error) override;
   bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override;
   bool RemoveFile(const fs::path& path, std::error_code& error) override;
-  int RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                 Console& console) override {
-    programs.push_back({path, arguments, fs::current_path()});
-    console.PrintLine("(program ran)");
-    return exit_status;
+  std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override {
+    ++scratch_files;
+    return MakeHostScratchFile(error);
   }
+  int scratch_files = 0;  // made so far
+  // Every program reads all its input when that is not the terminal, then
+  // writes `program_output` (to the console, or its output).
+  int exit_status = 0;  // what each program ends with
+  std::string program_output = "(program ran)\r\n";
+  int RunProgram(const fs::path& path, const std::vector<std::string>& arguments, Console& console,
+                 const ProgramStreams& streams) override;
   DosUtilityHost& Utilities() override { return utilities; }
 };
 

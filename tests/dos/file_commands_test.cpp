@@ -459,10 +459,12 @@ TEST_F(FileCommandsTest, AnAliasNamesTheSameFileForTheWholeRun) {
 // Menu " E " items 7 and 8 hand their lines to the same commands.
 TEST_F(FileCommandsTest, TheMenusDeleteAndRenameItemsKeepToTheRules) {
   for (const char* name : {"Foo.txt", "foo.txt", "r1.log", "r2.log"}) File(c() / name, name);
-  keys().Line("FOO.TXT");
+  // Each refusal is held for a key before the menu comes back.
+  keys().Line("FOO.TXT").After(1).Type(" ");
   ASSERT_TRUE(RunItem(47, Layer()));  // Delete File: "Del FOO.TXT"
-  keys().Line("r?.log").Line("all.log");
+  keys().Line("r?.log").Line("all.log").After(1).Type(" ");
   ASSERT_TRUE(RunItem(48, Layer()));  // Rename File: "Rename r?.log all.log"
+  EXPECT_TRUE(keys().Empty());
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(c())) names.insert(entry.path().filename());
   EXPECT_EQ(names, (std::set<std::string>{"Foo.txt", "all.log", "foo.txt", "r2.log"}));

@@ -107,7 +107,8 @@ TEST_F(ShellTest, EveryLineRunsOnTheConsoleOfTheFirst) {
 TEST_F(ShellTest, ALineEndedByAFailureLeavesNoBatchFileRunning) {
   class GivingWayHost : public FakeDosHost {
    public:
-    int RunProgram(const fs::path&, const std::vector<std::string>&, Console&) override {
+    int RunProgram(const fs::path&, const std::vector<std::string>&, Console&,
+                   const ProgramStreams&) override {
       throw std::runtime_error("the host gave way");
     }
   };
@@ -315,15 +316,13 @@ TEST_F(ShellTest, DosCommandNamesNeverRunAHostProgram) {
       {"msav.exe", {"MSAV.EXE is not provided on this host"}},
       {"mid", {"MID is not provided on this host"}},
       {"C:\\DOS\\FORMAT.COM A:", {"C:\\DOS\\FORMAT.COM is not provided on this host"}},
-      {"sort", {"SORT is not provided on this host"}},
+      {"sort", {}},  // DOS's own SORT, with nothing to read
       {"tree | more",
        {"Directory PATH listing for Volume VELKARION", "Volume Serial Number is 1A2B-3C4D", "C:.",
         "└───bin"}},
       {"Device ansi.sys", {"Bad command or file name"}},
       {"Files 40", {"Bad command or file name"}},
       {"Buffers", {"Bad command or file name"}},
-      {"dir | sort", {"Only a pipe into MORE is supported on this host"}},
-      {"dir > list.txt", {"Redirection is not supported on this host"}},
   };
   for (const auto& [line, rows] : cases) EXPECT_EQ(Shown(line), rows) << line;
   EXPECT_TRUE(host_.programs.empty());
@@ -347,6 +346,60 @@ TEST_F(ShellTest, HelpPagesForDirAndUndelete) {
   GetConsole().ClearScreen();
   Run("Undelete /?");
   EXPECT_EQ(Written().back(), "itself, which the command layer never does.");
+}
+
+}  // namespace
+}  // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// With the built-in layer, an item whose last line showed something the
+// menu would paint over at once holds it for a key; a line that shows
+// nothing, and the interactive prompt, do not.
+TEST_F(ShellTest, OutputTheMenuWouldPaintOverIsHeldForAKey) {
+  File(c() / "notes.txt", "the one with a needle\nand one without\n");
+  struct HoldCase {
+    int code;
+    std::string answers;
+    Lines shown;  // the screen's rows, the hold last when there is one
+  };
+  const std::vector<HoldCase> cases = {
+      {71, "A:\r", {"FORMAT is not provided on this host", "Press any key to continue . . ."}},
+      {93,
+       "A=B\r",
+       {"Drive Letter To Reassign (A=B):A=B", "ASSIGN is not provided on this host",
+        "Press any key to continue . . ."}},
+      {94,
+       "\"needle\"\rnotes.txt\r",
+       {"Enter String To Search With Quotation Marks:\"needle\"",
+        "Enter File Name To Search:notes.txt", "", "---------- NOTES.TXT", "the one with a needle",
+        "Press any key to continue . . ."}},
+      {41, "made\r", {"Enter Directory Name:made"}},
+      {41,
+       "made\r",
+       {"Enter Directory Name:made", "Unable to create directory",
+        "Press any key to continue . . ."}},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    GetConsole().ClearScreen();
+    keys().Type(c.answers);
+    const bool held = c.shown.back().starts_with("Press any key");
+    if (held) keys().After(1).Type("k");
+    ASSERT_TRUE(RunItem(c.code, Layer()));
+    Lines rows = Written();
+    // The prompts stand at rows 16 to 19: what is above them is blank.
+    rows.erase(rows.begin(), std::find_if(rows.begin(), rows.end(),
+                                          [](const std::string& row) { return !row.empty(); }));
+    EXPECT_EQ(rows, c.shown);
+    EXPECT_TRUE(keys().Empty());
+  }
+  // The interactive prompt ends on EXIT: nothing more to hold.
+  keys().Line("ver").Line("exit");
+  ASSERT_TRUE(RunItem(22, Layer()));
+  EXPECT_TRUE(keys().Empty());
+  EXPECT_NE(Written().back(), "Press any key to continue . . .");
 }
 
 }  // namespace

@@ -30,6 +30,17 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Menu " B " item 1 sets the background to 2; item 5 saves.
+void SaveBackgroundTwo(Program& program) {
+  program.Type("b1");  // Back Ground Color
+  ASSERT_TRUE(program.WaitForText("-->"));
+  program.Type("2\r");
+  ASSERT_TRUE(program.WaitUntil(
+      [](const VirtualTerminal& screen) { return PcColour(screen.Cell(15, 40).background) == 2; }));
+  program.Type("b5");
+  program.Settle();
+}
+
 void ExpectCleanExit(Program& program) {
   program.Type(keys::kEsc);
   const auto status = program.WaitForExit();
@@ -64,13 +75,7 @@ TEST(SettingsE2eTest, SavingThroughALinkWritesTheFileItLeadsTo) {
   Program program(LaunchOptions{}.In((dir.path() / "run").string()).Arguments({"--mute"}));
   ASSERT_TRUE(program.WaitForRowText(25, kMenuA));
   EXPECT_EQ(PcColour(program.Screen().Cell(15, 40).background), 4);  // read through the link
-  program.Type("b1");                                                // Back Ground Color
-  ASSERT_TRUE(program.WaitForText("-->"));
-  program.Type("2\r");
-  ASSERT_TRUE(program.WaitUntil(
-      [](const VirtualTerminal& screen) { return PcColour(screen.Cell(15, 40).background) == 2; }));
-  program.Type("b5");
-  program.Settle();
+  ASSERT_NO_FATAL_FAILURE(SaveBackgroundTwo(program));
   ExpectCleanExit(program);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "run" / "Menu.dat"));
   EXPECT_EQ(ReadFile(dir.path() / "store" / "real.dat"), "9,2,14,3,1,0,1,\"\xB1\"\r\n");
@@ -135,13 +140,7 @@ TEST_P(ForeignMenuDatTest, IsLeftAsItIsAndTheSettingsDirectoryServes) {
   EXPECT_EQ(PcColour(program.Screen().Cell(15, 40).background), 1);
   const std::string saved = program.SettingsDirectory() + "/Menu.dat";
   EXPECT_EQ(ReadFile(saved), "14,1,2,0,1,1,0,\"\xB0\"\r\n");
-  program.Type("b1");  // Back Ground Color
-  ASSERT_TRUE(program.WaitForText("-->"));
-  program.Type("2\r");
-  ASSERT_TRUE(program.WaitUntil(
-      [](const VirtualTerminal& screen) { return PcColour(screen.Cell(15, 40).background) == 2; }));
-  program.Type("b5");
-  program.Settle();
+  ASSERT_NO_FATAL_FAILURE(SaveBackgroundTwo(program));
   ExpectCleanExit(program);
   EXPECT_EQ(Tree(dir.path()), before);
   EXPECT_EQ(ReadFile(saved), "14,2,2,0,1,1,0,\"\xB0\"\r\n");

@@ -140,6 +140,7 @@ namespace {
 bool SourceReady(const WaitSource& source, Duration wait) {
   std::vector<pollfd> fds;
   for (int handle : source.Handles()) fds.push_back({handle, POLLIN, 0});
+  for (int handle : source.WriteHandles()) fds.push_back({handle, POLLOUT, 0});
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
   const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(ms));
   return ready > 0 || (ready < 0 && errno == EINTR);  // a signal: look again

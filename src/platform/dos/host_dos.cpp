@@ -8,6 +8,7 @@
 
 #include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_files.hpp"
+#include "platform/dos/scratch_file.hpp"
 #include "platform/interpreter/child_run.hpp"
 #include "platform/terminal/system_clock.hpp"
 
@@ -120,6 +121,10 @@ std::unique_ptr<FileWriter> HostDos::WriteFile(const fs::path& path, WriteMode m
   return WriteHostFile(path, mode, error);
 }
 
+std::unique_ptr<ScratchFile> HostDos::MakeScratchFile(std::error_code& error) {
+  return MakeHostScratchFile(error);
+}
+
 bool HostDos::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
   return RenameWithoutReplacing(from, to, error);
 }
@@ -129,8 +134,19 @@ bool HostDos::RemoveFile(const fs::path& path, std::error_code& error) {
 }
 
 int HostDos::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
-                        Console& console) {
-  return RunOnConsole(path.string(), arguments, console);
+                        Console& console, const ProgramStreams& streams) {
+  ChildPipes pipes;
+  if (streams.input != nullptr) {
+    pipes.read_input = [input = streams.input](std::span<char> buffer) {
+      return input->Read(buffer);
+    };
+  }
+  if (streams.output != nullptr) {
+    pipes.write_output = [output = streams.output](std::string_view bytes) {
+      return output->Write(std::span<const char>(bytes.data(), bytes.size()));
+    };
+  }
+  return RunOnConsole(path.string(), arguments, console, pipes);
 }
 
 }  // namespace vk

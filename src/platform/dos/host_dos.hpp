@@ -25,11 +25,12 @@ class HostDos : public DosHost {
                                  std::error_code& error) override;
   std::unique_ptr<FileWriter> WriteFile(const std::filesystem::path& path, WriteMode mode,
                                         std::error_code& error) override;
+  std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override;
   bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
               std::error_code& error) override;
   bool RemoveFile(const std::filesystem::path& path, std::error_code& error) override;
   int RunProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
-                 Console& console) override;
+                 Console& console, const ProgramStreams& streams) override;
 
   DosUtilityHost& Utilities() override { return utilities_; }
 

@@ -22,6 +22,9 @@ namespace vk {
 
 namespace {
 
+// At most this much typed-ahead input is taken back from a child.
+constexpr std::size_t kMaxUnreadInput = 4096;
+
 // The terminal type the emulator answers for.
 constexpr const char* kTermEntry = "TERM=xterm-256color";
 
@@ -48,6 +51,8 @@ struct ChildSetup {
   char* const* argv;
   char* const* envp;
   int slave;
+  int input;       // standard input: the slave, or a pipe's end
+  int output;      // standard output: the slave, or a pipe's end
   int error_pipe;  // write end, close-on-exec
 };
 
@@ -60,8 +65,8 @@ int ChildMain(void* data) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
-  if (setsid() >= 0 && ioctl(setup->slave, TIOCSCTTY, 0) == 0 && dup2(setup->slave, 0) == 0 &&
-      dup2(setup->slave, 1) == 1 && dup2(setup->slave, 2) == 2) {
+  if (setsid() >= 0 && ioctl(setup->slave, TIOCSCTTY, 0) == 0 && dup2(setup->input, 0) == 0 &&
+      dup2(setup->output, 1) == 1 && dup2(setup->slave, 2) == 2) {
     // Nothing of the program's own (its terminal, its files) reaches the child.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     execve(setup->path, setup->argv, setup->envp);
@@ -79,11 +84,9 @@ struct Fd {
   int Release() { return std::exchange(fd, -1); }
 };
 
-}  // namespace
-
-PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
-                   int columns) {
-  Fd master{posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)};
+// A new pseudo-terminal of rows x columns, its master side not blocking.
+void OpenTerminal(int rows, int columns, Fd& master, Fd& slave) {
+  master.fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master.fd < 0) Fail("Cannot open a pseudo-terminal", errno);
   if (grantpt(master.fd) != 0 || unlockpt(master.fd) != 0) {
     Fail("Cannot open a pseudo-terminal", errno);
@@ -92,13 +95,21 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   if (ptsname_r(master.fd, slave_name.data(), slave_name.size()) != 0) {
     Fail("Cannot open a pseudo-terminal", errno);
   }
-  Fd slave{open(slave_name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC)};
+  slave.fd = open(slave_name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave.fd < 0) Fail("Cannot open a pseudo-terminal", errno);
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ioctl(master.fd, TIOCSWINSZ, &size);
   fcntl(master.fd, F_SETFL, fcntl(master.fd, F_GETFL) | O_NONBLOCK);
+}
+
+}  // namespace
+
+PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
+                   int columns, int input, int output) {
+  Fd master, slave;
+  OpenTerminal(rows, columns, master, slave);
 
   std::vector<std::string> argv_text = {path};
   argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
@@ -139,7 +150,13 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
     }
   } restore_on_failure{this};
 
-  const ChildSetup setup{path.c_str(), argv.data(), envp.data(), slave.fd, error_write.fd};
+  const ChildSetup setup{path.c_str(),
+                         argv.data(),
+                         envp.data(),
+                         slave.fd,
+                         input >= 0 ? input : slave.fd,
+                         output >= 0 ? output : slave.fd,
+                         error_write.fd};
   constexpr std::size_t kStackSize = std::size_t{256} * 1024;
   std::vector<unsigned char> stack(kStackSize);
   void* stack_top = stack.data() + (kStackSize & ~std::size_t{15});
@@ -147,7 +164,6 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
       clone(ChildMain, stack_top, CLONE_FS | SIGCHLD, const_cast<ChildSetup*>(&setup));
   if (pid < 0) Fail("Cannot start " + path, errno);
   close(error_write.Release());
-  close(slave.Release());
 
   int child_error = 0;
   ssize_t got;
@@ -161,6 +177,7 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
   }
   pid_ = pid;
   master_ = master.Release();
+  slave_ = slave.Release();
   events_[0] = event_read.Release();
   events_[1] = event_write.Release();
   restore_on_failure.armed = false;
@@ -174,6 +191,7 @@ PtyChild::~PtyChild() {
     }
   }
   if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
   g_event_write = -1;
   sigaction(SIGCHLD, &previous_child_action_, nullptr);
   for (int fd : events_) close(fd);
@@ -196,6 +214,26 @@ bool PtyChild::Ended() {
   if (got == pid_ && WIFEXITED(status)) status_ = WEXITSTATUS(status);
   if (got == pid_ && WIFSIGNALED(status)) status_ = 128 + WTERMSIG(status);
   return ended_;
+}
+
+std::string PtyChild::UnreadInput() {
+  // The queue as raw bytes: a line not yet ended in canonical mode becomes
+  // readable once the terminal is no longer canonical.
+  termios modes{};
+  if (tcgetattr(slave_, &modes) != 0) return {};
+  cfmakeraw(&modes);
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &modes);
+  std::string unread;
+  std::array<char, 256> buffer;
+  while (unread.size() < kMaxUnreadInput) {
+    const ssize_t got = read(slave_, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    unread.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  return unread;
 }
 
 }  // namespace vk

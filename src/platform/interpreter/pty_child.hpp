@@ -16,13 +16,20 @@ namespace vk {
 //
 // While it lives, SIGCHLD writes to a pipe (EventFd), so a wait can watch
 // the child's end (or stop) beside its output. One child at a time.
+//
+// The terminal's slave side stays open here too while the child lives, so
+// that what was typed to the child and never read can be taken back
+// (UnreadInput) before it is closed.
 class PtyChild {
  public:
   // Starts `path` with `arguments` (argv[1] on) on a rows x columns terminal.
-  // Throws ActionFailure when the terminal cannot be made or the program
-  // cannot be started.
+  // Its standard input and output are the terminal, or the descriptors
+  // `input` and `output` when those are not -1 (the ends of pipes; the
+  // child gets them as 0 and 1, the caller keeps its own). Throws
+  // ActionFailure when the terminal cannot be made or the program cannot be
+  // started.
   PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
-           int columns);
+           int columns, int input = -1, int output = -1);
   ~PtyChild();
   PtyChild(const PtyChild&) = delete;
   PtyChild& operator=(const PtyChild&) = delete;
@@ -33,12 +40,17 @@ class PtyChild {
   // True once the program has ended (it is then reaped). A program found
   // stopped is continued.
   bool Ended();
+  // What was typed to the child (written to the master side) and not read
+  // by it: the terminal's input queue, the line being edited included.
+  // Taking it empties the queue.
+  std::string UnreadInput();
   // Once ended: its exit status, or 128 + the number of the signal that
   // ended it.
   int Status() const { return status_; }
 
  private:
   int master_ = -1;
+  int slave_ = -1;
   pid_t pid_ = -1;
   bool ended_ = false;
   int status_ = 0;

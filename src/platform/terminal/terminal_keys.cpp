@@ -88,8 +88,10 @@ std::string TerminalKeys::Read(Duration timeout, const WaitSource* also) {
 
 bool TerminalKeys::WaitForInput(Duration wait, const WaitSource* also) {
   std::vector<pollfd> fds = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-  if (also != nullptr)
+  if (also != nullptr) {
     for (int handle : also->Handles()) fds.push_back({handle, POLLIN, 0});
+    for (int handle : also->WriteHandles()) fds.push_back({handle, POLLOUT, 0});
+  }
   const int count = ::poll(fds.data(), fds.size(), PollMilliseconds(wait));
   if (count < 0) {
     if (errno == EINTR) return false;

@@ -320,6 +320,7 @@ std::string SdlWindow::ReadKeyOr(const WaitSource& also) {
     if (!key.empty()) return key;
     std::vector<pollfd> handles;
     for (int handle : also.Handles()) handles.push_back({handle, POLLIN, 0});
+    for (int handle : also.WriteHandles()) handles.push_back({handle, POLLOUT, 0});
     if (poll(handles.data(), handles.size(), 0) != 0) return {};
   }
 }

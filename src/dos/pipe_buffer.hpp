@@ -1,0 +1,61 @@
+#pragma once
+
+// What one stage of a pipe writes for the next, held as DOS holds it (the
+// stages run in turn): in memory up to a limit, then in a scratch file of
+// the host's, so a pipe of any size keeps memory bounded. Bounded on disk
+// too: past kMaxPipeBytes it takes no more.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dos/dos_host.hpp"
+
+namespace vk::dos {
+
+// The memory a pipe holds before it moves to a scratch file.
+inline constexpr std::size_t kPipeMemory = std::size_t{4} * 1024 * 1024;
+inline constexpr std::uint64_t kMaxPipeBytes = std::uint64_t{4} * 1024 * 1024 * 1024;
+
+class PipeBuffer : public FileWriter {
+ public:
+  PipeBuffer(DosHost& host, std::size_t memory_limit = kPipeMemory)
+      : host_(host), memory_limit_(memory_limit) {}
+
+  // False when the scratch file cannot be made or written, or the pipe is
+  // full: the stage writing then stops.
+  bool Write(std::span<const char> bytes) override;
+  void KeepTime(std::filesystem::file_time_type) override {}
+  bool Commit(std::error_code& error) override {
+    error.clear();
+    return true;
+  }
+
+  // A reader of everything written, from the start; the buffer must outlive
+  // it.
+  std::unique_ptr<HostFile> Reader();
+  std::uint64_t Size() const { return size_; }
+  bool Spilled() const { return spill_ != nullptr; }
+
+  // The bytes are text of the layer's own (code page 437), as its internal
+  // commands write; a host program is given them as its text (UTF-8).
+  void MarkLayerText() { layer_text_ = true; }
+  bool IsLayerText() const { return layer_text_; }
+
+ private:
+  class Reading;
+
+  DosHost& host_;
+  std::size_t memory_limit_;
+  std::string memory_;
+  std::unique_ptr<ScratchFile> spill_;
+  std::uint64_t size_ = 0;
+  bool failed_ = false;
+  bool layer_text_ = false;
+};
+
+// Reads `input` (code page 437 text) as the host's UTF-8.
+std::unique_ptr<HostFile> HostTextReader(HostFile& input);
+
+}  // namespace vk::dos

@@ -1,0 +1,119 @@
+#include "dos/stage_streams.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "console/cp437.hpp"
+#include "dos/directory_entries.hpp"
+#include "dos/file_specs.hpp"
+#include "dos/messages.hpp"
+#include "dos/output.hpp"
+#include "dos/text.hpp"
+#include "dos/wildcards.hpp"
+
+namespace vk::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The host path of the plain file `typed` names: the entry of that name in
+// its directory (the exact spelling, else as the layer matches names), or a
+// new name there; nullopt when it cannot name a plain file.
+std::optional<fs::path> PlainFilePath(const Drives& drives, std::string_view typed) {
+  std::string_view directory_part, name_part;
+  Drives::SplitLast(typed, directory_part, name_part);
+  if (HasWildcards(name_part) || !IsValidNewName(name_part)) return std::nullopt;
+  Msg failure{};
+  const auto directory = drives.Resolve(directory_part, failure);
+  if (!directory || !directory->exists) return std::nullopt;
+  const fs::path host_directory = drives.HostPath(directory->path);
+  std::error_code error;
+  if (!fs::is_directory(host_directory, error)) return std::nullopt;
+  const std::vector<DirEntry> entries = drives.ReadEntries(host_directory, error);
+  const DirEntry* existing = FindEntry(entries, name_part);
+  if (existing != nullptr && existing->IsDirectory()) return std::nullopt;
+  return host_directory / (existing != nullptr ? existing->host_name : Cp437ToHostText(name_part));
+}
+
+bool IsReadOnly(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return !error && fs::is_regular_file(status) &&
+         (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+}  // namespace
+
+std::optional<RedirectedOutput> OpenRedirectedOutput(const Drives& drives, DosHost& host,
+                                                     const Redirection& redirection,
+                                                     Output& console) {
+  if (const auto device = DeviceNamed(redirection.target))
+    return RedirectedOutput{WriteDevice(*device, console), DeviceFault(*device, true)};
+  const std::optional<fs::path> path = PlainFilePath(drives, redirection.target);
+  std::error_code error;
+  std::unique_ptr<FileWriter> writer;
+  if (path && !IsReadOnly(*path))
+    writer =
+        host.WriteFile(*path, redirection.append ? WriteMode::kAppend : WriteMode::kReplace, error);
+  if (!writer) {
+    console.Line(Message(Msg::kFileCreationError));
+    return std::nullopt;
+  }
+  return RedirectedOutput{std::move(writer),
+                          Message(Msg::kWriteFault, {Upper(redirection.target)})};
+}
+
+bool ForEachLine(HostFile& input, std::size_t longest,
+                 const std::function<void(std::string_view line)>& line) {
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
+  std::vector<char> buffer(kChunk);
+  std::string pending;  // the line so far; never longer than `longest`
+  const auto end_line = [&] {
+    if (!pending.empty() && pending.back() == '\r') pending.pop_back();
+    line(pending);
+    pending.clear();
+  };
+  while (true) {
+    const std::ptrdiff_t got = input.Read(buffer);
+    if (got < 0) return false;
+    std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+    const std::size_t ctrl_z = bytes.find('\x1a');
+    bytes = bytes.substr(0, ctrl_z);
+    while (!bytes.empty()) {
+      const std::size_t feed = bytes.find('\n');
+      std::string_view piece = bytes.substr(0, feed);
+      bytes.remove_prefix(feed == std::string_view::npos ? bytes.size() : feed + 1);
+      if (pending.empty() && feed != std::string_view::npos && piece.size() <= longest) {
+        if (piece.ends_with('\r')) piece.remove_suffix(1);
+        line(piece);  // the usual line: handed on without a copy
+        continue;
+      }
+      while (pending.size() + piece.size() > longest) {
+        const std::size_t taken = longest - pending.size();
+        pending += piece.substr(0, taken);
+        piece.remove_prefix(taken);
+        line(pending);
+        pending.clear();
+      }
+      pending += piece;
+      if (feed != std::string_view::npos) end_line();
+    }
+    if (got == 0 || ctrl_z != std::string_view::npos) break;
+  }
+  if (!pending.empty()) end_line();
+  return true;
+}
+
+std::unique_ptr<HostFile> OpenRedirectedInput(const Drives& drives, DosHost& host,
+                                              std::string_view typed, Output& console) {
+  if (const auto device = DeviceNamed(typed)) return ReadDevice(*device, console);
+  const std::optional<fs::path> path = PlainFilePath(drives, typed);
+  std::unique_ptr<HostFile> input;
+  if (path) input = OpenPlainFile(host, *path, FileOpen::kRead);
+  if (!input) console.Line(Message(Msg::kFileNotFound));
+  return input;
+}
+
+}  // namespace vk::dos
