@@ -1,79 +1,143 @@
-#!/usr/bin/env python3
-"""Converts the 8x16 code page 437 font of the window from Debian's console fonts.
+#!/usr/bin/python3
+"""Converts the 8x16 code page 437 font of the window from the VGA's ROM font.
 
-The glyphs come from the VGA16 fonts of the console-setup-linux package
-(/usr/share/consolefonts), whose copyright file states: "All console fonts are
-public domain by nature." Each code 0-255 is looked up through the fonts'
-Unicode tables by the character the program shows for it
-(src/console/cp437.cpp), trying the fonts in the order of FONTS, so every
-glyph is the one a font gives for exactly that code point. Codes 16 and 17
-take the solid triangles U+25B6 and U+25C0, which the fonts carry in place of
-the pointers U+25BA and U+25C4; code 0 and the blanks are checked to be empty.
+The glyphs come from Px_IBM_VGA8.ttf of Debian's fonts-pc package ("TrueType
+conversions of PC ROM fonts", (c) 2015-2016 VileR, CC BY-SA 4.0), which draws
+the IBM VGA's 8x16 ROM font on its pixel grid: 1600 units to the em, so at 16
+pixels each pixel is a square of 100 units, and every outline is made of
+straight edges on that grid. A pixel is lit when its centre lies inside the
+outline (non-zero winding), which is exact there: no centre lies on an edge.
+The converter checks those facts of the font before it trusts them.
+
+Each code 0-255 is looked up by the character the program shows for it
+(src/console/cp437.cpp), except the eleven Greek letters of ROM_FORMS below,
+whose ROM forms the font keeps under look-alike symbols.
 
     scripts/convert_vga_font.py           # writes src/platform/window/vga_font.cpp
-    scripts/convert_vga_font.py --check   # exits 1 when that file differs
+    scripts/convert_vga_font.py --check   # compares all 256 glyphs of that file
+                                          # with the font; exits 1 when one differs
 """
 
 import argparse
-import gzip
 import pathlib
 import re
-import struct
 import sys
 
+try:
+    from fontTools.ttLib import TTFont
+except ImportError:
+    sys.exit("convert_vga_font: needs fontTools (Debian package python3-fonttools)")
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FONT_DIR = pathlib.Path("/usr/share/consolefonts")
-FONTS = ["FullCyrSlav-VGA16", "FullGreek-VGA16", "Uni2-VGA16", "Uni1-VGA16"]
+FONT = pathlib.Path("/usr/share/fonts/pc/Px_IBM_VGA8.ttf")
 CP437_SOURCE = ROOT / "src/console/cp437.cpp"
 OUTPUT = ROOT / "src/platform/window/vga_font.cpp"
-HEIGHT = 16
-# Code points the fonts lack, with the one they draw for it instead.
-STAND_INS = {0x25BA: 0x25B6, 0x25C4: 0x25C0}
+
+HEIGHT, WIDTH = 16, 8
+UNIT = 100  # font units per pixel
+ASCENT = 1200  # the top of the cell; its bottom is at -400
+
+# The font is the ROM rendered for Unicode: at the code points of the Greek
+# letters it draws new Greek letters that match each other (lower case on the
+# x-height, capitals as tall as the Latin ones), and it keeps the ROM's own
+# code page 437 forms, which were drawn to double as mathematical and
+# phonetic signs, under the symbol each looks like. The VGA shows those forms,
+# so these codes take them:
+ROM_FORMS = {
+    # alpha: the ROM's closed bowl with the tail on the right, the form
+    # of LATIN SMALL LETTER ALPHA.
+    224: 0x0251,
+    # Gamma: the ROM's has no serifs, a bar over a stem at the left edge,
+    # GREEK LETTER SMALL CAPITAL GAMMA; the Greek capital has serifs.
+    226: 0x1D26,
+    # pi: the ROM's starts a row above the other small letters, GREEK
+    # LETTER SMALL CAPITAL PI.
+    227: 0x1D28,
+    # Sigma: the ROM's is a summation sign of nine rows, N-ARY SUMMATION;
+    # the Greek capital is drawn ten rows tall, as the Latin capitals.
+    228: 0x2211,
+    # sigma: the ROM's bowl with a flat stroke to the right,
+    # LATIN SMALL LETTER O WITH HORN.
+    229: 0x01A1,
+    # tau: the ROM's wavy bar over a stem, LATIN LETTER SMALL CAPITAL T.
+    231: 0x1D1B,
+    # Phi: the ROM's ring between two bars, nine rows tall, LATIN SMALL
+    # LETTER PHI.
+    232: 0x0278,
+    # Theta: the ROM's nine-row form, GREEK CAPITAL THETA SYMBOL.
+    233: 0x03F4,
+    # Omega: the ROM's narrows into its legs a row higher, OHM SIGN.
+    234: 0x2126,
+    # phi: the ROM's slashed ring, EMPTY SET.
+    237: 0x2205,
+    # epsilon: the ROM's open form with its bar, ELEMENT OF.
+    238: 0x2208,
+}
+# Codes that must come out blank, and the full block.
 BLANK_CODES = (0, 32, 255)
+FULL_BLOCK = 219
 
 
 def fail(message):
     sys.exit(f"convert_vga_font: {message}")
 
 
-def load_psf(path):
-    """(glyph bytes per glyph, {code point: glyph index}) of a PSF1 or PSF2 font."""
-    data = gzip.open(path).read()
-    table = {}
-    if data[:2] == b"\x36\x04":  # PSF1
-        mode, height = data[2], data[3]
-        count = 512 if mode & 0x01 else 256
-        glyphs = [data[4 + i * height : 4 + (i + 1) * height] for i in range(count)]
-        if not mode & 0x02:
-            fail(f"{path} has no Unicode table")
-        pos = 4 + count * height
-        for index in range(count):
-            while True:
-                (unit,) = struct.unpack_from("<H", data, pos)
-                pos += 2
-                if unit == 0xFFFF:
-                    break
-                if unit != 0xFFFE:  # sequences after 0xFFFE are combinations
-                    table.setdefault(unit, index)
-        return height, glyphs, table
-    magic, _, header, flags, count, size, height, width = struct.unpack_from("<8I", data)
-    if magic != 0x864AB572 or width != 8 or not flags & 0x01:
-        fail(f"{path} is not an 8-pixel PSF2 font with a Unicode table")
-    glyphs = [data[header + i * size : header + (i + 1) * size] for i in range(count)]
-    pos = header + count * size
-    for index in range(count):
-        in_sequence = False
-        while data[pos] != 0xFF:
-            if data[pos] == 0xFE:
-                in_sequence = True
-                pos += 1
-                continue
-            length = 1 if data[pos] < 0x80 else 2 if data[pos] < 0xE0 else 3 if data[pos] < 0xF0 else 4
-            if not in_sequence:
-                table.setdefault(ord(data[pos : pos + length].decode("utf-8")), index)
-            pos += length
-        pos += 1
-    return height, glyphs, table
+def check_grid(font):
+    """Fails unless the font is drawn on the 8x16 pixel grid described above."""
+    if font["head"].unitsPerEm != HEIGHT * UNIT:
+        fail(f"{FONT} has {font['head'].unitsPerEm} units to the em, not {HEIGHT * UNIT}")
+    if font["hhea"].ascent != ASCENT or font["hhea"].descent != ASCENT - HEIGHT * UNIT:
+        fail(f"{FONT}'s cell is not {ASCENT} units above the baseline and "
+             f"{HEIGHT * UNIT - ASCENT} below")
+
+
+def contours(font, name):
+    """The outline of glyph `name` as closed polygons of (x, y) points."""
+    glyf = font["glyf"]
+    glyph = glyf[name]
+    if glyph.numberOfContours == 0:
+        return []
+    coordinates, ends, flags = glyph.getCoordinates(glyf)
+    points = list(coordinates)
+    if not all(flag & 1 for flag in flags):
+        fail(f"glyph {name} has curves: it is not drawn on the pixel grid")
+    for x, y in points:
+        if x % UNIT or y % UNIT or not 0 <= x <= WIDTH * UNIT or not -400 <= y <= ASCENT:
+            fail(f"glyph {name} has the point ({x}, {y}) off the pixel grid or outside the cell")
+    polygons, start = [], 0
+    for end in ends:
+        polygons.append(points[start : end + 1])
+        start = end + 1
+    return polygons
+
+
+def winding(polygons, x, y):
+    """The winding number of the outline around the point (x, y)."""
+    total = 0
+    for polygon in polygons:
+        for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+            side = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)
+            if y0 <= y < y1 and side > 0:
+                total += 1
+            elif y1 <= y < y0 and side < 0:
+                total -= 1
+    return total
+
+
+def rasterise(font, name):
+    """The glyph as 16 bytes, top row first, bit 7 the leftmost pixel."""
+    if font["hmtx"][name][0] != WIDTH * UNIT:
+        fail(f"glyph {name} is not {WIDTH} pixels wide")
+    polygons = contours(font, name)
+    rows = bytearray()
+    for row in range(HEIGHT):
+        centre_y = ASCENT - row * UNIT - UNIT // 2
+        bits = 0
+        for column in range(WIDTH):
+            if winding(polygons, column * UNIT + UNIT // 2, centre_y) != 0:
+                bits |= 0x80 >> column
+        rows.append(bits)
+    return bytes(rows)
 
 
 def cp437_table():
@@ -88,44 +152,31 @@ def cp437_table():
 
 
 def convert():
-    fonts = []
-    for name in FONTS:
-        height, glyphs, table = load_psf(FONT_DIR / f"{name}.psf.gz")
-        if height != HEIGHT:
-            fail(f"{name} is {height} pixels high, not {HEIGHT}")
-        fonts.append((name, glyphs, table))
-    points = cp437_table()
+    """[(glyph, code point taken, code point shown)] for codes 0-255."""
+    if not FONT.exists():
+        fail(f"no {FONT} (Debian package fonts-pc)")
+    font = TTFont(FONT)
+    check_grid(font)
+    cmap = font.getBestCmap()
     result = []
-    for code, point in enumerate(points):
-        if code == 0:
-            result.append((bytes(HEIGHT), "blank", code, point))
-            continue
-        wanted = STAND_INS.get(point, point)
-        for name, glyphs, table in fonts:
-            if wanted in table:
-                source = name if wanted == point else f"{name} as U+{wanted:04X}"
-                result.append((glyphs[table[wanted]], source, code, point))
-                break
-        else:
-            fail(f"no font has U+{wanted:04X} for code {code}")
+    for code, shown in enumerate(cp437_table()):
+        taken = ROM_FORMS.get(code, shown)
+        if taken not in cmap:
+            fail(f"{FONT} has no glyph for U+{taken:04X} (code {code})")
+        result.append((rasterise(font, cmap[taken]), taken, shown))
     for code in BLANK_CODES:
         if any(result[code][0]):
             fail(f"code {code} should be blank")
-    if result[219][0] != b"\xff" * HEIGHT:
-        fail("code 219 should be a full block")
+    if result[FULL_BLOCK][0] != b"\xff" * HEIGHT:
+        fail(f"code {FULL_BLOCK} should be a full block")
     return result
-
-
-def shown(code, point):
-    if code in (0, 255):
-        return ""
-    return chr(point)
 
 
 def render(result):
     lines = [
-        "// Generated by scripts/convert_vga_font.py from the VGA16 console fonts of",
-        "// Debian's console-setup-linux package (public domain). Do not edit.",
+        "// Generated by scripts/convert_vga_font.py from Px_IBM_VGA8.ttf of Debian's",
+        "// fonts-pc package: the IBM VGA's 8x16 ROM font, (c) 2015-2016 VileR,",
+        "// CC BY-SA 4.0 (https://int10h.org/oldschool-pc-fonts/). Do not edit.",
         "",
         '#include "platform/window/vga_font.hpp"',
         "",
@@ -143,9 +194,10 @@ def render(result):
         "",
         "constexpr std::array<std::array<std::uint8_t, 16>, 256> kGlyphs = {",
     ]
-    for glyph, source, code, point in result:
-        text = shown(code, point)
-        comment = f"// {code:3d} U+{point:04X} {text + ' ' if text else ''}{source}"
+    for code, (glyph, taken, shown) in enumerate(result):
+        text = "" if code in (0, 255) else chr(shown) + " "
+        source = "" if taken == shown else f" as U+{taken:04X}"
+        comment = f"// {code:3d} {text}U+{shown:04X}{source}"
         lines.append(f'    G("{glyph.hex()}"),  {comment}'.rstrip())
     lines += [
         "};",
@@ -162,18 +214,37 @@ def render(result):
     return "\n".join(lines)
 
 
+def kept_glyphs():
+    """The 256 glyphs of the data file, in code order."""
+    glyphs = [bytes.fromhex(hex_digits)
+              for hex_digits in re.findall(r'G\("([0-9a-f]{32})"\)', OUTPUT.read_text())]
+    if len(glyphs) != 256:
+        fail(f"{OUTPUT} holds {len(glyphs)} glyphs, not 256")
+    return glyphs
+
+
+def check(result):
+    """Compares each of the 256 kept glyphs with the font's; the file must be as made."""
+    differing = [code for code, (kept, (made, _, _)) in enumerate(zip(kept_glyphs(), result))
+                 if kept != made]
+    if differing:
+        fail(f"{OUTPUT} differs from the font in codes {differing}; run {sys.argv[0]} again")
+    if OUTPUT.read_text() != render(result):
+        fail(f"{OUTPUT} holds the font's glyphs but not as the converter writes them; "
+             f"run {sys.argv[0]} again")
+    print(f"{OUTPUT.relative_to(ROOT)}: all 256 glyphs as {FONT.name} draws them")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args()
-    text = render(convert())
+    result = convert()
     if args.check:
-        if OUTPUT.read_text() != text:
-            fail(f"{OUTPUT} differs from the fonts; run {sys.argv[0]} to convert again")
-        print(f"{OUTPUT.relative_to(ROOT)}: all 256 glyphs as converted")
+        check(result)
         return
     OUTPUT.parent.mkdir(parents=True, exist_ok=True)
-    OUTPUT.write_text(text)
+    OUTPUT.write_text(render(result))
 
 
 if __name__ == "__main__":

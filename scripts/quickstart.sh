@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libvterm-dev libunibilium-dev libsdl2-dev libpng-dev
           nlohmann-json3-dev libzip-dev unzip dpkg-dev file lintian devscripts clang-format clang-tidy
-          clang libclang-rt-14-dev python3 console-setup-linux xvfb xauth xdotool x11-apps)
+          clang libclang-rt-14-dev python3 python3-fonttools fonts-pc xvfb xauth xdotool x11-apps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -116,7 +116,7 @@ int RunApplication(AppServices& services) {
       ShowFailure(services.console, failure.what());
     }
   }
-  services.console.Flush();  // the closing screen stands, the cursor on its row 24
+  services.console.HoldPicture();  // the closing screen stands, the cursor on its row 24
   return 0;
 }
 

@@ -531,6 +531,11 @@ void Console::LeaveBelowPicture() {
   display_.LeaveBelow();
 }
 
+void Console::HoldPicture() {
+  Flush();
+  display_.HoldPicture();
+}
+
 void Console::FlushIfDue() {
   if (clock_.Monotonic() - last_flush_ >= kFlushInterval) Flush();
 }

@@ -104,6 +104,9 @@ class Console {
   // Shows the screen and ends with it standing, the host's cursor on a new
   // line below the picture (the console's own cursor cannot go there).
   void LeaveBelowPicture();
+  // The program ends on the screen as it now is: shown, and held in view
+  // where the display would otherwise take it away (Display::HoldPicture).
+  void HoldPicture();
   const Screen& GetScreen() const { return screen_; }
 
  private:

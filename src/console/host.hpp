@@ -57,6 +57,10 @@ class Display {
   // The program ends with the picture standing: the device's cursor goes to
   // the start of a new line below it, so what comes next does not cover it.
   virtual void LeaveBelow() {}
+  // The program ends on this picture, which is there to be read (the closing
+  // screen): a terminal keeps it after the program by itself; a window of the
+  // program's own holds it until the user dismisses it.
+  virtual void HoldPicture() {}
 };
 
 struct LocalTime {

@@ -48,6 +48,9 @@ TEST_F(MainLoopTest, FirstStartWithoutSettingsFileShowsDefaultsAndWritesThem) {
   EXPECT_EQ(Text(1, 3, 14), "┌►Mar 07,96◄");
   EXPECT_EQ(Text(1, 69, 79), "►10:00 Am◄┐");
   EXPECT_TRUE(sink.entries.empty()) << "no blanker tones";
+  // Esc leaves the menu standing, the host's cursor below it; nothing holds it.
+  EXPECT_EQ(display.left_below, 1);
+  EXPECT_EQ(display.holds, 0);
 }
 
 TEST_F(MainLoopTest, ShortFileGivesTheDefaultsAndIsLeftUntilTheSaveItem) {
@@ -164,14 +167,20 @@ TEST_F(MainLoopTest, ArrowOnFirstAboutPageDoesNotCloseTheSecond) {
 }
 
 TEST_F(MainLoopTest, ExitItemsShowTheClosingScreen) {
+  int runs = 0;
   for (const char* pick : {"c1", "x2"}) {
     SCOPED_TRACE(pick);
     keys.Type(pick);
     EXPECT_EQ(RunProgram(), 0);
+    ++runs;
     EXPECT_TRUE(keys.Empty());
     EXPECT_EQ(Text(1, 6, 75), std::string(70, '*'));
-    EXPECT_EQ(test::RowText(display.last, 1, 6, 75),
-              std::string(70, '*'));  // shown, not just drawn
+    // Shown, not just drawn, and held: a window keeps it up until dismissed.
+    EXPECT_EQ(display.holds, runs);
+    EXPECT_EQ(display.left_below, 0);
+    EXPECT_EQ(test::RowText(display.held, 1, 6, 75), std::string(70, '*'));
+    EXPECT_EQ(test::RowText(display.held, 23, 5, 76), test::RowText(screen(), 23, 5, 76));
+    EXPECT_EQ(display.held.cursor_row, 24);
     EXPECT_EQ(Text(7, 6, 75), std::string(70, '*'));
     EXPECT_EQ(Text(1, 5, 5), " ");
     EXPECT_EQ(test::BackgroundAt(screen(), 1, 5), 1);  // cleared in the menu's colours

@@ -99,7 +99,8 @@ class ObservedKeys : public KeySource {
   ScriptedKeys& script_;
 };
 
-// Counts presents and bells; keeps the last screen shown.
+// Counts presents, bells and the ways the program left its picture; keeps the
+// last screen shown.
 class RecordingDisplay : public Display {
  public:
   void Present(const Screen& screen) override {
@@ -107,9 +108,17 @@ class RecordingDisplay : public Display {
     ++presents;
   }
   void Bell() override { ++bells; }
+  void LeaveBelow() override { ++left_below; }
+  void HoldPicture() override {
+    held = last;
+    ++holds;
+  }
   Screen last;
+  Screen held;  // the screen shown when the picture was last held
   int presents = 0;
   int bells = 0;
+  int left_below = 0;
+  int holds = 0;
 };
 
 // Records each command line handed over, in order; optionally prints a canned

@@ -45,37 +45,43 @@ bool PngLibraryAvailable(std::string& failure) {
   return Png(&failure) != nullptr;
 }
 
-std::optional<std::string> ScreenPng(const Screen& screen) {
+std::optional<std::string> ImagePng(const RgbImage& image) {
   const PngFunctions* png = Png();
-  if (png == nullptr ||
-      screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
+  if (png == nullptr || image.width <= 0 || image.height <= 0 ||
+      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
     return std::nullopt;
-  const auto& palette = VgaPalette();
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(screen.pixels.size() * 3);
-  for (std::uint8_t index : screen.pixels) {
-    const Rgb colour = palette[index];
-    rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
-  }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kGraphicsWidth;
-  image.height = kGraphicsHeight;
-  image.format = PNG_FORMAT_RGB;
+  png_image header;
+  std::memset(&header, 0, sizeof header);
+  header.version = PNG_IMAGE_VERSION;
+  header.width = static_cast<png_uint_32>(image.width);
+  header.height = static_cast<png_uint_32>(image.height);
+  header.format = PNG_FORMAT_RGB;
   // The first call only measures; the second fills a buffer of that size.
   png_alloc_size_t size = 0;
-  if (!png->write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    png->free(&image);
+  if (!png->write_to_memory(&header, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
+    png->free(&header);
     return std::nullopt;
   }
   std::string bytes(size, '\0');
-  if (!png->write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
-    png->free(&image);
+  if (!png->write_to_memory(&header, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
+    png->free(&header);
     return std::nullopt;
   }
   bytes.resize(size);
   return bytes;
+}
+
+std::optional<std::string> ScreenPng(const Screen& screen) {
+  if (screen.pixels.size() != static_cast<std::size_t>(kGraphicsWidth) * kGraphicsHeight)
+    return std::nullopt;
+  const auto& palette = VgaPalette();
+  RgbImage image{kGraphicsWidth, kGraphicsHeight, {}};
+  image.rgb.reserve(screen.pixels.size() * 3);
+  for (std::uint8_t index : screen.pixels) {
+    const Rgb colour = palette[index];
+    image.rgb.insert(image.rgb.end(), {colour.r, colour.g, colour.b});
+  }
+  return ImagePng(image);
 }
 
 std::optional<RgbImage> ReadPng(const std::string& path) {

@@ -35,6 +35,10 @@ inline constexpr const char* kPngLibraryName = "libpng16.so.16";
 // not, `failure` says why.
 bool PngLibraryAvailable(std::string& failure);
 
+// `image` as the bytes of an RGB PNG; empty when its pixels do not fill it
+// or the PNG library is missing.
+std::optional<std::string> ImagePng(const RgbImage& image);
+
 // A graphics-mode screen's pixels through the VGA default palette as the
 // bytes of a 320x200 RGB PNG; empty when the screen holds no pixels or the
 // PNG library is missing.
@@ -58,6 +62,7 @@ class PngDumpDisplay : public Display {
   void Present(const Screen& screen) override;
   void Bell() override { inner_.Bell(); }
   void LeaveBelow() override { inner_.LeaveBelow(); }
+  void HoldPicture() override { inner_.HoldPicture(); }
 
  private:
   void Save();

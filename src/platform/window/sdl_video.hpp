@@ -17,7 +17,8 @@ namespace vk {
   X(SetWindowMinimumSize) X(SetWindowFullscreen) X(GetWindowFlags) X(GetWindowSurface)            \
   X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(GetDisplayUsableBounds)                    \
   X(GetWindowDisplayIndex) X(SetWindowSize) X(FillRect) X(MapRGB) X(LockSurface) X(UnlockSurface) \
-  X(WaitEventTimeout) X(PeepEvents) X(PushEvent) X(PumpEvents) X(HasEvents) X(StartTextInput)
+  X(WaitEventTimeout) X(PeepEvents) X(PushEvent) X(PumpEvents) X(HasEvents) X(StartTextInput)   \
+  X(EventState)
 // clang-format on
 
 struct SdlVideo {

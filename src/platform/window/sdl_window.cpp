@@ -67,13 +67,6 @@ KeyModifier ModifierOf(const PcKey& key, std::uint16_t mod) {
   return shift ? KeyModifier::kShift : KeyModifier::kNone;
 }
 
-// The screens are told apart by what a picture shows of them.
-bool SameScreen(const Screen& a, const Screen& b) {
-  return a.mode == b.mode && a.width == b.width && a.cells == b.cells &&
-         a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
-         a.cursor_visible == b.cursor_visible && a.border == b.border && a.pixels == b.pixels;
-}
-
 }  // namespace
 
 SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(time)) {
@@ -116,6 +109,8 @@ SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(tim
   }
   sdl_.SetWindowMinimumSize(window_, kTextPictureWidth, kPictureHeight);
   x_link_ = XWindowLink::For(window_);
+  // The window system's own events, for the link to see the window destroyed.
+  if (x_link_ != nullptr) sdl_.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   sdl_.StartTextInput();
 }
 
@@ -133,16 +128,18 @@ Duration SdlWindow::Now() const {
 }
 
 void SdlWindow::Present(const Screen& screen) {
-  if (!screen_ || !SameScreen(*screen_, screen)) {
-    screen_ = screen;
-    screen_changed_ = true;
-  }
   if (!shown_) {
     sdl_.ShowWindow(window_);
     shown_ = true;
     damaged_ = true;
   }
+  phase_ = WindowPicture::ShownPhase(Now(), focused_);
+  Damage(picture_.Update(screen, phase_));
   Draw(false);
+}
+
+void SdlWindow::Damage(const std::vector<PictureRect>& rects) {
+  changed_.insert(changed_.end(), rects.begin(), rects.end());
 }
 
 void SdlWindow::Bell() {
@@ -152,52 +149,68 @@ void SdlWindow::Bell() {
   if (x_link_ != nullptr) pump_at_ = Now() + kFlashPump;
 }
 
-// The layout of the 720x400 picture in a surface: the largest whole scale
-// that fits, centred.
-SdlWindow::Layout SdlWindow::LayoutFor(const SDL_Surface* surface) const {
+// The layout of the picture in the part of the window that shows: the
+// largest whole scale at which a 720x400 picture fits, centred.
+SdlWindow::Layout SdlWindow::LayoutFor(const ShownArea& area) const {
   Layout layout;
-  layout.scale = std::max(1, std::min(surface->w / kTextPictureWidth, surface->h / kPictureHeight));
-  layout.left = (surface->w - picture_.Width() * layout.scale) / 2;
-  layout.top = (surface->h - picture_.Height() * layout.scale) / 2;
+  layout.scale =
+      std::max(1, std::min(area.width / kTextPictureWidth, area.height / kPictureHeight));
+  layout.left = (area.width - picture_.Width() * layout.scale) / 2;
+  layout.top = (area.height - picture_.Height() * layout.scale) / 2;
   return layout;
 }
 
+// All of the surface shows, unless the window on the server is smaller: full
+// screen asked for with no window manager to make it so leaves the window as
+// it was, while SDL takes it for the whole display.
+SdlWindow::ShownArea SdlWindow::AreaShown(const SDL_Surface* surface) const {
+  ShownArea area{surface->w, surface->h};
+  if (x_link_ != nullptr) {
+    int width = 0, height = 0;
+    x_link_->Size(width, height);
+    if (width > 0 && height > 0) {
+      area.width = std::min(area.width, width);
+      area.height = std::min(area.height, height);
+    }
+  }
+  return area;
+}
+
 void SdlWindow::Draw(bool full) {
-  if (!screen_ || !shown_) return;
+  if (!shown_) return;
   const BlinkPhase phase = WindowPicture::ShownPhase(Now(), focused_);
-  if (!full && !damaged_ && !screen_changed_ && phase == phase_) return;
-  phase_ = phase;
-  const std::vector<PictureRect> changed =
-      screen_changed_ ? picture_.Update(*screen_, phase) : picture_.Turn(*screen_, phase);
-  screen_changed_ = false;
+  if (phase != phase_) {
+    phase_ = phase;
+    Damage(picture_.Turn(phase));
+  }
+  if (!full && !damaged_ && changed_.empty()) return;
   // The picture has moved on: a window that could not take it now is drawn
   // whole the next time.
   SDL_Surface* surface = sdl_.GetWindowSurface(window_);
-  if (surface == nullptr) {
+  if (surface == nullptr || (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0)) {
     damaged_ = true;
+    changed_.clear();
     return;
   }
-  const Layout layout = LayoutFor(surface);
   full = full || damaged_ || surface != surface_ || surface->w != surface_width_ ||
-         surface->h != surface_height_ || layout != layout_ ||
-         picture_.BorderRgb() != border_rgb_ || picture_.Width() != picture_width_;
-  if (!full && changed.empty()) return;
-  if (SDL_MUSTLOCK(surface) && sdl_.LockSurface(surface) != 0) {
-    damaged_ = true;
-    return;
-  }
+         surface->h != surface_height_;
+  if (full) area_ = AreaShown(surface);
+  const Layout layout = LayoutFor(area_);
+  full = full || layout != layout_ || picture_.BorderRgb() != border_rgb_ ||
+         picture_.Width() != picture_width_;
   std::vector<SDL_Rect> rects;
   if (full) {
     sdl_.FillRect(surface, nullptr, Mapped(surface, picture_.BorderRgb()));
     Blit(surface, layout, {0, 0, picture_.Width(), picture_.Height()});
   } else {
-    for (const PictureRect& rect : changed) {
+    for (const PictureRect& rect : changed_) {
       Blit(surface, layout, rect);
       rects.push_back({layout.left + rect.x * layout.scale, layout.top + rect.y * layout.scale,
                        rect.width * layout.scale, rect.height * layout.scale});
     }
   }
   if (SDL_MUSTLOCK(surface)) sdl_.UnlockSurface(surface);
+  changed_.clear();
   if (full) {
     sdl_.UpdateWindowSurface(window_);
   } else {
@@ -213,6 +226,15 @@ void SdlWindow::Draw(bool full) {
   picture_width_ = picture_.Width();
   damaged_ = false;
   ++frames_drawn_;
+}
+
+void SdlWindow::HoldPicture() {
+  keys_.clear();
+  try {
+    while (ReadKey(kForever).empty()) {
+    }
+  } catch (const WindowClosed&) {
+  }
 }
 
 std::uint32_t SdlWindow::Mapped(SDL_Surface* surface, std::uint32_t rgb) {
@@ -366,6 +388,15 @@ std::string SdlWindow::ReadKey(Duration timeout) {
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
+  // The window system's own events come between the others, and say nothing
+  // of keys: destroyed by another client, the window ends the program as
+  // when it is closed.
+  if (event.type == SDL_SYSWMEVENT) {
+    if (x_link_ == nullptr || event.syswm.msg == nullptr) return;
+    x_link_->Take(*event.syswm.msg);
+    if (x_link_->Gone()) throw WindowClosed{};
+    return;
+  }
   if (alt_gr_) {
     const AltGrPress press = *alt_gr_;
     alt_gr_.reset();

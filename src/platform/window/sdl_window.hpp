@@ -42,6 +42,9 @@ class SdlWindow : public ConsoleWindow {
 
   void Present(const Screen& screen) override;
   void Bell() override;
+  // The closing screen stands until a key, the close button or Alt+F4 (or
+  // the window's end from outside); keys typed before it do not count.
+  void HoldPicture() override;
   std::string ReadKey(Duration timeout) override;
   // SDL's event wait cannot watch descriptors: `also` is looked at between
   // short waits for an event, so a command's output and its end are seen
@@ -60,12 +63,18 @@ class SdlWindow : public ConsoleWindow {
     int left = 0, top = 0;
     friend bool operator==(const Layout&, const Layout&) = default;
   };
+  // The part of the window surface, from its top left, that the window shows.
+  struct ShownArea {
+    int width = 0, height = 0;
+  };
 
   Duration Now() const;
   void Draw(bool full);
   void Blit(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
   void BlitRgb32(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
-  Layout LayoutFor(const SDL_Surface* surface) const;
+  Layout LayoutFor(const ShownArea& area) const;
+  ShownArea AreaShown(const SDL_Surface* surface) const;
+  void Damage(const std::vector<PictureRect>& rects);
   std::uint32_t Mapped(SDL_Surface* surface, std::uint32_t rgb);
   void Handle(const SDL_Event& event);
   void KeyDown(const SDL_KeyboardEvent& key);
@@ -79,15 +88,16 @@ class SdlWindow : public ConsoleWindow {
   std::unique_ptr<XWindowLink> x_link_;  // null: SDL's own wait and updates
   std::optional<Duration> pump_at_;      // SDL has timed work of its own then
   bool shown_ = false;
-  std::optional<Screen> screen_;
-  bool screen_changed_ = false;  // since the last picture
   BlinkPhase phase_;
   // The window has the keyboard: its cursor blinks only then.
   bool focused_ = false;
   WindowPicture picture_;
+  // The parts of the picture changed since the window last showed it.
+  std::vector<PictureRect> changed_;
   // What the window shows now, to tell when it must be drawn whole.
   const SDL_Surface* surface_ = nullptr;
   int surface_width_ = 0, surface_height_ = 0;
+  ShownArea area_;
   Layout layout_;
   std::uint32_t border_rgb_ = 0;
   int picture_width_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "console/vga_palette.hpp"
 #include "platform/window/vga_font.hpp"
@@ -68,6 +69,8 @@ void WindowPicture::Reset(const Screen& screen) {
   width_ = mode_ == ScreenMode::kText ? kTextPictureWidth : kGraphicsPictureWidth;
   pixels_.assign(static_cast<std::size_t>(width_) * kPictureHeight, 0);
   looks_.clear();
+  row_blinks_.fill(false);
+  cursor_row_ = cursor_column_ = 0;
   phased_.clear();
   graphics_.clear();
 }
@@ -84,59 +87,78 @@ WindowPicture::CellLook WindowPicture::LookOf(const Screen& screen, int row, int
       cursor_ && phase.cursor_shown && row == screen.cursor_row && column == screen.cursor_column};
 }
 
-bool WindowPicture::Redraw(const Screen& screen, std::size_t index, BlinkPhase phase, bool fresh) {
-  const auto columns = static_cast<std::size_t>(columns_);
-  const int row = static_cast<int>(index / columns) + 1;
-  const int column = static_cast<int>(index % columns) + 1;
-  const CellLook look = LookOf(screen, row, column, phase);
+bool WindowPicture::Redraw(std::size_t index, const CellLook& look, bool fresh) {
   CellLook& shown = looks_[index];
   if (!fresh && shown == look) return false;
   shown = look;
-  DrawCell(row, column, look);
+  DrawCell(index, look);
   return true;
 }
 
 std::vector<PictureRect> WindowPicture::UpdateText(const Screen& screen, BlinkPhase phase) {
   const bool fresh = looks_.empty();
-  const auto columns = static_cast<std::size_t>(columns_);
-  if (fresh) looks_.resize(std::size_t{kRows} * columns);
-  const int cell_width = kTextPictureWidth / columns_;
-  blinking_text_ = false;
+  if (fresh) looks_.resize(std::size_t{kRows} * static_cast<std::size_t>(columns_));
   cursor_ = screen.cursor_visible && screen.cursor_row >= 1 && screen.cursor_row <= kRows &&
             screen.cursor_column >= 1 && screen.cursor_column <= columns_;
+  const int cursor_row_before = cursor_row_;
+  cursor_row_ = cursor_ ? screen.cursor_row : 0;
+  cursor_column_ = cursor_ ? screen.cursor_column : 0;
   phased_.clear();
   std::vector<PictureRect> changed;
   for (int row = 1; row <= kRows; ++row) {
-    int first = -1, last = -1;
-    for (int column = 1; column <= columns_; ++column) {
-      const std::size_t index =
-          static_cast<std::size_t>(row - 1) * columns + static_cast<std::size_t>(column - 1);
-      const Cell cell = screen.At(row, column);
-      const bool blinks = CellBlinking(cell) && CellForeground(cell) != CellBackground(cell);
-      blinking_text_ = blinking_text_ || blinks;
-      if (blinks || (cursor_ && row == screen.cursor_row && column == screen.cursor_column))
-        phased_.push_back(index);
-      if (!Redraw(screen, index, phase, fresh)) continue;
-      if (first < 0) first = column;
-      last = column;
-    }
-    if (first > 0) {
-      changed.push_back({(first - 1) * cell_width, (row - 1) * kCellLines,
-                         (last - first + 1) * cell_width, kCellLines});
-    }
+    // A row of the same cells, with no blinking character and no cursor
+    // (now or before), looks as it did.
+    const std::size_t start = Screen::Index(row, 1);
+    const bool same = !fresh && !row_blinks_[static_cast<std::size_t>(row - 1)] &&
+                      row != cursor_row_ && row != cursor_row_before &&
+                      std::memcmp(&screen.cells[start], &cells_[start],
+                                  sizeof(Cell) * static_cast<std::size_t>(columns_)) == 0;
+    if (same) continue;
+    std::copy_n(&screen.cells[start], columns_, &cells_[start]);
+    if (const std::optional<PictureRect> rect = UpdateRow(screen, row, phase, fresh))
+      changed.push_back(*rect);
   }
+  blinking_text_ = std::find(row_blinks_.begin(), row_blinks_.end(), true) != row_blinks_.end();
   return changed;
 }
 
+std::optional<PictureRect> WindowPicture::UpdateRow(const Screen& screen, int row, BlinkPhase phase,
+                                                    bool fresh) {
+  const auto columns = static_cast<std::size_t>(columns_);
+  bool blinking = false;
+  int first = -1, last = -1;
+  for (int column = 1; column <= columns_; ++column) {
+    const std::size_t index =
+        static_cast<std::size_t>(row - 1) * columns + static_cast<std::size_t>(column - 1);
+    const Cell cell = screen.At(row, column);
+    const bool blinks = CellBlinking(cell) && CellForeground(cell) != CellBackground(cell);
+    const bool cursor = row == cursor_row_ && column == cursor_column_;
+    blinking = blinking || blinks;
+    if (blinks || cursor) phased_.push_back({index, blinks, cursor});
+    if (!Redraw(index, LookOf(screen, row, column, phase), fresh)) continue;
+    if (first < 0) first = column;
+    last = column;
+  }
+  row_blinks_[static_cast<std::size_t>(row - 1)] = blinking;
+  if (first < 0) return std::nullopt;
+  const int cell_width = kTextPictureWidth / columns_;
+  return PictureRect{(first - 1) * cell_width, (row - 1) * kCellLines,
+                     (last - first + 1) * cell_width, kCellLines};
+}
+
 // Cells next to each other on a row make one rectangle.
-std::vector<PictureRect> WindowPicture::Turn(const Screen& screen, BlinkPhase phase) {
+std::vector<PictureRect> WindowPicture::Turn(BlinkPhase phase) {
   std::vector<PictureRect> changed;
   if (!drawn_ || mode_ != ScreenMode::kText || looks_.empty()) return changed;
   const auto columns = static_cast<std::size_t>(columns_);
   const int cell_width = kTextPictureWidth / columns_;
   std::size_t last = 0;
-  for (const std::size_t index : phased_) {
-    if (!Redraw(screen, index, phase, false)) continue;
+  for (const PhasedCell& cell : phased_) {
+    const std::size_t index = cell.index;
+    CellLook look = looks_[index];
+    look.glyph_shown = !cell.blinks || phase.characters_shown;
+    look.cursor = cell.cursor && phase.cursor_shown;
+    if (!Redraw(index, look, false)) continue;
     const int x = static_cast<int>(index % columns) * cell_width;
     const int y = static_cast<int>(index / columns) * kCellLines;
     if (!changed.empty() && index == last + 1 && changed.back().y == y) {
@@ -161,7 +183,10 @@ std::optional<Duration> WindowPicture::NextTurn(Duration elapsed, bool focused) 
   return NextBlinkTurn(elapsed, cursor);
 }
 
-void WindowPicture::DrawCell(int row, int column, const CellLook& look) {
+void WindowPicture::DrawCell(std::size_t index, const CellLook& look) {
+  const auto columns = static_cast<std::size_t>(columns_);
+  const int row = static_cast<int>(index / columns) + 1;
+  const int column = static_cast<int>(index % columns) + 1;
   const auto& palette = TextPalette();
   const std::uint32_t ink = Packed(palette[look.foreground]);
   const std::uint32_t paper = Packed(palette[look.background]);

@@ -4,6 +4,7 @@
 // text modes at 720x400 (9x16 cells, 18x16 in 40 columns) with the 8x16 font,
 // the graphics mode at 640x400 (each of its 320x200 pixels 2x2).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,15 +40,15 @@ struct PictureRect {
 };
 
 // Keeps the picture of the last screen and redraws only the cells (or pixel
-// rows) that change.
+// rows) that change: the one comparison of a screen with what is shown.
 class WindowPicture {
  public:
   // Brings the picture up to `screen` as shown in `phase`; returns the parts
   // that changed. A change of mode or width redraws everything.
   std::vector<PictureRect> Update(const Screen& screen, BlinkPhase phase);
-  // The same for a turn of the blink timers alone. Pre: `screen` is the one
-  // last given to Update; only its blinking cells and its cursor are looked at.
-  std::vector<PictureRect> Turn(const Screen& screen, BlinkPhase phase);
+  // The same for a turn of the blink timers alone, on the screen last given
+  // to Update: only its blinking cells and its cursor's cell are redrawn.
+  std::vector<PictureRect> Turn(BlinkPhase phase);
 
   int Width() const { return width_; }
   int Height() const { return kPictureHeight; }
@@ -76,14 +77,23 @@ class WindowPicture {
     friend bool operator==(const CellLook&, const CellLook&) = default;
   };
 
+  // A cell whose look depends on the blink phase.
+  struct PhasedCell {
+    std::size_t index;  // row-major, from 0
+    bool blinks;        // a blinking character that shows on its paper
+    bool cursor;        // the cursor's cell
+  };
+
   void Reset(const Screen& screen);
   CellLook LookOf(const Screen& screen, int row, int column, BlinkPhase phase) const;
-  // Draws the cell at `index` (row-major, from 0) as `screen` shows it in
-  // `phase`, if it looks otherwise than it does; true when it did.
-  bool Redraw(const Screen& screen, std::size_t index, BlinkPhase phase, bool fresh);
+  // Draws the cell at `index` as `look`, if it looks otherwise than it does
+  // (or `fresh`); true when it did.
+  bool Redraw(std::size_t index, const CellLook& look, bool fresh);
   std::vector<PictureRect> UpdateText(const Screen& screen, BlinkPhase phase);
+  // Redraws the cells of `row` that look otherwise now; the part that changed.
+  std::optional<PictureRect> UpdateRow(const Screen& screen, int row, BlinkPhase phase, bool fresh);
   std::vector<PictureRect> UpdateGraphics(const Screen& screen);
-  void DrawCell(int row, int column, const CellLook& look);
+  void DrawCell(std::size_t index, const CellLook& look);
 
   bool drawn_ = false;
   ScreenMode mode_ = ScreenMode::kText;
@@ -92,8 +102,13 @@ class WindowPicture {
   std::uint32_t border_rgb_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<CellLook> looks_;
+  // The text screen's cells the picture shows (as Screen lays them out), the
+  // rows that hold a blinking character, and the cursor's cell (row 0: none).
+  std::array<Cell, std::size_t{kRows} * kMaxColumns> cells_{};
+  std::array<bool, kRows> row_blinks_{};
+  int cursor_row_ = 0, cursor_column_ = 0;
   // The cells whose look depends on the blink phase, in row-major order.
-  std::vector<std::size_t> phased_;
+  std::vector<PhasedCell> phased_;
   std::vector<std::uint8_t> graphics_;
   bool blinking_text_ = false;
   bool cursor_ = false;

@@ -8,6 +8,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/loaded_library.hpp"
 #include "platform/sdl_library.hpp"
@@ -19,7 +20,8 @@ constexpr const char* kX11LibraryName = "libX11.so.6";
 
 // clang-format off
 #define VK_X11_FUNCTIONS(X) \
-  X(XFlush) X(XGetWindowAttributes) X(XCreateGC) X(XFreeGC) X(XCreateImage) X(XPutImage)
+  X(XFlush) X(XGetWindowAttributes) X(XCreateGC) X(XFreeGC) X(XCreateImage) X(XPutImage) \
+  X(XSetErrorHandler)
 // clang-format on
 
 // The X library's functions, from the copy SDL has mapped already.
@@ -29,6 +31,23 @@ struct X11 {
   VK_X11_FUNCTIONS(VK_X11_SLOT)
 #undef VK_X11_SLOT
 };
+
+// The window another client may destroy, and the error handler that was in
+// force before the one below (SDL's, which ends the process as the X
+// library's does). Both stay for the rest of the run: SDL may still send a
+// request about the window after it has gone, at the latest when it is
+// destroyed at the end.
+std::atomic<XID> watched_window{0};
+XErrorHandler earlier_handler = nullptr;
+
+// Once the window has gone, requests that name it fail; the program learns
+// of its end from the window's DestroyNotify and ends as when it is closed.
+int ForgiveTheGoneWindow(::Display* display, XErrorEvent* error) {
+  if (error->resourceid == watched_window &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable))
+    return 0;
+  return earlier_handler != nullptr ? earlier_handler(display, error) : 0;
+}
 
 // The window's image over the surface's pixels, which stay SDL's.
 struct SurfaceImage {
@@ -45,8 +64,13 @@ class XLink : public XWindowLink {
     if (x_.XGetWindowAttributes(display_, window_, &attributes) != 0) {
       visual_ = attributes.visual;
       depth_ = attributes.depth;
+      width_ = attributes.width;
+      height_ = attributes.height;
     }
     gc_ = x_.XCreateGC(display_, window_, 0, nullptr);
+    watched_window = window_;
+    static const XErrorHandler earlier = x_.XSetErrorHandler(ForgiveTheGoneWindow);
+    earlier_handler = earlier;
   }
   ~XLink() override {
     Forget();
@@ -78,6 +102,23 @@ class XLink : public XWindowLink {
     pollfd server{socket_, POLLIN, 0};
     return poll(&server, 1, timeout_ms) > 0;
   }
+
+  void Take(const SDL_SysWMmsg& message) override {
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type == ConfigureNotify && event.xconfigure.window == window_) {
+      width_ = event.xconfigure.width;
+      height_ = event.xconfigure.height;
+    }
+    if (event.type == DestroyNotify && event.xdestroywindow.window == window_) gone_ = true;
+  }
+
+  void Size(int& width, int& height) const override {
+    width = width_;
+    height = height_;
+  }
+
+  bool Gone() const override { return gone_; }
 
  private:
   // The image for `surface`, made anew when SDL made a new surface; false
@@ -116,6 +157,8 @@ class XLink : public XWindowLink {
   int socket_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
+  int width_ = 0, height_ = 0;
+  bool gone_ = false;
   GC gc_ = nullptr;
   SurfaceImage image_;
 };

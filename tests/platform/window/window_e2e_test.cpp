@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/app_fixture.hpp"
+#include "app/main_loop.hpp"
 #include "app/settings.hpp"
 #include "console/keys.hpp"
 #include "e2e/harness.hpp"
@@ -212,6 +213,16 @@ Screen MenuScreen(const MenuSettings& settings, const std::vector<std::string>& 
   return menu.console.GetScreen();
 }
 
+// The closing screen after menu " X " item 2, drawn over the menu as it was.
+Screen ClosingScreenOf(const MenuSettings& settings) {
+  MenuFixture menu;
+  menu.settings = settings;
+  menu.keys.After(0.1).Press("x").After(0.1).Press("2");
+  EXPECT_EQ(menu.Pick(), 232);
+  ClosingScreen(menu.console);
+  return menu.console.GetScreen();
+}
+
 // The expected window for `screen`, made again only when the size differs
 // from the one `kept` was made for.
 const Image& Expected(std::optional<Image>& kept, const Screen& screen, Phase phase, int width,
@@ -227,13 +238,23 @@ class WindowE2e : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     ASSERT_FALSE(display_.Name().empty()) << "Xvfb did not start (Debian package xvfb)";
+    Start();
+  }
+  // Starts the program in its window (again, once it has ended), with
+  // standard error kept in a file of the directory.
+  void Start() {
     directory_.Write(SettingsLine(TimelessSettings()));
     settings_bytes_ = directory_.Read();
     std::vector<std::string> environment = display_.Environment();
-    environment.push_back("LSAN_OPTIONS=suppressions=" VK_LSAN_SUPPRESSIONS);
+    // The summary of the suppressions used would land among the errors looked at.
+    environment.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" VK_LSAN_SUPPRESSIONS);
     SpawnOptions options;
     options.directory = directory_.path().string();
+    options.stderr_fd = open(ErrorsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    exit_.reset();
+    window_ = 0;
     pid_ = Spawn({e2e::Program::BinaryPath(), "--window", "--mute"}, environment, options);
+    close(options.stderr_fd);
     ASSERT_GT(pid_, 0);
     const auto end = Clock::now() + 30s;
     while (window_ == 0 && Clock::now() < end) {
@@ -285,6 +306,28 @@ class WindowE2e : public ::testing::TestWithParam<const char*> {
     exit_ = WaitExit(pid_, 5s);
     return exit_;
   }
+  // Looks once; a program that has ended keeps its status for Exit.
+  bool Running() {
+    if (!exit_) exit_ = WaitExit(pid_, 0ms);
+    return !exit_;
+  }
+  std::filesystem::path ErrorsFile() const { return directory_.path() / "errors.txt"; }
+  // What the program wrote to standard error.
+  std::string Errors() const { return ReadFile(ErrorsFile()); }
+  // The program ends as Esc at the menu or the close button ends it: status
+  // 0, nothing said, the settings file as it was.
+  ::testing::AssertionResult EndsCleanly() {
+    const std::optional<int> status = Exit();
+    if (status != 0) {
+      return ::testing::AssertionFailure()
+             << (status ? "status " + std::to_string(*status) : std::string("still running"))
+             << "; it said: " << Errors();
+    }
+    if (directory_.Read() != settings_bytes_)
+      return ::testing::AssertionFailure() << "Menu.dat changed";
+    if (!Errors().empty()) return ::testing::AssertionFailure() << "it said: " << Errors();
+    return ::testing::AssertionSuccess();
+  }
 
   VirtualDisplay display_{GetParam()};
   TempDirectory directory_;
@@ -305,8 +348,7 @@ TEST_P(WindowE2e, FirstScreenKeysAndEscAtTheMenu) {
   Key("Right");
   EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight)})));
   Key("Escape");
-  EXPECT_EQ(Exit(), 0);
-  EXPECT_EQ(directory_.Read(), settings_bytes_);
+  EXPECT_TRUE(EndsCleanly());
 }
 
 // While another window has the keyboard the cursor stands, drawn; it
@@ -354,15 +396,71 @@ TEST_P(WindowE2e, TheCursorStandsWhileAnotherWindowHasTheKeyboard) {
   kill(other, SIGTERM);
   WaitExit(other, 5s);
   Key("Escape");
-  EXPECT_EQ(Exit(), 0);
+  EXPECT_TRUE(EndsCleanly());
 }
 
 TEST_P(WindowE2e, TheCloseButtonEndsTheProgramWithStatusZero) {
   ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
   Key("Down");  // inside the open menu, not at its first wait
   ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
-  EXPECT_EQ(Exit(), 0);
-  EXPECT_EQ(directory_.Read(), settings_bytes_);
+  EXPECT_TRUE(EndsCleanly());
+}
+
+// Another client destroying the window (as `xdotool windowclose` does) ends
+// the program as the close button does.
+TEST_P(WindowE2e, DestroyedFromOutsideItEndsAsTheCloseButtonDoes) {
+  ASSERT_TRUE(ShowsSoon(MenuScreen(TimelessSettings(), {})));
+  Key("Down");
+  ASSERT_TRUE(DestroyWindow(display_.Name(), window_));
+  EXPECT_TRUE(EndsCleanly());
+}
+
+// After the exit item the closing screen stands in the window, its cursor
+// on row 24 for the prompt, until a key, Alt+F4 or the close button; then
+// the program ends with status 0.
+TEST_P(WindowE2e, TheClosingScreenStandsUntilDismissed) {
+  const MenuSettings settings = TimelessSettings();
+  const Screen closing = ClosingScreenOf(settings);
+  ASSERT_EQ(closing.cursor_row, 24);
+  struct Dismissal {
+    const char* what;
+    const char* key;  // nullptr: the close button
+  };
+  for (const Dismissal& dismissal :
+       {Dismissal{"a key", "space"}, Dismissal{"Alt+F4", "alt+F4"}, Dismissal{"close", nullptr}}) {
+    SCOPED_TRACE(dismissal.what);
+    if (exit_) Start();
+    ASSERT_TRUE(ShowsSoon(MenuScreen(settings, {})));
+    Key("x");
+    Key("2");
+    // Seen in both phases of its cursor, a turn of the cursor apart at least.
+    EXPECT_TRUE(ShowsSoon(closing));
+    EXPECT_TRUE(Running()) << "the closing screen did not stand";
+    if (dismissal.key != nullptr) {
+      Key(dismissal.key);
+    } else {
+      ASSERT_TRUE(PressCloseButton(display_.Name(), window_));
+    }
+    EXPECT_TRUE(EndsCleanly());
+  }
+}
+
+// With no window manager to make the window fill the display, Alt+Enter
+// leaves it as it was: the picture is laid out for the size it really has,
+// and again when Alt+Enter brings the window back. The arrow key after each
+// makes a picture that can only come once the switch has been made.
+TEST_P(WindowE2e, FullScreenWithoutAWindowManagerFitsTheWindowItHas) {
+  const MenuSettings settings = TimelessSettings();
+  ASSERT_TRUE(ShowsSoon(MenuScreen(settings, {})));
+  Key("alt+Return");
+  Key("Right");
+  EXPECT_TRUE(ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight)})));
+  Key("alt+Return");
+  Key("Left");
+  EXPECT_TRUE(
+      ShowsSoon(MenuScreen(settings, {ExtendedKey(scan::kRight), ExtendedKey(scan::kLeft)})));
+  Key("Escape");
+  EXPECT_TRUE(EndsCleanly());
 }
 
 // Names the cases by the screen's size.

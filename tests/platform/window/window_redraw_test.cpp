@@ -172,10 +172,67 @@ TEST(WindowPicture, ATurnRedrawsOnlyWhatBlinks) {
     SCOPED_TRACE(c.what);
     WindowPicture turned;
     turned.Update(c.screen, c.from);
-    EXPECT_EQ(turned.Turn(c.screen, c.to), c.rects);
+    EXPECT_EQ(turned.Turn(c.to), c.rects);
     WindowPicture whole;
     whole.Update(c.screen, c.to);
     EXPECT_EQ(turned.Pixels(), whole.Pixels());
+  }
+}
+
+// Screen after screen, the picture redraws only what changed, and stands as a
+// picture drawn afresh from the last screen would.
+TEST(WindowPicture, EachUpdateLeavesThePictureAsAFreshDrawingOfItsScreen) {
+  Screen screen = Menu();
+  screen.cursor_row = 3;
+  screen.cursor_column = 5;
+  struct Step {
+    const char* what;
+    void (*change)(Screen&);
+    BlinkPhase phase;
+    std::vector<PictureRect> rects;  // cells of 9x16
+  };
+  const Step steps[] = {
+      {"nothing changed", [](Screen&) {}, {true, true}, {}},
+      {"a letter at row 10, column 10",
+       [](Screen& s) { s.At(10, 10).code = 'X'; },
+       {true, true},
+       {{81, 144, 9, 16}}},
+      {"the same code in other colours at row 10, column 11",
+       [](Screen& s) { s.At(10, 11).attr = 0x4E; },
+       {true, true},
+       {{90, 144, 9, 16}}},
+      {"the cursor moved to row 20, column 1",
+       [](Screen& s) {
+         s.cursor_row = 20;
+         s.cursor_column = 1;
+       },
+       {true, true},
+       {{36, 32, 9, 16}, {0, 304, 9, 16}}},
+      {"the cursor hidden",
+       [](Screen& s) { s.cursor_visible = false; },
+       {true, true},
+       {{0, 304, 9, 16}}},
+      {"a blinking letter, in its hidden phase",
+       [](Screen& s) {
+         s.At(2, 2) = {'B', 0x9E};
+       },
+       {false, true},
+       {{9, 16, 9, 16}}},
+      {"the phase turned, the screen as it was", [](Screen&) {}, {true, true}, {{9, 16, 9, 16}}},
+      {"blinking no more, the phase turned again",
+       [](Screen& s) { s.At(2, 2).attr = 0x1E; },
+       {false, true},
+       {}},
+  };
+  WindowPicture picture;
+  picture.Update(screen, {true, true});
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(screen);
+    EXPECT_EQ(picture.Update(screen, step.phase), step.rects);
+    WindowPicture fresh;
+    fresh.Update(screen, step.phase);
+    EXPECT_EQ(picture.Pixels(), fresh.Pixels());
   }
 }
 

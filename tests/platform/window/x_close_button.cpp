@@ -22,4 +22,13 @@ bool PressCloseButton(const std::string& display_name, unsigned long window) {
   return true;
 }
 
+bool DestroyWindow(const std::string& display_name, unsigned long window) {
+  ::Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  XDestroyWindow(display, window);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
+}
+
 }  // namespace vk::test
