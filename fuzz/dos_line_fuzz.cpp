@@ -2,14 +2,16 @@
 // stages, each with its word, its rest and its redirections, the rest cut
 // into words and switches, percent signs expanded, a batch file's lines,
 // parameters and labels, the wildcard rules, a typed path cut before its
-// last part, the decoding of a text file into rows, and the user.DOSATTRIB
-// records. Each keeps to what its contract says of every input.
+// last part, the decoding of a text file into rows, FIND's search in them,
+// and the user.DOSATTRIB records. Each keeps to what its contract says of
+// every input.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/batch.hpp"
@@ -19,6 +21,7 @@
 #include "dos/line_parser.hpp"
 #include "dos/text.hpp"
 #include "dos/text_decoder.hpp"
+#include "dos/text_search.hpp"
 #include "dos/wildcards.hpp"
 
 namespace {
@@ -164,6 +167,27 @@ void CheckDecoder(std::string_view bytes) {
   Check(rows <= bytes.size() + 1);
 }
 
+// FIND's search hands on the rows the decoder gives, with what they hold,
+// in pieces of any size; `needle` may be plain or not.
+void CheckRowSearch(std::string_view bytes, std::string_view needle, bool any_case) {
+  for (const bool every_row : {false, true}) {
+    std::vector<std::pair<std::string, bool>> decoded, searched;
+    TextDecoder decoder(kRowWidth, [&](std::string_view row) {
+      const bool holds = RowHolds(row, needle, any_case);
+      if (every_row || holds) decoded.emplace_back(row, holds);
+    });
+    decoder.Feed(bytes);
+    decoder.Finish();
+    RowSearch search(kRowWidth, std::string(needle), any_case, every_row,
+                     [&](std::string_view row, bool holds) { searched.emplace_back(row, holds); });
+    for (std::size_t at = 0; at < bytes.size(); at += 13) {
+      if (!search.Feed(bytes.substr(at, 13))) break;
+    }
+    search.Finish();
+    Check(searched == decoded);
+  }
+}
+
 // A record read back after it is written keeps the attributes put in it.
 void CheckDosAttrib(std::string_view value, std::uint8_t bits) {
   (void)ParseDosAttrib(value);
@@ -189,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckWildcards(other, line);
   CheckSplitLast(line);
   CheckDecoder(bytes);
+  CheckRowSearch(bytes, other.substr(0, 6), size > 0 && (data[0] & 1) != 0);
+  CheckRowSearch(bytes, "ab", false);
   CheckDosAttrib(other, size > 0 ? data[0] : 0);
   return 0;
 }

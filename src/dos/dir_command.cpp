@@ -3,7 +3,6 @@
 // walk through subdirectories.
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "dos/file_specs.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
+#include "dos/text.hpp"
 #include "dos/text_format.hpp"
 #include "dos/wildcards.hpp"
 
@@ -138,35 +138,25 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-// Names compared as their upper-case forms are (Upper), through a table
-// made once per sort, so that no key is kept per entry: a listing of a
-// million entries holds nothing more for its order than a pointer each.
-class UpperOrder {
- public:
-  UpperOrder() {
-    for (int code = 0; code < 256; ++code)
-      upper_[code] = static_cast<unsigned char>(std::toupper(code));
+// Names compared as their upper-case forms are (Upper), a byte at a time,
+// so that no key is kept per entry: a listing of a million entries holds
+// nothing more for its order than a pointer each.
+int CompareUpper(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
+    const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
-  int operator()(std::string_view a, std::string_view b) const {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-      const unsigned char x = upper_[static_cast<unsigned char>(a[i])];
-      const unsigned char y = upper_[static_cast<unsigned char>(b[i])];
-      if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
- private:
-  std::array<unsigned char, 256> upper_{};
-};
-
-int Compare(const UpperOrder& upper, char field, const DirEntry& a, const DirEntry& b) {
+int Compare(char field, const DirEntry& a, const DirEntry& b) {
   switch (field) {
     case 'N':
-      return upper(a.name, b.name);
+      return CompareUpper(a.name, b.name);
     case 'E':
-      return upper(Extension(a.name), Extension(b.name));
+      return CompareUpper(Extension(a.name), Extension(b.name));
     case 'S':
       return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
     case 'D':
@@ -196,14 +186,13 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
   auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
     return entry->name == "." || entry->name == "..";
   });
-  const UpperOrder upper;
   const bool reversed = !options.order.empty() && options.order.front().reversed;
   std::stable_sort(dots, entries.end(), [&](const DirEntry* a, const DirEntry* b) {
     for (const SortKey& key : options.order) {
-      const int order = Compare(upper, key.field, *a, *b);
+      const int order = Compare(key.field, *a, *b);
       if (order != 0) return key.reversed ? order > 0 : order < 0;
     }
-    const int by_name = Compare(upper, 'N', *a, *b);
+    const int by_name = Compare('N', *a, *b);
     if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
     return reversed ? a->host_name > b->host_name : a->host_name < b->host_name;
   });

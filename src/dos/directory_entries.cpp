@@ -284,6 +284,7 @@ void LoadDetails(DirEntry& entry) {
     return;
   }
   if (!status->owner_writable) entry.bits |= attr::kReadOnly;
+  entry.plain = status->kind == EntryKind::kFile;
   entry.size = status->size;
   entry.modified = status->modified;
 }
@@ -361,6 +362,39 @@ const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view
     found = &entry;
   }
   return found;
+}
+
+NameIndex::NameIndex(const std::vector<DirEntry>& entries) {
+  for (const DirEntry& entry : entries) Note(entry.host_name, entry.name, entry.alias);
+}
+
+void NameIndex::Note(const std::string& host_name, const std::string& name,
+                     const std::string& alias) {
+  const std::size_t at = hosts_.size();
+  hosts_.push_back(host_name);
+  exact_.try_emplace(host_name, at);
+  host_upper_.try_emplace(Upper(host_name), at);
+  name_upper_.try_emplace(Upper(name), at);
+  if (!alias.empty()) alias_.try_emplace(Upper(alias), at);
+}
+
+void NameIndex::Add(const std::string& host_name) {
+  Note(host_name, Utf8ToCp437(host_name), {});
+}
+
+std::optional<std::string> NameIndex::Find(std::string_view typed) const {
+  const auto first = [](const std::unordered_map<std::string, std::size_t>& map,
+                        const std::string& key) {
+    const auto found = map.find(key);
+    return found == map.end() ? std::string::npos : found->second;
+  };
+  const std::string host = Cp437ToHostText(typed);
+  std::size_t at = first(exact_, host);
+  if (at == std::string::npos)
+    at = std::min(first(host_upper_, Upper(host)), first(name_upper_, Upper(typed)));
+  if (at == std::string::npos) at = first(alias_, Upper(typed));
+  if (at == std::string::npos) return std::nullopt;
+  return hosts_[at];
 }
 
 }  // namespace vk::dos

@@ -67,7 +67,8 @@ struct DirEntry {
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
   bool link = false;      // a symbolic link: listed, never entered
-  bool details = false;   // size, modified and kReadOnly are known
+  bool details = false;   // size, modified, kReadOnly and `plain` are known
+  bool plain = false;     // a plain file (not a device, pipe or socket), once the details are known
   // What the name, the kind and the details gave; the kept bits replace A,
   // S and H once they are looked up.
   mutable std::uint8_t bits = 0;
@@ -149,5 +150,26 @@ DirEntry EntryFor(const DirectoryRef& directory, std::string host_name);
 // (Foo.txt and FOO.TXT for "foo.txt"): `ambiguous` is then set.
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
                           bool* ambiguous = nullptr);
+
+// FindEntry over a directory's entries through hashed names, so that a name
+// is found at the same cost in a directory of any size; names added later
+// (the files a command made there) are found after those read.
+class NameIndex {
+ public:
+  explicit NameIndex(const std::vector<DirEntry>& entries);
+  // The host name of the entry FindEntry would give for `typed`; nullopt
+  // when none.
+  std::optional<std::string> Find(std::string_view typed) const;
+  // A file made as `host_name` since the directory was read.
+  void Add(const std::string& host_name);
+
+ private:
+  void Note(const std::string& host_name, const std::string& name, const std::string& alias);
+
+  std::vector<std::string> hosts_;  // in the order FindEntry takes them
+  // The first of hosts_ with that host name, that host name in upper case,
+  // that shown name in upper case, that alias.
+  std::unordered_map<std::string, std::size_t> exact_, host_upper_, name_upper_, alias_;
+};
 
 }  // namespace vk::dos

@@ -70,9 +70,27 @@ enum class FileOpen {
 // whose writers implement this interface too.
 class FileWriter {
  public:
+  // What MoveFrom did.
+  enum class Moved {
+    kSome,         // bytes were moved; call again for more
+    kEnd,          // the source had nothing more
+    kUnsupported,  // not this way (or not now): Read and Write the rest
+    kWriteFault,   // the target took no more (a full disk, a size limit)
+  };
+
   virtual ~FileWriter() = default;
   // False when not every byte could be written (a full disk, a size limit).
   virtual bool Write(std::span<const char> bytes) = 0;
+  // Moves up to `most` bytes of what is left of `source` in without their
+  // passing through the program (the host copying in its kernel, or
+  // sharing the blocks where its file system can). A writer or source
+  // that has no such way says kUnsupported, and the rest goes through
+  // Read and Write.
+  virtual Moved MoveFrom(HostFile& source, std::size_t most) {
+    (void)source;
+    (void)most;
+    return Moved::kUnsupported;
+  }
   // The file is to show `time` as when it was last changed (a copy keeps
   // its source's); set at Commit.
   virtual void KeepTime(std::filesystem::file_time_type time) = 0;

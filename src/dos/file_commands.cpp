@@ -97,7 +97,8 @@ class Copier {
     return drives_.HostPath(source.directory) / source.entry.host_name;
   }
   CopyFrom FromOf(const CopySource& source) const {
-    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device};
+    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device,
+            source.entry.plain};
   }
   // Whether `source` is the file `target`.
   bool Is(const CopySource& source, const fs::path& target) const {
@@ -186,10 +187,13 @@ std::optional<Copier::Destination> Copier::ChooseDestination(
   return chosen;
 }
 
-// Each source into a file of its own.
+// Each source into a file of its own. A name made from the pattern stands
+// for the file of that name in any case when there is one: the directory
+// is read for that once, and the files made on the way are noted.
 void Copier::CopyEach(const Destination& to, bool wildcards) {
   const fs::path host_directory = drives_.HostPath(to.directory);
   const bool keeps_names = to.into_directory && (to.pattern == "*.*" || to.pattern == "*");
+  std::optional<NameIndex> there;
   for (const CopySource& source : sources_) {
     if (wildcards) invocation_.out.Line(source.entry.name);
     // A copy that keeps its name keeps the host's spelling, whatever
@@ -202,15 +206,19 @@ void Copier::CopyEach(const Destination& to, bool wildcards) {
       invocation_.Say(Msg::kAccessDenied);
       continue;
     }
-    std::error_code error;
-    const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
-    const DirEntry* existing = FindEntry(there, name);
-    const std::string host_name = keeps_names && !source.device
-                                      ? source.entry.host_name
-                                      : (existing ? existing->host_name : Cp437ToHostText(name));
+    std::string host_name = source.entry.host_name;
+    if (!keeps_names || source.device) {
+      if (!there) {
+        std::error_code error;
+        there.emplace(drives_.ReadEntries(host_directory, error));
+      }
+      host_name = there->Find(name).value_or(Cp437ToHostText(name));
+    }
     const auto time = source.device ? std::nullopt : std::optional(source.entry.modified);
-    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name))
+    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name)) {
       ++copied_;
+      if (there) there->Add(host_name);
+    }
   }
 }
 

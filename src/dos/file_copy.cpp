@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
+// Moved by the host between two looks for Ctrl-C: a few milliseconds' work.
+constexpr std::size_t kMoveChunk = std::size_t{16} * 1024 * 1024;
 
 bool IsReadOnlyFile(const fs::path& path) {
   std::error_code error;
@@ -42,22 +44,41 @@ bool OverwriteQuestion::MayWrite(const fs::path& target) {
 
 std::unique_ptr<HostFile> OpenSource(Invocation& invocation, const CopyFrom& from) {
   if (from.device) return ReadDevice(*from.device, invocation.out);
-  auto input = OpenPlainFile(invocation.host, from.path, FileOpen::kRead);
+  std::error_code error;
+  auto input = from.plain ? invocation.host.Open(from.path, FileOpen::kRead, error)
+                          : OpenPlainFile(invocation.host, from.path, FileOpen::kRead);
   if (!input) invocation.Say(Msg::kAccessDenied);
   return input;
 }
 
-std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const fs::path& to, WriteMode mode) {
+std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const fs::path& to, WriteMode mode,
+                                       bool may_exist) {
   if (const auto device = DeviceNamed(to.filename().string()))
     return WriteDevice(*device, invocation.out);
   std::error_code error;
-  auto output = IsReadOnlyFile(to) ? nullptr : invocation.host.WriteFile(to, mode, error);
+  auto output =
+      may_exist && IsReadOnlyFile(to) ? nullptr : invocation.host.WriteFile(to, mode, error);
   if (!output) invocation.Say(Msg::kAccessDenied);
   return output;
 }
 
 bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, const CopyFrom& from,
                const fs::path& to) {
+  const auto write_fault = [&] {
+    if (const auto device = DeviceNamed(to.filename().string())) {
+      invocation.out.Line(DeviceFault(*device, true));
+    } else {
+      invocation.Say(Msg::kWriteFault, {from.name});
+    }
+    return false;
+  };
+  // The host's own way while it takes the bytes, read and write after.
+  for (FileWriter::Moved moved = FileWriter::Moved::kSome; moved == FileWriter::Moved::kSome;) {
+    invocation.out.CheckBreak();
+    moved = target.MoveFrom(input, kMoveChunk);
+    if (moved == FileWriter::Moved::kEnd) return true;
+    if (moved == FileWriter::Moved::kWriteFault) return write_fault();
+  }
   std::vector<char> buffer(kCopyChunk);
   while (true) {
     invocation.out.CheckBreak();
@@ -71,14 +92,8 @@ bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, cons
       return false;
     }
     if (got == 0) return true;
-    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got)))) {
-      if (const auto device = DeviceNamed(to.filename().string())) {
-        invocation.out.Line(DeviceFault(*device, true));
-      } else {
-        invocation.Say(Msg::kWriteFault, {from.name});
-      }
-      return false;
-    }
+    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got))))
+      return write_fault();
   }
 }
 
@@ -92,15 +107,19 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const fs::path& to
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
               std::optional<fs::file_time_type> time, const fs::path& to) {
   std::error_code error;
-  if (!from.device && fs::equivalent(from.path, to, error)) {
+  // One look at the target first: where nothing is there, it is not the
+  // source, nothing is asked and nothing is read-only.
+  const bool there =
+      DeviceNamed(to.filename().string()) || fs::exists(fs::symlink_status(to, error));
+  if (there && !from.device && fs::equivalent(from.path, to, error)) {
     invocation.Say(Msg::kCopiedOntoItself);
     return false;
   }
-  if (!question.MayWrite(to)) return false;
+  if (there && !question.MayWrite(to)) return false;
   // The source is opened before the target, so a source that cannot be
   // read leaves the target alone.
   const auto input = OpenSource(invocation, from);
-  const auto output = input ? OpenTarget(invocation, to, WriteMode::kReplace) : nullptr;
+  const auto output = input ? OpenTarget(invocation, to, WriteMode::kReplace, there) : nullptr;
   if (!output || !CopyBytes(invocation, *input, *output, from, to)) return false;
   if (time) output->KeepTime(*time);
   return CommitTarget(invocation, *output, to);

@@ -39,6 +39,7 @@ struct CopyFrom {
   std::filesystem::path path;
   std::string name;
   std::optional<Device> device;
+  bool plain = false;  // its listing said it is a plain file: not looked at again
 };
 
 // Opens a copy's source; nullptr after "Access denied" when it cannot be read.
@@ -47,9 +48,10 @@ std::unique_ptr<HostFile> OpenSource(Invocation& invocation, const CopyFrom& fro
 // A writer of a copy's target: the device its last part names, else the
 // plain file (replaced whole at Commit, or appended to); nullptr after
 // "Access denied" when it cannot be written (a directory, a read-only file,
-// no new file in its directory).
+// no new file in its directory). Without `may_exist` the target was just
+// seen not to be there, so it is not looked at again.
 std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const std::filesystem::path& to,
-                                       WriteMode mode);
+                                       WriteMode mode, bool may_exist = true);
 
 // Adds what `input` gives to `target`; false after the message ("Read fault
 // - NAME", "Write fault - NAME" with `from`'s name as listings show it, or

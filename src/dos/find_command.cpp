@@ -1,14 +1,14 @@
 // FIND: the lines of files that hold a string, with DOS's heading per file.
 
-#include <array>
 #include <filesystem>
+#include <vector>
 
 #include "console/console.hpp"
 #include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
-#include "dos/text_decoder.hpp"
+#include "dos/text_search.hpp"
 #include "dos/utility_commands.hpp"
 #include "dos/utility_kit.hpp"
 
@@ -23,7 +23,7 @@ constexpr int kFindFound = 0;
 constexpr int kFindNotFound = 1;
 constexpr int kFindFailed = 2;  // wrong switches or words, nothing searched
 
-constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+constexpr std::size_t kReadChunk = std::size_t{256} * 1024;
 // Lines longer than this are searched in pieces of this length, so memory
 // stays bounded on a file without line ends.
 constexpr std::size_t kLongestLine = 4096;
@@ -32,13 +32,6 @@ struct FindOptions {
   std::string text;  // the string searched for
   bool invert = false, count = false, numbers = false, any_case = false;
 };
-
-// As on DOS, an empty string is in no line ("FIND /V /C """ counts lines).
-bool Holds(std::string_view line, const FindOptions& options) {
-  if (options.text.empty()) return false;
-  if (!options.any_case) return line.find(options.text) != std::string_view::npos;
-  return Upper(line).find(Upper(options.text)) != std::string::npos;
-}
 
 // Searches `file`, adding its matching lines to `found`; false when it
 // could not be read (the message is shown). A file searched has its
@@ -51,18 +44,20 @@ bool Search(Invocation& invocation, const FindOptions& options, HostFile& file,
     Say(invocation, UtilMsg::kFindHeading, {*heading});
   }
   std::uint64_t number = 0, matches = 0;
-  TextDecoder decoder(kLongestLine, [&](std::string_view line) {
-    ++number;
-    if (Holds(line, options) == options.invert) return;
-    ++matches;
-    if (options.count) return;
-    if (options.numbers) {
-      invocation.out.Line("[" + std::to_string(number) + "]" + std::string(line));
-    } else {
-      invocation.out.Line(line);
-    }
-  });
-  std::array<char, kReadChunk> buffer;
+  // Rows that do not hold the string matter only to /V and /N.
+  RowSearch search(kLongestLine, options.text, options.any_case, options.invert || options.numbers,
+                   [&](std::string_view line, bool holds) {
+                     ++number;
+                     if (holds == options.invert) return;
+                     ++matches;
+                     if (options.count) return;
+                     if (options.numbers) {
+                       invocation.out.Line("[" + std::to_string(number) + "]" + std::string(line));
+                     } else {
+                       invocation.out.Line(line);
+                     }
+                   });
+  std::vector<char> buffer(kReadChunk);
   while (true) {
     invocation.out.CheckBreak();
     const std::ptrdiff_t got = file.Read(buffer);
@@ -70,10 +65,10 @@ bool Search(Invocation& invocation, const FindOptions& options, HostFile& file,
       invocation.Say(Msg::kReadFault, {heading.value_or("FIND")});
       return false;
     }
-    if (got == 0 || !decoder.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+    if (got == 0 || !search.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
       break;
   }
-  decoder.Finish();
+  search.Finish();
   found += matches;
   if (options.count && heading) {
     invocation.out.Line();

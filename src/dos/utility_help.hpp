@@ -148,7 +148,7 @@ inline constexpr std::string_view kMore =
 inline constexpr std::string_view kPkzip =
     "Packs files into a zip archive, or shows what one holds.\n"
     "\n"
-    "PKZIP [-r] [-p] zipfile [file...]\n"
+    "PKZIP [-r] [-p] [-ex] zipfile [file...]\n"
     "PKZIP -v[t] zipfile\n"
     "\n"
     "  zipfile  The archive (.ZIP is added when no extension is typed).\n"
@@ -156,6 +156,7 @@ inline constexpr std::string_view kPkzip =
     "           when left out).\n"
     "  -r       Takes the files of the directories below as well.\n"
     "  -p       Keeps the directories in the names stored.\n"
+    "  -ex      Packs as tightly as it can, more slowly (-en: the normal way).\n"
     "  -v       Shows the archive's files; -vt also tests each one.";
 
 inline constexpr std::string_view kPkunzip =

@@ -98,15 +98,21 @@ class ZipReader {
                     std::string& error) = 0;
 };
 
+// How hard an archiver deflates: PKZIP's normal level, or with -ex its
+// most (slower, and a percent or so smaller).
+enum class ZipLevel { kNormal, kMaximum };
+
 // An archive being made or updated: nothing is written before Commit.
 class ZipWriter {
  public:
   virtual ~ZipWriter() = default;
   virtual bool Existed() const = 0;  // an archive was there to update
   // Adds the plain file `source` as `name` (UTF-8, '/' between parts),
-  // replacing an entry of that name. The file is read during Commit.
+  // replacing an entry of that name, deflated at `level`. The file is read
+  // during Commit.
   virtual bool Add(const std::string& name, const std::filesystem::path& source,
-                   std::time_t modified, std::uint8_t dos_attributes, std::string& error) = 0;
+                   std::time_t modified, std::uint8_t dos_attributes, ZipLevel level,
+                   std::string& error) = 0;
   // Writes the archive; `stop` may end it early, and then nothing changes.
   virtual bool Commit(const StopCheck& stop, std::string& error) = 0;
 };

@@ -176,7 +176,7 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     from_path /= item.kept.host_name;
     ++files;
     invocation_.out.Line(shown + item.kept.name);
-    if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt},
+    if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt, item.kept.plain},
                  item.kept.modified, into_file_ ? target_ : directory / item.kept.host_name))
       ++copied_;
   }

@@ -31,11 +31,13 @@ constexpr std::size_t kMaxDepth = 128;
 
 struct ZipOptions {
   bool recurse = false, paths = false, view = false, test = false;  // PKZIP
+  ZipLevel level = ZipLevel::kNormal;                               // PKZIP -ex, -en
   bool directories = false, overwrite = false;                      // PKUNZIP
 };
 
-// "-rp", "-vt", "-d": the letters of the options before the archive's name;
-// false (the message shown) for a letter `known` does not hold.
+// "-rp", "-vt", "-d": the letters of the options before the archive's name,
+// and "e" with the letter of its level after it ("-ex"); false (the message
+// shown) for a letter `known` does not hold.
 bool ReadOptions(Invocation& invocation, std::string_view known, ZipOptions& options,
                  std::vector<std::string>& rest) {
   for (const Word& word : invocation.args.words) {
@@ -43,11 +45,20 @@ bool ReadOptions(Invocation& invocation, std::string_view known, ZipOptions& opt
       rest.push_back(word.text);
       continue;
     }
-    for (char c : word.text.substr(1)) {
-      const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (known.find(letter) == std::string_view::npos) {
+    std::string letters;
+    for (char c : word.text.substr(1))
+      letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      const char letter = letters[i];
+      const char level = i + 1 < letters.size() ? letters[i + 1] : '\0';
+      if (known.find(letter) == std::string_view::npos ||
+          (letter == 'e' && level != 'x' && level != 'n')) {
         invocation.Say(Msg::kInvalidSwitch, {word.text});
         return false;
+      }
+      if (letter == 'e') {
+        options.level = level == 'x' ? ZipLevel::kMaximum : ZipLevel::kNormal;
+        ++i;
       }
       if (letter == 'r') options.recurse = true;
       if (letter == 'p') options.paths = true;
@@ -224,7 +235,7 @@ void Zipper::Write(const std::string& shown) {
   Say(invocation_, writer->Existed() ? UtilMsg::kZipUpdating : UtilMsg::kZipCreating, {shown});
   for (const ToAdd& file : files_) {
     Say(invocation_, UtilMsg::kZipAdding, {Utf8ToCp437(file.name)});
-    if (!writer->Add(file.name, file.path, file.modified, file.attributes, error)) {
+    if (!writer->Add(file.name, file.path, file.modified, file.attributes, options_.level, error)) {
       Say(invocation_, UtilMsg::kZipFailed, {Utf8ToCp437(file.name), error});
       return;
     }
@@ -439,7 +450,7 @@ void RunPkzip(Invocation& invocation) {
   if (!invocation.OnlySwitches({})) return;
   ZipOptions options;
   std::vector<std::string> rest;
-  if (!ReadOptions(invocation, "arpvt", options, rest)) return;
+  if (!ReadOptions(invocation, "arpvte", options, rest)) return;
   if (rest.empty()) {
     Say(invocation, UtilMsg::kZipUsage);
     return;

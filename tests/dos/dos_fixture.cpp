@@ -10,19 +10,6 @@ namespace vk::test {
 
 namespace {
 
-class PlainFile : public HostFile {
- public:
-  explicit PlainFile(std::ifstream stream) : stream_(std::move(stream)) {}
-  std::ptrdiff_t Read(std::span<char> buffer) override {
-    stream_.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    if (stream_.bad()) return -1;
-    return static_cast<std::ptrdiff_t>(stream_.gcount());
-  }
-
- private:
-  std::ifstream stream_;
-};
-
 std::time_t LocalSeconds(int year, int month, int day, int hour, int minute) {
   std::tm parts{};
   parts.tm_year = year - 1900;
@@ -44,13 +31,10 @@ std::unique_ptr<HostFile> FakeDosHost::Open(const fs::path& path, FileOpen mode,
     error = std::make_error_code(std::errc::operation_not_permitted);
     return nullptr;
   }
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open()) {
-    error = std::make_error_code(std::errc::permission_denied);
-    return nullptr;
-  }
-  error.clear();
-  return std::make_unique<PlainFile>(std::move(stream));
+  // The host's own plain file, so a copy moves its bytes as on the host.
+  const int fd = OpenPlainFd(path, mode, error);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdFile>(fd);
 }
 
 // The host's writer on a disk with only `room` bytes left.

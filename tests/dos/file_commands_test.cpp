@@ -173,6 +173,24 @@ TEST_F(FileCommandsTest, CopyWildcardsIntoADirectoryAndJoinSourcesIntoOneFile) {
   EXPECT_EQ(Read(c() / "two.bak"), "2\n");
 }
 
+// A name a pattern makes stands for the file of that name in any case: one
+// that was there, or one the same command made a moment before.
+TEST_F(FileCommandsTest, APatternsNamesFindTheFilesThereAndThoseTheCopyMade) {
+  File(c() / "src" / "Note.txt", "first\n");
+  File(c() / "src" / "Old.txt", "new old\n");
+  File(c() / "src" / "note.txt", "second\n");
+  File(d() / "box" / "OLD.BAK", "was here\n");
+  EXPECT_EQ(Shown("copy /y src\\*.txt d:\\box\\*.bak"),
+            (Lines{"Note.txt", "Old.txt", "note.txt", "        3 file(s) copied"}));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(d() / "box"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Note.bak", "OLD.BAK"}));
+  EXPECT_EQ(Read(d() / "box" / "Note.bak"), "second\n");
+  EXPECT_EQ(Read(d() / "box" / "OLD.BAK"), "new old\n");
+}
+
 // Ctrl-C stops a copy between two blocks; no half-written copy is left.
 TEST_F(FileCommandsTest, CtrlCStopsACopyAndRemovesWhatWasWritten) {
   File(c() / "big.bin", std::string(300 * 1024, 'b'));

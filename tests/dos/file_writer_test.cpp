@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "platform/dos/file_writer.hpp"
 #include "platform/dos/host_dos.hpp"
 #include "platform/process/partial_files.hpp"
 
@@ -122,17 +124,33 @@ TEST_F(FileWriterTest, AnAppendAddsToTheFileItselfAndANewFileIsMadeWhole) {
 
 // A file that appears under the new name while the writer works is not
 // replaced by the commit, which then fails and cleans up.
+// Both ways of writing a new file: without a name until Commit, and (where
+// the file system has no such files) under a temporary name.
 TEST_F(FileWriterTest, ANewFileNeverReplacesOneMadeMeanwhile) {
-  std::error_code error;
-  auto writer = host_.WriteFile(dir_ / "race.txt", WriteMode::kReplace, error);
-  ASSERT_NE(writer, nullptr);
-  ASSERT_TRUE(Write(*writer, "mine"));
-  Make(dir_ / "race.txt", "theirs");
-  EXPECT_FALSE(writer->Commit(error));
-  EXPECT_EQ(error, std::errc::file_exists);
-  writer.reset();
-  EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
-  EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "without a name" : "under a temporary name");
+    UseUnnamedFiles(unnamed);
+    fs::remove(dir_ / "race.txt");
+    std::error_code error;
+    auto writer = host_.WriteFile(dir_ / "race.txt", WriteMode::kReplace, error);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(Write(*writer, "mine"));
+    EXPECT_EQ(NamesIn(dir_).size(), unnamed ? 0u : 1u);  // no name at all, or a hidden one
+    Make(dir_ / "race.txt", "theirs");
+    EXPECT_FALSE(writer->Commit(error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    writer.reset();
+    EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
+    EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
+
+    writer = host_.WriteFile(dir_ / "new.txt", WriteMode::kReplace, error);
+    ASSERT_TRUE(Write(*writer, "whole"));
+    ASSERT_TRUE(writer->Commit(error)) << error.message();
+    EXPECT_EQ(Read(dir_ / "new.txt"), "whole");
+    EXPECT_EQ(NamesIn(dir_), (Names{"new.txt", "race.txt"}));
+    fs::remove(dir_ / "new.txt");
+  }
+  UseUnnamedFiles(true);
 }
 
 TEST_F(FileWriterTest, ALinkIsWrittenThroughAndStaysALink) {
@@ -166,6 +184,54 @@ TEST_F(FileWriterTest, AFullFileSystemFailsTheWriteAndKeepsTheOldFile) {
   writer.reset();
   EXPECT_EQ(Read(small / "data.bin"), std::string(16 * 1024, 'o'));
   EXPECT_EQ(NamesIn(small), Names{"data.bin"});
+}
+
+// The bytes of a plain file go into a replacement in the kernel, on from
+// where the file was read; a source that is no plain file, and an append,
+// leave the bytes to Read and Write. A full file system is a write fault.
+TEST_F(FileWriterTest, ThePlainFilesBytesMoveInTheKernelFromWhereItWasRead) {
+  std::string content;
+  for (std::uint64_t i = 0; content.size() < 3 * 1024 * 1024; ++i)
+    content += std::to_string(i * 7919) + ",";
+  Make(dir_ / "source.bin", content);
+  std::error_code error;
+  const auto source = host_.Open(dir_ / "source.bin", FileOpen::kRead, error);
+  ASSERT_NE(source, nullptr) << error.message();
+  std::array<char, 10> head{};
+  ASSERT_EQ(source->Read(head), 10);
+  auto writer = host_.WriteFile(dir_ / "copy.bin", WriteMode::kReplace, error);
+  ASSERT_NE(writer, nullptr) << error.message();
+  int calls = 0;
+  FileWriter::Moved moved = FileWriter::Moved::kSome;
+  while ((moved = writer->MoveFrom(*source, 1024 * 1024)) == FileWriter::Moved::kSome) ++calls;
+  EXPECT_EQ(moved, FileWriter::Moved::kEnd);
+  EXPECT_GE(calls, 3);
+  ASSERT_TRUE(writer->Commit(error));
+  EXPECT_EQ(Read(dir_ / "copy.bin"), content.substr(10));
+
+  class Bytes : public HostFile {
+    std::ptrdiff_t Read(std::span<char>) override { return 0; }
+  } not_plain;
+  writer = host_.WriteFile(dir_ / "other.bin", WriteMode::kReplace, error);
+  EXPECT_EQ(writer->MoveFrom(not_plain, 100), FileWriter::Moved::kUnsupported);
+  const auto again = host_.Open(dir_ / "source.bin", FileOpen::kRead, error);
+  writer = host_.WriteFile(dir_ / "copy.bin", WriteMode::kAppend, error);
+  EXPECT_EQ(writer->MoveFrom(*again, 100), FileWriter::Moved::kUnsupported);
+
+  const fs::path small = dir_ / "small";
+  fs::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  Make(small / "data.bin", "old");
+  Make(small / "big.bin", std::string(40 * 1024, 'b'));  // twice does not fit
+  const auto big = host_.Open(small / "big.bin", FileOpen::kRead, error);
+  writer = host_.WriteFile(small / "data.bin", WriteMode::kReplace, error);
+  while ((moved = writer->MoveFrom(*big, 1024 * 1024)) == FileWriter::Moved::kSome) {
+  }
+  EXPECT_EQ(moved, FileWriter::Moved::kWriteFault);
+  writer.reset();
+  EXPECT_EQ(Read(small / "data.bin"), "old");
+  EXPECT_EQ(NamesIn(small), (Names{"big.bin", "data.bin"}));
 }
 
 // A signal that ends the program removes the partial files and cuts an

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "utility_fixture.hpp"
@@ -240,6 +241,41 @@ TEST_F(ZipTest, ADamagedEntryFailsItsTest) {
   EXPECT_EQ(shown.back(), "Errors were found in \\HURT.ZIP.");
   EXPECT_NE(std::find(shown.begin(), shown.end(), "    Testing: a.txt   OK"), shown.end());
   EXPECT_EQ(std::find(shown.begin(), shown.end(), "    Testing: b.txt   OK"), shown.end());
+}
+
+// PKZIP packs at its normal level; -ex asks for its most, which takes text
+// a little smaller. Both unpack to the same bytes.
+TEST_F(ZipTest, TheNormalLevelUnlessExAsksForTheMost) {
+  std::string text;
+  std::uint32_t seed = 12345;
+  const char* const words[] = {"disk ", "drive ", "copy ",    "tree ",    "file ",   "batch ",
+                               "the ",  "of ",    "archive ", "sector\n", "prompt ", "volume "};
+  while (text.size() < 200000) {
+    seed = seed * 1103515245 + 12345;
+    text += words[(seed >> 16) % std::size(words)];
+  }
+  File(c() / "words" / "words.txt", text);
+  Run("cd \\words");
+  std::map<std::string, std::uint64_t> packed;
+  for (const std::string& level : {std::string(), std::string(" -en"), std::string(" -ex")}) {
+    const std::string name = "L" + std::to_string(packed.size()) + ".ZIP";
+    Run("pkzip" + level + " " + name + " words.txt");
+    std::string error;
+    const auto reader = host_.utilities.OpenZip(c() / "words" / name, error);
+    ASSERT_NE(reader, nullptr) << error;
+    ASSERT_EQ(reader->Entries().size(), 1u);
+    EXPECT_EQ(reader->Entries()[0].method, 8) << level;  // deflated
+    packed[level] = reader->Entries()[0].compressed_size;
+    EXPECT_EQ(Shown("pkunzip -t " + name).back(),
+              "No errors detected in compressed data of " + name + ".");
+  }
+  EXPECT_EQ(packed[""], packed[" -en"]);
+  EXPECT_LT(packed[" -ex"], packed[""]);
+  ExpectScreens({
+      {"pkzip -e L.ZIP words.txt", {"Invalid switch - -e"}},
+      {"pkzip -ey L.ZIP words.txt", {"Invalid switch - -ey"}},
+      {"pkzip -xe L.ZIP words.txt", {"Invalid switch - -xe"}},
+  });
 }
 
 // An extraction never writes over the archive it reads; an entry that is

@@ -46,11 +46,17 @@ void OpenPrompt(Program& program) {
   ASSERT_TRUE(program.WaitForText(">")) << program.Screen().ScreenText();
 }
 
-// Waits until the file `watcher` watches is read from.
-bool WaitForRead(int watcher) {
+// Waits until something happens (what `watcher` watches for) to a file
+// whose name begins with `prefix`.
+bool WaitForEvent(int watcher, std::string_view prefix) {
   std::array<char, 4096> events{};
   for (int tries = 0; tries < 1000; ++tries) {
-    if (read(watcher, events.data(), events.size()) > 0) return true;
+    const ssize_t got = read(watcher, events.data(), events.size());
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+      if (event->len > 0 && std::string_view(event->name).starts_with(prefix)) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
     usleep(10000);
   }
   return false;
@@ -63,7 +69,9 @@ struct SignalCase {
 };
 
 // The copy is of a large sparse file, so it is still writing when the
-// signal comes: the signal is sent the moment the source is first read.
+// signal comes: the signal is sent the moment its temporary file appears
+// or, for a new file (made without a name until it is whole), the moment
+// the source is read.
 TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
   const SignalCase cases[] = {
       {"kill, new file", false, false},
@@ -80,9 +88,9 @@ TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
     OpenPrompt(program);
     const std::set<std::string> before = NamesIn(here);
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(inotify_add_watch(watcher, (here / "big.bin").c_str(), IN_ACCESS), 0);
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), c.onto_existing ? IN_CREATE : IN_ACCESS), 0);
     program.Type("copy /y big.bin out.bin\r");
-    const bool started = WaitForRead(watcher);
+    const bool started = WaitForEvent(watcher, c.onto_existing ? ".out.bin." : "big.bin");
     close(watcher);
     ASSERT_TRUE(started) << program.Screen().ScreenText();
     if (c.hang_up) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -44,6 +45,21 @@ std::string TemporaryName(const std::string& name) {
   return temporary + "~";
 }
 
+// copy_file_range from where each file stands: the kernel copies (or
+// shares the blocks, on a file system that can). Anything but a full disk
+// is left to read and write, which go on from the same places and say
+// precisely what failed.
+FileWriter::Moved CopyRange(int from, int to, std::size_t most) {
+  while (true) {
+    const ssize_t moved = ::copy_file_range(from, nullptr, to, nullptr, most, 0);
+    if (moved > 0) return FileWriter::Moved::kSome;
+    if (moved == 0) return FileWriter::Moved::kEnd;
+    if (errno == EINTR) continue;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return FileWriter::Moved::kWriteFault;
+    return FileWriter::Moved::kUnsupported;
+  }
+}
+
 timespec TimeSpec(fs::file_time_type time) {
   using namespace std::chrono;
   const auto since = time_point_cast<nanoseconds>(file_clock::to_sys(time)).time_since_epoch();
@@ -75,6 +91,11 @@ class DescriptorWriter : public FileWriter {
   bool Write(std::span<const char> bytes) override {
     return !committed_ && WriteAll(file_.Get(), bytes);
   }
+  Moved MoveFrom(HostFile& source, std::size_t most) override {
+    const auto* plain = dynamic_cast<FdFile*>(&source);
+    if (committed_ || plain == nullptr) return Moved::kUnsupported;
+    return CopyRange(plain->Get(), file_.Get(), most);
+  }
   void KeepTime(fs::file_time_type time) override { time_ = TimeSpec(time); }
 
  protected:
@@ -96,8 +117,6 @@ class DescriptorWriter : public FileWriter {
   Descriptor file_;
   int slot_;
   bool committed_ = false;
-
- private:
   std::optional<timespec> time_;
 };
 
@@ -151,35 +170,66 @@ class TemporaryWriter : public DescriptorWriter {
   bool replaces_;
 };
 
-// A new file with no name until Commit gives it one (linked into the
-// directory, failing when a file took the name meanwhile): a failure, a
-// signal or even SIGKILL leaves nothing behind, and the one directory change
-// costs less than a creation and a rename.
-class AnonymousWriter : public DescriptorWriter {
+// A new file written as a file with no name in the target's directory
+// (O_TMPFILE), which takes the target's name at Commit only while no file
+// has: linking never replaces. Nothing is left to clean up: a file without
+// a name goes with its descriptor, however the program ends, and making it
+// costs the directory no entry to add and take out again.
+class UnnamedWriter : public DescriptorWriter {
  public:
-  AnonymousWriter(Descriptor directory, std::string name, Descriptor file)
+  UnnamedWriter(Descriptor directory, std::string name, Descriptor file)
       : DescriptorWriter(std::move(file), -1),
         directory_(std::move(directory)),
         name_(std::move(name)) {}
 
   bool Commit(std::error_code& error) override {
     if (committed_) return true;
-    // By the descriptor's name in /proc: linking the descriptor itself
-    // (AT_EMPTY_PATH) is for privileged processes only.
-    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+    SetTime(file_.Get(), time_);
+    if (!Link(error)) return false;
     errno = 0;
-    if (::linkat(AT_FDCWD, self.c_str(), directory_.Get(), name_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (::close(file_.Release()) != 0) {  // a late write error: the name goes again
       error = LastError();
+      ::unlinkat(directory_.Get(), name_.c_str(), 0);
       return false;
     }
     Finish();
-    return Close(error);
+    return true;
   }
 
  private:
+  // The file named by its descriptor where the kernel lets the one who
+  // opened it do so (Linux 6.10 on), else through /proc.
+  bool Link(std::error_code& error) {
+    errno = 0;
+    if (::linkat(file_.Get(), "", directory_.Get(), name_.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EPERM && errno != ENOENT && errno != EINVAL) {
+      error = LastError();
+      return false;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+    errno = 0;
+    if (::linkat(AT_FDCWD, self.c_str(), directory_.Get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    error = LastError();
+    return false;
+  }
+
   Descriptor directory_;
   std::string name_;
 };
+
+// The writer of a new file through O_TMPFILE, or nullptr (the directory
+// kept) where the file system or the host has none, or no /proc to name it
+// by.
+std::atomic<bool> unnamed_files{true};
+
+std::unique_ptr<FileWriter> Unnamed(Descriptor& directory, const std::string& name) {
+  static const bool named_by_proc = ::access("/proc/self/fd", F_OK) == 0;
+  if (!named_by_proc || !unnamed_files.load(std::memory_order_relaxed)) return nullptr;
+  Descriptor file(::openat(directory.Get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+  if (file.Get() < 0) return nullptr;
+  return std::make_unique<UnnamedWriter>(std::move(directory), name, std::move(file));
+}
 
 // Bytes added at the end of the file itself, cut off again unless committed.
 class AppendWriter : public DescriptorWriter {
@@ -234,13 +284,8 @@ std::unique_ptr<FileWriter> Append(int directory, const std::string& name, const
 
 std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& name,
                                     const struct stat* was, std::error_code& error) {
-  // An unnamed file is named at the end through /proc, so without it (a
-  // chroot), or where the file system makes none, a named one as below.
-  static const bool kCanNameLater = ::access("/proc/self/fd", X_OK) == 0;
-  if (was == nullptr && kCanNameLater) {
-    Descriptor file(::openat(directory.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (file.Get() >= 0)
-      return std::make_unique<AnonymousWriter>(std::move(directory), name, std::move(file));
+  if (was == nullptr) {
+    if (auto unnamed = Unnamed(directory, name)) return unnamed;
   }
   std::string temporary;
   Descriptor file;
@@ -266,9 +311,7 @@ std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& nam
   }
   if (was != nullptr) {
     // The target's owner where the host lets it be kept, and its permissions.
-    static const uid_t kUser = ::geteuid();
-    static const gid_t kGroup = ::getegid();
-    if (was->st_uid != kUser || was->st_gid != kGroup)
+    if (was->st_uid != ::geteuid() || was->st_gid != ::getegid())
       (void)::fchown(file.Get(), was->st_uid, was->st_gid);
     (void)::fchmod(file.Get(), was->st_mode & 0777);
   }
@@ -276,11 +319,11 @@ std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& nam
                                            std::move(file), slot, was != nullptr);
 }
 
-// The writer of `name` in `directory`, whose entry there is `was` (when
-// `exists`), links not followed.
-std::unique_ptr<FileWriter> WriteEntry(Descriptor directory, const std::string& name,
-                                       WriteMode mode, bool exists, const struct stat& was,
-                                       std::error_code& error) {
+// WriteFileIn once `name` has been looked at in `directory`: whether it
+// `exists`, and what it is in `was`.
+std::unique_ptr<FileWriter> WriteLookedAt(Descriptor directory, const std::string& name,
+                                          WriteMode mode, bool exists, const struct stat& was,
+                                          std::error_code& error) {
   if (exists && !S_ISREG(was.st_mode)) {
     error = std::make_error_code(S_ISDIR(was.st_mode) ? std::errc::is_a_directory
                                                       : std::errc::operation_not_permitted);
@@ -294,7 +337,19 @@ bool IsOneName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// The directory holding `path`, for its name's look and writer.
+bool OpenDirectoryOf(const fs::path& path, Descriptor& at, std::error_code& error) {
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  at.Reset(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.Get() < 0) error = LastError();
+  return at.Get() >= 0;
+}
+
 }  // namespace
+
+void UseUnnamedFiles(bool use) {
+  unnamed_files.store(use, std::memory_order_relaxed);
+}
 
 std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string& name,
                                         WriteMode mode, std::error_code& error) {
@@ -309,23 +364,23 @@ std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string&
   }
   struct stat was {};
   const bool exists = ::fstatat(directory.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
-  return WriteEntry(std::move(directory), name, mode, exists, was, error);
+  return WriteLookedAt(std::move(directory), name, mode, exists, was, error);
 }
 
 std::unique_ptr<FileWriter> WriteHostFile(const fs::path& path, WriteMode mode,
                                           std::error_code& error) {
   error.clear();
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const std::string name = path.filename().string();
-  Descriptor at(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (at.Get() < 0 || !IsOneName(name)) {
-    error = at.Get() < 0 ? LastError() : std::make_error_code(std::errc::invalid_argument);
+  if (!IsOneName(name)) {
+    error = std::make_error_code(std::errc::invalid_argument);
     return nullptr;
   }
+  Descriptor at;
+  if (!OpenDirectoryOf(path, at, error)) return nullptr;
   struct stat was {};
   const bool exists = ::fstatat(at.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists || !S_ISLNK(was.st_mode))
-    return WriteEntry(std::move(at), name, mode, exists, was, error);
+    return WriteLookedAt(std::move(at), name, mode, exists, was, error);
   // Written through: the file the link names is replaced, the link stays.
   char* real = ::realpath(path.c_str(), nullptr);
   if (real == nullptr) {
@@ -334,7 +389,7 @@ std::unique_ptr<FileWriter> WriteHostFile(const fs::path& path, WriteMode mode,
   }
   const fs::path target = real;
   std::free(real);
-  at.Reset(::open(target.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!OpenDirectoryOf(target, at, error)) return nullptr;
   return WriteFileIn(std::move(at), target.filename().string(), mode, error);
 }
 

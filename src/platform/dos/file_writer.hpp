@@ -3,7 +3,10 @@
 // The writers of users' files on this host (DosHost::WriteFile): a
 // temporary file created exclusively beside the target and renamed over it
 // at Commit, or an append cut back unless committed; both armed in the table
-// of partial files, so a signal that ends the program cleans them up.
+// of partial files, so a signal that ends the program cleans them up. A new
+// file is written, where the file system lets it, as a file without a name
+// in the target's directory (O_TMPFILE) that takes the target's name at
+// Commit: it leaves nothing behind however the program ends.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +17,11 @@
 #include "platform/dos/host_files.hpp"
 
 namespace vk {
+
+// Whether a new file may be written without a name until Commit (it is, on
+// file systems that have them); the tests turn it off to take the way of
+// those that do not.
+void UseUnnamedFiles(bool use);
 
 // The writer of `path`, a symbolic link there followed to the file it names.
 std::unique_ptr<FileWriter> WriteHostFile(const std::filesystem::path& path, WriteMode mode,

@@ -53,7 +53,7 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& er
     error = std::make_error_code(std::errc::operation_not_permitted);
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK is left on: a plain file's reads do not heed it.
   error.clear();
   return fd;
 }

@@ -46,6 +46,7 @@ class FdFile : public HostFile {
   FdFile& operator=(const FdFile&) = delete;
 
   std::ptrdiff_t Read(std::span<char> buffer) override;
+  int Get() const { return fd_; }
 
  private:
   int fd_;

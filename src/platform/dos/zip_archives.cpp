@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kLibrary = "libzip.so.4";
 constexpr zip_int64_t kMaxEntries = 100000;
 constexpr std::size_t kReadChunk = std::size_t{64} * 1024;
+constexpr off_t kSmallFile = off_t{16} * 1024;
+constexpr zip_uint32_t kNormalLevel = 6;
 
 // The functions used, resolved by name.
 struct LibZip {
@@ -47,6 +49,7 @@ struct LibZip {
   X(zip_get_num_entries) \
   X(zip_open) \
   X(zip_register_cancel_callback_with_state) \
+  X(zip_set_file_compression) \
   X(zip_source_free) \
   X(zip_source_function) \
   X(zip_source_make_command_bitmap) \
@@ -247,7 +250,7 @@ class LibZipWriter : public ZipWriter {
   bool Existed() const override { return existed_; }
 
   bool Add(const std::string& name, const fs::path& path, std::time_t modified,
-           std::uint8_t dos_attributes, std::string& error) override {
+           std::uint8_t dos_attributes, ZipLevel level, std::string& error) override {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
       error = "not a plain file";
@@ -275,6 +278,16 @@ class LibZipWriter : public ZipWriter {
     zip_.zip_file_set_external_attributes(archive_, at, 0, ZIP_OPSYS_UNIX,
                                           (mode << 16) | dos_attributes);
     zip_.zip_file_set_mtime(archive_, at, modified, 0);
+    // libzip's default deflates at zlib's most and stores what that cannot
+    // shrink; PKZIP's normal level is zlib's default, as zip's is. Told a
+    // level, libzip always deflates (zlib still stores the blocks it cannot
+    // shrink, a few bytes more), so small files, which cost little at the
+    // most and often do not shrink, keep the default.
+    if (level == ZipLevel::kNormal && status.st_size >= kSmallFile &&
+        zip_.zip_set_file_compression(archive_, at, ZIP_CM_DEFLATE, kNormalLevel) != 0) {
+      error = zip_.zip_strerror(archive_);
+      return false;
+    }
     return true;
   }
 
