@@ -83,6 +83,12 @@ constexpr MessageText kMessages[] = {
     {Msg::kFileCreationError, "File creation error"},
     {Msg::kPipeFailed, "Intermediate file error during pipe"},
     {Msg::kInsufficientMemory, "Insufficient memory"},
+    {Msg::kMoved, "%s => %s [ok]"},
+    {Msg::kMoveManyIntoOne, "Cannot move multiple files to a single file"},
+    {Msg::kCannotMoveDirectory, "Unable to create destination"},
+    {Msg::kDeltreeDirectory, "Delete directory \"%s\" and all its subdirectories? [yn]"},
+    {Msg::kDeltreeFile, "Delete file \"%s\"? [yn]"},
+    {Msg::kDeleting, "Deleting %s..."},
     {Msg::kDirectoryTooDeep, "Directory nested too deeply, not entered - %s"},
 };
 

@@ -80,6 +80,12 @@ enum class Msg {
   kFileCreationError,
   kPipeFailed,
   kInsufficientMemory,
+  kMoved,  // from, to
+  kMoveManyIntoOne,
+  kCannotMoveDirectory,
+  kDeltreeDirectory,  // name
+  kDeltreeFile,       // name
+  kDeleting,          // name
   kDirectoryTooDeep,  // directory
 };
 
