@@ -106,7 +106,8 @@ std::vector<Doomed> DoomedBy(Invocation& invocation, const std::string& typed) {
   if (!HasWildcards(typed)) {
     const auto resolved = drives.Resolve(typed, failure);
     if (resolved && resolved->exists && !resolved->path.parts.empty())
-      doomed.push_back({resolved->path, Upper(typed), IsRealDirectory(drives.HostPath(resolved->path))});
+      doomed.push_back(
+          {resolved->path, Upper(typed), IsRealDirectory(drives.HostPath(resolved->path))});
     return doomed;
   }
   auto spec = ReadFileSpec(drives, typed, failure);
@@ -189,9 +190,9 @@ void RunMove(Invocation& invocation) {
   std::vector<Moving> moving;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     auto spec = ReadFileSpec(drives, words[i].text, failure);
-    const std::vector<DirEntry*> found =
-        spec && !spec->names_directory ? MatchingFiles(*spec, false, false)
-                                       : std::vector<DirEntry*>{};
+    const std::vector<DirEntry*> found = spec && !spec->names_directory
+                                             ? MatchingFiles(*spec, false, false)
+                                             : std::vector<DirEntry*>{};
     if (found.empty()) {
       invocation.Say(Msg::kFileNotFoundNamed, {words[i].text});
       continue;
@@ -210,9 +211,8 @@ void RunMove(Invocation& invocation) {
   bool all_moved = true;
   for (const Moving& item : moving) {
     invocation.out.CheckBreak();
-    const fs::path to = into_directory
-                            ? drives.HostPath(target->path) / item.entry.host_name
-                            : drives.HostPath(parent->path) / Cp437ToHostText(name_part);
+    const fs::path to = into_directory ? drives.HostPath(target->path) / item.entry.host_name
+                                       : drives.HostPath(parent->path) / Cp437ToHostText(name_part);
     all_moved &= MoveFile(invocation, question, item.entry, item.from, to);
   }
   if (all_moved) session.errorlevel = kMoveDone;
@@ -230,12 +230,12 @@ void RunDeltree(Invocation& invocation) {
         continue;
       }
       const Msg question = item.directory ? Msg::kDeltreeDirectory : Msg::kDeltreeFile;
-      if (ask && invocation.AskLetter(Message(question, {item.shown}) + " ", "YN") != 'Y')
-        continue;
+      if (ask && invocation.AskLetter(Message(question, {item.shown}) + " ", "YN") != 'Y') continue;
       invocation.Say(Msg::kDeleting, {item.shown});
       const fs::path host = drives.HostPath(item.path);
       std::error_code error;
-      if (!(item.directory ? RemoveTree(invocation, host) : invocation.host.RemoveFile(host, error)))
+      if (!(item.directory ? RemoveTree(invocation, host)
+                           : invocation.host.RemoveFile(host, error)))
         invocation.Say(Msg::kAccessDenied);
     }
   }

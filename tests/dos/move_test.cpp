@@ -35,8 +35,8 @@ TEST_F(MoveTest, FilesMoveIntoADirectoryOrToANewName) {
   const std::vector<std::pair<std::string, Lines>> steps = {
       {"move a.txt sub", {"C:\\a.txt => C:\\sub\\a.txt [ok]"}},
       {"move *.log sub\\b.new", {"Cannot move multiple files to a single file"}},
-      {"move sub\\a.txt,b.log d:\\", {"C:\\sub\\a.txt => D:\\a.txt [ok]",
-                                       "C:\\b.log => D:\\b.log [ok]"}},
+      {"move sub\\a.txt,b.log d:\\",
+       {"C:\\sub\\a.txt => D:\\a.txt [ok]", "C:\\b.log => D:\\b.log [ok]"}},
       {"move c.log c.txt", {"C:\\c.log => C:\\c.txt [ok]"}},
       {"move nothere.txt sub", {"File not found - nothere.txt"}},
       {"move c.txt nosuch\\x.txt", {"Path not found"}},
@@ -61,9 +61,9 @@ TEST_F(MoveTest, AFileThereIsReplacedOnlyWhenTheAnswerSaysSo) {
   File(c() / "sub" / "a.txt", "old a");
   File(c() / "sub" / "b.txt", "old b");
   keys().After(1).Type("n").After(1).Type("y");
-  EXPECT_EQ(Shown("move *.txt sub"),
-            (Lines{"Overwrite C:\\sub\\a.txt (Yes/No/All)? N",
-                   "Overwrite C:\\sub\\b.txt (Yes/No/All)? Y", "C:\\b.txt => C:\\sub\\b.txt [ok]"}));
+  EXPECT_EQ(Shown("move *.txt sub"), (Lines{"Overwrite C:\\sub\\a.txt (Yes/No/All)? N",
+                                            "Overwrite C:\\sub\\b.txt (Yes/No/All)? Y",
+                                            "C:\\b.txt => C:\\sub\\b.txt [ok]"}));
   EXPECT_EQ(Read(c() / "a.txt"), "new a");
   EXPECT_EQ(Read(c() / "sub" / "a.txt"), "old a");
   EXPECT_EQ(Read(c() / "sub" / "b.txt"), "new b");
@@ -113,9 +113,9 @@ TEST_F(MoveTest, DeltreeAsksForEachItemUnlessY) {
   File(c() / "two.tmp", "2");
   keys().After(1).Type("y").After(1).Type("n").After(1).Type("y");
   EXPECT_EQ(Shown("deltree tree *.tmp"),
-            (Lines{"Delete directory \"TREE\" and all its subdirectories? [yn] Y", "Deleting TREE...",
-                   "Delete file \"ONE.TMP\"? [yn] N", "Delete file \"TWO.TMP\"? [yn] Y",
-                   "Deleting TWO.TMP..."}));
+            (Lines{"Delete directory \"TREE\" and all its subdirectories? [yn] Y",
+                   "Deleting TREE...", "Delete file \"ONE.TMP\"? [yn] N",
+                   "Delete file \"TWO.TMP\"? [yn] Y", "Deleting TWO.TMP..."}));
   EXPECT_EQ(NamesIn(c()), (std::set<std::string>{"keep", "one.tmp"}));
   EXPECT_EQ(Read(c() / "keep" / "kept.txt"), "kept");  // a link is removed, not followed
   EXPECT_EQ(Shown("deltree /y *.tmp"), (Lines{"Deleting ONE.TMP..."}));
