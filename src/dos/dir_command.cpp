@@ -138,25 +138,15 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-// Names compared as their upper-case forms are (Upper), a byte at a time,
-// so that no key is kept per entry: a listing of a million entries holds
-// nothing more for its order than a pointer each.
-int CompareUpper(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
-    const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
+// Names compared as their upper-case forms are (CompareText), a byte at a
+// time, so that no key is kept per entry: a listing of a million entries
+// holds nothing more for its order than a pointer each.
 int Compare(char field, const DirEntry& a, const DirEntry& b) {
   switch (field) {
     case 'N':
-      return CompareUpper(a.name, b.name);
+      return CompareText(a.name, b.name);
     case 'E':
-      return CompareUpper(Extension(a.name), Extension(b.name));
+      return CompareText(Extension(a.name), Extension(b.name));
     case 'S':
       return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
     case 'D':
@@ -179,13 +169,17 @@ bool TestsReadOnly(const DirOptions& options) {
 }
 
 // Sorts by the keys given, then by name, then by the host's own spelling, so
-// the order is the same at every listing. Without /O the entries keep the
-// order in which they were read (host names in byte order).
+// the order is the same at every listing. Without /O the entries are in the
+// one order of unsorted listings (ListedBefore).
 void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
-  if (!options.sorted) return;
   auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
     return entry->name == "." || entry->name == "..";
   });
+  if (!options.sorted) {
+    std::sort(dots, entries.end(),
+              [](const DirEntry* a, const DirEntry* b) { return ListedBefore(*a, *b); });
+    return;
+  }
   const bool reversed = !options.order.empty() && options.order.front().reversed;
   std::stable_sort(dots, entries.end(), [&](const DirEntry* a, const DirEntry* b) {
     for (const SortKey& key : options.order) {
@@ -425,7 +419,7 @@ void Lister::Walk(FileSpec& spec) {
       below.push_back(&entry);
     }
     std::sort(below.begin(), below.end(), [](const DirEntry* a, const DirEntry* b) {
-      return Upper(a->name) > Upper(b->name);  // reversed: the stack pops them in order
+      return ListedBefore(*b, *a);  // reversed: the stack pops them in order
     });
     if (depth >= kMaxDepth) {
       for (auto it = below.rbegin(); it != below.rend(); ++it) {  // in name order

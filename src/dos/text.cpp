@@ -1,5 +1,7 @@
 #include "dos/text.hpp"
 
+#include <algorithm>
+
 namespace vk::dos {
 
 bool IsBlank(char c) {
@@ -26,6 +28,16 @@ bool StartsWithText(std::string_view text, std::string_view start) {
     if (UpperLetter(text[i]) != UpperLetter(start[i])) return false;
   }
   return true;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
+    const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string_view TrimBlanks(std::string_view text) {
