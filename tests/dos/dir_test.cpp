@@ -201,8 +201,8 @@ TEST_F(DirTest, UnsortedListingsTakeOneOrder) {
   }
   File(c() / "top" / "Zed.txt", "z");
   File(c() / "top" / "apple.txt", "a");
-  const std::vector<std::string> order = {"ALPHA", "Alpha", "apple.txt", "beta", "delta", "Gamma",
-                                          "Zed.txt"};
+  const std::vector<std::string> order = {"ALPHA", "Alpha", "apple.txt", "beta",
+                                          "delta", "Gamma", "Zed.txt"};
   EXPECT_EQ(Shown("dir /b top"), order);
   const std::vector<std::string> tree = Shown("tree top /a");
   std::vector<std::string> branches;
@@ -212,10 +212,10 @@ TEST_F(DirTest, UnsortedListingsTakeOneOrder) {
   EXPECT_EQ(branches, (std::vector<std::string>{"ALPHA", "Alpha", "beta", "delta", "Gamma"}));
   std::vector<std::string> walked;
   for (const std::string& row : Shown("dir /s /b top\\*.txt")) walked.push_back(row);
-  EXPECT_EQ(walked, (std::vector<std::string>{
-                        "C:\\top\\apple.txt", "C:\\top\\Zed.txt", "C:\\top\\ALPHA\\f.txt",
-                        "C:\\top\\Alpha\\f.txt", "C:\\top\\beta\\f.txt",
-                        "C:\\top\\delta\\f.txt", "C:\\top\\Gamma\\f.txt"}));
+  EXPECT_EQ(walked, (std::vector<std::string>{"C:\\top\\apple.txt", "C:\\top\\Zed.txt",
+                                              "C:\\top\\ALPHA\\f.txt", "C:\\top\\Alpha\\f.txt",
+                                              "C:\\top\\beta\\f.txt", "C:\\top\\delta\\f.txt",
+                                              "C:\\top\\Gamma\\f.txt"}));
 }
 
 TEST_F(DirTest, SubdirectoriesAreListedEachWithItsTotalsThenAllTogether) {
