@@ -62,12 +62,14 @@ enum class Msg {
   kDirectoryOf,    // directory
   kTotalFilesListed,
   kDoskeyInstalled,
-  kNoMacros,
+  kInvalidMacro,
+  kMacroMemory,
   kActiveCodePage,
   kInvalidCodePage,
   kVersion,
   kHostSystem,  // the host in a few words
   kNestedTooDeep,
+  kNestedBanner,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
   kTerminateBatch,
