@@ -110,8 +110,9 @@ const std::string& Archive() {
     vk::HostUtilities host;
     std::string error, made;
     auto writer = host.WriteZip(directory / "self.zip", error);
-    if (writer && writer->Add("self.zip", directory / "inner", 0, 0x20, error) &&
-        writer->Add("readme.txt", directory / "readme", 0, 0x20, error) &&
+    if (writer &&
+        writer->Add("self.zip", directory / "inner", 0, 0x20, vk::ZipLevel::kNormal, error) &&
+        writer->Add("readme.txt", directory / "readme", 0, 0x20, vk::ZipLevel::kNormal, error) &&
         writer->Commit([] { return false; }, error)) {
       std::ifstream in(directory / "self.zip", std::ios::binary);
       made.assign(std::istreambuf_iterator<char>(in), {});

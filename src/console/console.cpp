@@ -450,14 +450,17 @@ void Console::DrawLineTail(int& start_row, int start_column, const std::string& 
   }
 }
 
-std::optional<std::string> Console::EditLine(std::span<const std::string> history,
+std::optional<std::string> Console::EditLine(std::string_view prompt,
+                                             const CommandLineEditing& editing,
                                              bool break_ends_line) {
   if (pending_wrap_) LineEnd();
   pending_scan_.reset();
   int start_row = screen_.cursor_row;
-  const int start_column = screen_.cursor_column;
+  int start_column = screen_.cursor_column;
   LineEdit edit;
-  edit.history = history;
+  edit.history = editing.history;
+  edit.doskey = editing.doskey;
+  if (editing.template_line != nullptr) edit.template_text = *editing.template_line;
   edit.max_length = start_row == kRows ? static_cast<std::size_t>(screen_.width - start_column + 1)
                                        : kMaxLineLength;
   while (!edit.entered) {
@@ -471,12 +474,31 @@ std::optional<std::string> Console::EditLine(std::span<const std::string> histor
       PrintLine("^C");
       return std::nullopt;
     }
+    if (key == ExtendedKey(scan::kF5) && editing.template_line != nullptr) {
+      // The line typed becomes the template, and editing starts afresh.
+      *editing.template_line = edit.text;
+      edit.template_text = *editing.template_line;
+      if (const auto damage = EditKey(edit, std::string(1, kEsc)))
+        DrawLineTail(start_row, start_column, edit.text, *damage);
+      continue;
+    }
+    if (editing.doskey && key == ExtendedKey(scan::kF7)) {
+      ListHistory(prompt, start_row, start_column, edit);
+      continue;
+    }
+    if (editing.doskey && key == ExtendedKey(scan::kF9)) {
+      PickHistory(prompt, start_row, start_column, edit);
+      continue;
+    }
     if (const auto damage = EditKey(edit, key))
       DrawLineTail(start_row, start_column, edit.text, *damage);
   }
+  EndEditedLine(start_row, start_column, edit.text);
+  if (editing.template_line != nullptr && !edit.text.empty()) *editing.template_line = edit.text;
+  return edit.text;
+}
 
-  // Enter: the cursor goes to column 1 of the row after the text.
-  const std::string& line = edit.text;
+void Console::EndEditedLine(int& start_row, int start_column, const std::string& line) {
   const int end_offset = start_column - 1 + static_cast<int>(line.size());
   if (!line.empty() && end_offset % screen_.width == 0) {
     PlaceEditCursor(start_row, start_column, line.size() - 1);
@@ -485,7 +507,54 @@ std::optional<std::string> Console::EditLine(std::span<const std::string> histor
     PlaceEditCursor(start_row, start_column, line.size());
   }
   LineEnd();
-  return line;
+}
+
+void Console::RedrawEditedLine(std::string_view prompt, int& start_row, int& start_column,
+                               const LineEdit& edit) {
+  PrintText(prompt);
+  if (pending_wrap_) LineEnd();
+  start_row = screen_.cursor_row;
+  start_column = screen_.cursor_column;
+  DrawLineTail(start_row, start_column, edit.text, LineDamage{0, 0});
+}
+
+void Console::ListHistory(std::string_view prompt, int& start_row, int& start_column,
+                          LineEdit& edit) {
+  EndEditedLine(start_row, start_column, edit.text);
+  for (std::size_t i = 0; i < edit.history.size(); ++i)
+    PrintLine(std::to_string(i + 1) + ": " + edit.history[i]);
+  RedrawEditedLine(prompt, start_row, start_column, edit);
+}
+
+void Console::PickHistory(std::string_view prompt, int& start_row, int& start_column,
+                          LineEdit& edit) {
+  constexpr std::size_t kMaxDigits = 4;
+  EndEditedLine(start_row, start_column, edit.text);
+  PrintText("Line number: ");
+  std::string digits;
+  while (true) {
+    FlushBeforeWait();
+    while (!FillKeyBuffer(kForever)) {
+    }
+    const std::string key = TakeKey();
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && digits.size() < kMaxDigits) {
+      digits += key;
+      PrintText(key);
+    } else if (key == std::string(1, kEnter)) {
+      break;
+    } else if (key.size() == 1 && (key[0] == kEsc || key[0] == '\x03')) {
+      digits.clear();
+      break;
+    }
+  }
+  LineEnd();
+  const std::size_t number = digits.empty() ? 0 : std::stoul(digits);
+  if (number >= 1 && number <= edit.history.size()) {
+    edit.text = edit.history[number - 1].substr(0, edit.max_length);
+    edit.cursor = edit.text.size();
+    edit.back = edit.history.size() - (number - 1);
+  }
+  RedrawEditedLine(prompt, start_row, start_column, edit);
 }
 
 std::string Console::ReadLine(std::string_view prompt) {
@@ -494,13 +563,18 @@ std::string Console::ReadLine(std::string_view prompt) {
 
 std::string Console::ReadLine(std::string_view prompt, std::span<const std::string> history) {
   PrintText(prompt);
-  return *EditLine(history, false);
+  return *EditLine(prompt, CommandLineEditing{history}, false);
 }
 
 std::optional<std::string> Console::ReadCommandLine(std::string_view prompt,
                                                     std::span<const std::string> history) {
+  return ReadCommandLine(prompt, CommandLineEditing{history});
+}
+
+std::optional<std::string> Console::ReadCommandLine(std::string_view prompt,
+                                                    const CommandLineEditing& editing) {
   PrintText(prompt);
-  return EditLine(history, true);
+  return EditLine(prompt, editing, true);
 }
 
 std::string Console::ReadItem(std::string_view prompt) {

@@ -14,6 +14,16 @@
 
 namespace vk {
 
+// What a command prompt's line editor has besides the line: the lines Up
+// and Down recall, the DOS template (the line entered before) F1, F3 and F5
+// work with, and whether DOSKEY's keys are on (F7 lists the lines kept, F8
+// searches them, F9 picks one by its number, Ctrl-T separates commands).
+struct CommandLineEditing {
+  std::span<const std::string> history;
+  std::string* template_line = nullptr;  // becomes each line entered; none: no template
+  bool doskey = false;
+};
+
 // The text console and keyboard: an 80x25 (or 40x25) screen of code page 437
 // cells with the cursor, colour, wrapping and scrolling rules every screen of
 // the program relies on, the three ways of reading keys, the default number
@@ -57,6 +67,9 @@ class Console {
   // cursor on the next row; nullopt then.
   std::optional<std::string> ReadCommandLine(std::string_view prompt,
                                              std::span<const std::string> history);
+  // As ReadCommandLine, with the template and DOSKEY's keys.
+  std::optional<std::string> ReadCommandLine(std::string_view prompt,
+                                             const CommandLineEditing& editing);
   std::string ReadItem(std::string_view prompt);
   // Waits for a key and throws all of it away, an extended key included; no
   // pending scan code outlives it (help pages, "press any key" waits).
@@ -129,7 +142,16 @@ class Console {
     int column;
   };
   // nullopt: a break key abandoned the line (only when `break_ends_line`).
-  std::optional<std::string> EditLine(std::span<const std::string> history, bool break_ends_line);
+  std::optional<std::string> EditLine(std::string_view prompt, const CommandLineEditing& editing,
+                                      bool break_ends_line);
+  // The cursor to column 1 of the row after the line being edited.
+  void EndEditedLine(int& start_row, int start_column, const std::string& line);
+  // The prompt and the line shown again below; editing goes on there.
+  void RedrawEditedLine(std::string_view prompt, int& start_row, int& start_column,
+                        const LineEdit& edit);
+  // F7: the lines kept, numbered, below the line; F9: one picked by number.
+  void ListHistory(std::string_view prompt, int& start_row, int& start_column, LineEdit& edit);
+  void PickHistory(std::string_view prompt, int& start_row, int& start_column, LineEdit& edit);
   // Where cell `index` of a line being edited stands, scrolling rows 1-24
   // (and the line's start with them) when it falls below row 24; below row
   // 25 for the cells past a full line on row 25.

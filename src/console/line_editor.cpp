@@ -1,5 +1,6 @@
 #include "console/line_editor.hpp"
 
+#include <algorithm>
 #include <span>
 
 #include "console/keys.hpp"
@@ -99,6 +100,46 @@ std::optional<LineDamage> Wipe(LineEdit& edit) {
   return LineDamage{0, erased};
 }
 
+std::optional<LineDamage> Type(LineEdit& edit, char c);
+
+// F1: the template's character under the cursor.
+std::optional<LineDamage> CopyOne(LineEdit& edit) {
+  if (edit.cursor >= edit.template_text.size()) return std::nullopt;
+  return Type(edit, edit.template_text[edit.cursor]);
+}
+
+// F3: the rest of the template, from the cursor's place in it.
+std::optional<LineDamage> CopyRest(LineEdit& edit) {
+  std::optional<LineDamage> damage;
+  while (edit.cursor < edit.template_text.size()) {
+    const std::optional<LineDamage> typed = Type(edit, edit.template_text[edit.cursor]);
+    if (!typed) break;
+    if (!damage) damage = typed;
+  }
+  return damage;
+}
+
+// F8: the next older line of the history beginning with what stands before
+// the cursor; the cursor stays where it was.
+std::optional<LineDamage> SearchOlder(LineEdit& edit) {
+  if (!edit.doskey) return std::nullopt;
+  const std::string prefix = edit.text.substr(0, edit.cursor);
+  for (std::size_t back = edit.back + 1; back <= edit.history.size(); ++back) {
+    const std::string& line = edit.history[edit.history.size() - back];
+    if (!line.starts_with(prefix) || line == edit.text) continue;
+    const std::size_t cursor = edit.cursor;
+    const std::optional<LineDamage> damage = Recall(edit, back);
+    edit.cursor = std::min(cursor, edit.text.size());
+    return damage;
+  }
+  return std::nullopt;
+}
+
+std::optional<LineDamage> Separator(LineEdit& edit) {
+  if (!edit.doskey) return std::nullopt;
+  return Type(edit, kCtrlT);
+}
+
 std::optional<LineDamage> Enter(LineEdit& edit) {
   edit.entered = true;
   return std::nullopt;
@@ -124,12 +165,14 @@ constexpr KeyEdit kExtendedEdits[] = {
     {scan::kIns, ToggleInsert},    {scan::kCtrlLeft, WordLeft},
     {scan::kCtrlRight, WordRight}, {scan::kDel, DeleteUnder},
     {scan::kCtrlEnd, EraseToEnd},  {scan::kUp, Older},
-    {scan::kDown, Newer},
+    {scan::kDown, Newer},          {scan::kF1, CopyOne},
+    {scan::kF3, CopyRest},         {scan::kF8, SearchOlder},
 };
 constexpr KeyEdit kControlEdits[] = {
     {kEnter, Enter},
     {kBackspace, DeleteBefore},
     {kEsc, Wipe},
+    {kCtrlT, Separator},
 };
 
 std::optional<LineDamage> Apply(std::span<const KeyEdit> edits, int code, LineEdit& edit) {

@@ -20,6 +20,10 @@ struct LineEdit {
   // is (0: the line being typed, which recalling forgets).
   std::span<const std::string> history;
   std::size_t back = 0;
+  // The DOS template, the line entered before: F1 takes its character at
+  // the cursor, F3 the rest of it from there.
+  std::string_view template_text;
+  bool doskey = false;  // F8 searches the history; Ctrl-T puts in a command separator
 };
 
 // The cells a key changed: those from index `from` on show the text anew,
@@ -36,7 +40,10 @@ struct LineDamage {
 // Ctrl+End erases to the end; Esc wipes the line, as the DOS line editors
 // do; Up and Down recall the previous and the next line of the history (cut
 // to max_length, the cursor at its end; below the newest an empty line);
-// Enter ends it. Any other key changes nothing. Returns the cells it
+// F1 and F3 copy from the template; with DOSKEY, F8 recalls the next older
+// line that begins with the text before the cursor (the cursor staying
+// there) and Ctrl-T types the command separator; Enter ends it. Any other
+// key changes nothing. Returns the cells it
 // changed, or nothing when no cell did.
 std::optional<LineDamage> EditKey(LineEdit& edit, const std::string& key);
 

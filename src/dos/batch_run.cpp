@@ -83,16 +83,16 @@ void Shell::RunBatch(const fs::path& path, const Stage& stage, Output& out) {
   // what was before comes back.
   struct Running {
     Shell& shell;
-    FileWriter* sink = shell.batch_sink_;
-    HostFile* input = shell.batch_input_;
-    bool layer_text = shell.batch_input_layer_text_;
+    FileWriter* sink = shell.outer_sink_;
+    HostFile* input = shell.outer_input_;
+    bool layer_text = shell.outer_input_layer_text_;
     bool outermost = shell.batches_.size() == 1;  // made after the push
     bool echo = shell.session_.echo;
     ~Running() {
       shell.batches_.pop_back();
-      shell.batch_sink_ = sink;
-      shell.batch_input_ = input;
-      shell.batch_input_layer_text_ = layer_text;
+      shell.outer_sink_ = sink;
+      shell.outer_input_ = input;
+      shell.outer_input_layer_text_ = layer_text;
       if (outermost) {
         shell.ending_batches_ = false;
         shell.session_.echo = echo;
@@ -101,9 +101,9 @@ void Shell::RunBatch(const fs::path& path, const Stage& stage, Output& out) {
   };
   batches_.push_back(std::move(file));
   const Running running{*this};
-  batch_sink_ = out.Sink();
-  batch_input_ = out.Input();
-  batch_input_layer_text_ = out.InputIsLayerText();
+  outer_sink_ = out.Sink();
+  outer_input_ = out.Input();
+  outer_input_layer_text_ = out.InputIsLayerText();
   const std::size_t level = batches_.size() - 1;
   while (!ending_batches_ && !session_.exit_requested && !batches_[level].Ended())
     RunBatchLine(level);
@@ -113,7 +113,7 @@ void Shell::RunBatchLine(std::size_t level) {
   BatchFile& file = batches_[level];
   const std::string line = file.lines[file.next++];
   Output out(console_);
-  out.SendTo(batch_sink_);
+  out.SendTo(outer_sink_);
   try {
     // A batch file that never ends (a GOTO loop) stops on Ctrl-C.
     out.CheckBreak();

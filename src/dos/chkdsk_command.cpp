@@ -90,11 +90,37 @@ Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbos
   return counts;
 }
 
-// A figure right-aligned in DOS's column, and a count after it where the
-// line has one.
-void Figure(Invocation& invocation, UtilMsg id, std::uint64_t value, std::string_view count = {}) {
-  const std::string number = RightAligned(Thousands(value), kFigureWidth);
-  Say(invocation, id, {number, count});
+// The report's lines: each a figure and a count after it where the line has
+// one; an empty line between the groups.
+struct FigureLine {
+  UtilMsg id;
+  std::uint64_t value = 0;
+  std::string count;
+  bool gap = false;
+};
+
+FigureLine Figure(UtilMsg id, std::uint64_t value, std::string count = {}) {
+  return {id, value, std::move(count), false};
+}
+
+FigureLine Gap() {
+  return {UtilMsg::kChkdskTotal, 0, {}, true};
+}
+
+// The figures right-aligned in one column: DOS's width, or the widest
+// figure's when one is wider (today's disks), so that they all line up.
+void ShowFigures(Invocation& invocation, const std::vector<FigureLine>& lines) {
+  std::size_t width = kFigureWidth;
+  for (const FigureLine& line : lines) {
+    if (!line.gap) width = std::max(width, Thousands(line.value).size());
+  }
+  for (const FigureLine& line : lines) {
+    if (line.gap) {
+      invocation.out.Line();
+    } else {
+      Say(invocation, line.id, {RightAligned(Thousands(line.value), width), line.count});
+    }
+  }
 }
 
 }  // namespace
@@ -139,25 +165,28 @@ void RunChkdsk(Invocation& invocation) {
   if (!volume.label.empty() || volume.serial) invocation.out.Line();
   const std::uint64_t unit = figures->unit_bytes;
   const Counts counts = Count(invocation, drive, unit, invocation.HasSwitch("V"));
-  Figure(invocation, UtilMsg::kChkdskTotal, figures->total_bytes);
+  std::vector<FigureLine> lines = {Figure(UtilMsg::kChkdskTotal, figures->total_bytes)};
   if (counts.hidden > 0)
-    Figure(invocation, UtilMsg::kChkdskHidden, counts.hidden_bytes, std::to_string(counts.hidden));
-  Figure(invocation, UtilMsg::kChkdskDirectories, counts.directory_bytes,
-         std::to_string(counts.directories));
-  Figure(invocation, UtilMsg::kChkdskUserFiles, counts.file_bytes, std::to_string(counts.files));
-  Figure(invocation, UtilMsg::kChkdskAvailable, figures->free_bytes);
-  invocation.out.Line();
-  Figure(invocation, UtilMsg::kChkdskUnit, unit);
-  Figure(invocation, UtilMsg::kChkdskUnits, figures->total_bytes / unit);
-  Figure(invocation, UtilMsg::kChkdskFreeUnits, figures->free_bytes / unit);
+    lines.push_back(
+        Figure(UtilMsg::kChkdskHidden, counts.hidden_bytes, std::to_string(counts.hidden)));
+  lines.push_back(Figure(UtilMsg::kChkdskDirectories, counts.directory_bytes,
+                         std::to_string(counts.directories)));
+  lines.push_back(
+      Figure(UtilMsg::kChkdskUserFiles, counts.file_bytes, std::to_string(counts.files)));
+  lines.push_back(Figure(UtilMsg::kChkdskAvailable, figures->free_bytes));
+  lines.push_back(Gap());
+  lines.push_back(Figure(UtilMsg::kChkdskUnit, unit));
+  lines.push_back(Figure(UtilMsg::kChkdskUnits, figures->total_bytes / unit));
+  lines.push_back(Figure(UtilMsg::kChkdskFreeUnits, figures->free_bytes / unit));
   if (invocation.session.machine != nullptr) {
     SystemProbes probes(*invocation.session.machine);
-    invocation.out.Line();
-    Figure(invocation, UtilMsg::kChkdskMemory,
-           static_cast<std::uint64_t>(probes.ConventionalMemoryKB()) * 1024);
-    Figure(invocation, UtilMsg::kChkdskMemoryFree,
-           static_cast<std::uint64_t>(std::max(probes.ProgramFreeMemory(), 0)));
+    lines.push_back(Gap());
+    lines.push_back(Figure(UtilMsg::kChkdskMemory,
+                           static_cast<std::uint64_t>(probes.ConventionalMemoryKB()) * 1024));
+    lines.push_back(Figure(UtilMsg::kChkdskMemoryFree,
+                           static_cast<std::uint64_t>(std::max(probes.ProgramFreeMemory(), 0))));
   }
+  ShowFigures(invocation, lines);
   if (!files.empty()) invocation.out.Line();
   for (const std::string& file : files) Say(invocation, UtilMsg::kChkdskFragments, {file});
 }

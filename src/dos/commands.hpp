@@ -55,6 +55,10 @@ void RunIf(Invocation& invocation);
 void RunShift(Invocation& invocation);
 void RunChoice(Invocation& invocation);
 
+// move_commands.cpp
+void RunMove(Invocation& invocation);
+void RunDeltree(Invocation& invocation);
+
 // sort_command.cpp
 void RunSort(Invocation& invocation);
 

@@ -141,33 +141,15 @@ std::string_view Extension(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
 }
 
-// Names compared as their upper-case forms are (Upper), without keeping a
-// key per entry: a listing of a million entries holds nothing more for its
-// order than a pointer each. Bytes that are the same are the same in upper
-// case, so a common start is passed over eight bytes at a time.
-int CompareUpper(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) { return static_cast<unsigned char>(draw::UpperAscii(c)); };
-  const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  for (; i + 8 <= common; i += 8) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) break;
-  }
-  for (; i < common; ++i) {
-    const unsigned char x = upper(a[i]), y = upper(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
+// Names compared as their upper-case forms are (CompareText), a byte at a
+// time, so that no key is kept per entry: a listing of a million entries
+// holds nothing more for its order than a pointer each.
 int Compare(char field, const DirEntry& a, const DirEntry& b) {
   switch (field) {
     case 'N':
-      return CompareUpper(a.name, b.name);
+      return CompareText(a.name, b.name);
     case 'E':
-      return CompareUpper(Extension(a.name), Extension(b.name));
+      return CompareText(Extension(a.name), Extension(b.name));
     case 'S':
       return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
     case 'D':
@@ -190,13 +172,19 @@ bool TestsReadOnly(const DirOptions& options) {
 }
 
 // Sorts by the keys given, then by name, then by the host's own spelling, so
-// the order is the same at every listing. Without /O the entries keep the
-// order in which they were read (host names in byte order).
+// the order is the same at every listing. Without /O the entries are in the
+// one order of unsorted listings (ListedBefore).
 void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
-  if (!options.sorted) return;
   auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
     return entry->name == "." || entry->name == "..";
   });
+  // Read in host-name order, a directory of names in one case is in this
+  // order already: one look along it then costs less than a sort.
+  if (!options.sorted) {
+    const auto listed = [](const DirEntry* a, const DirEntry* b) { return ListedBefore(*a, *b); };
+    if (!std::is_sorted(dots, entries.end(), listed)) std::sort(dots, entries.end(), listed);
+    return;
+  }
   const bool reversed = !options.order.empty() && options.order.front().reversed;
   const auto before = [&](const DirEntry* a, const DirEntry* b) {
     for (const SortKey& key : options.order) {
@@ -207,8 +195,6 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
     if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
     return reversed ? a->host_name > b->host_name : a->host_name < b->host_name;
   };
-  // Read in host-name order, a directory of names in one case is in name
-  // order already: one look along it then costs less than a sort.
   if (!std::is_sorted(dots, entries.end(), before)) std::stable_sort(dots, entries.end(), before);
 }
 
@@ -460,7 +446,7 @@ void Lister::Walk(FileSpec& spec) {
       below.push_back(&entry);
     }
     std::sort(below.begin(), below.end(), [](const DirEntry* a, const DirEntry* b) {
-      return Upper(a->name) > Upper(b->name);  // reversed: the stack pops them in order
+      return ListedBefore(*b, *a);  // reversed: the stack pops them in order
     });
     if (depth >= kMaxDepth) {
       for (auto it = below.rbegin(); it != below.rend(); ++it) {  // in name order

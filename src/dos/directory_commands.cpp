@@ -49,11 +49,6 @@ std::optional<Resolved> NamedPath(Invocation& invocation, Msg failed) {
   return resolved;
 }
 
-bool Inside(const DosPath& inner, const DosPath& outer) {
-  if (inner.drive != outer.drive || inner.parts.size() < outer.parts.size()) return false;
-  return std::equal(outer.parts.begin(), outer.parts.end(), inner.parts.begin());
-}
-
 }  // namespace
 
 void RunCd(Invocation& invocation) {
@@ -107,7 +102,7 @@ void RunRd(Invocation& invocation) {
     return;
   }
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (drives.Has(letter) && Inside(drives.CurrentDirectory(letter), resolved->path)) {
+    if (drives.Has(letter) && IsWithin(drives.CurrentDirectory(letter), resolved->path)) {
       invocation.Say(Msg::kRemoveCurrentDirectory, {drives.DosForm(resolved->path)});
       return;
     }

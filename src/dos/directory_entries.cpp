@@ -373,6 +373,11 @@ DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name,
   return MakeDirectoryRef(std::move(made), parent->aliases);
 }
 
+bool ListedBefore(const DirEntry& a, const DirEntry& b) {
+  const int by_name = CompareText(a.name, b.name);
+  return by_name != 0 ? by_name < 0 : a.host_name < b.host_name;
+}
+
 const DirEntry* FindEntry(const std::vector<DirEntry>& entries, std::string_view typed,
                           bool* ambiguous) {
   const std::string host = Cp437ToHostText(typed);

@@ -185,6 +185,11 @@ DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name, std:
 // loaded, its alias its name in upper case.
 DirEntry EntryFor(const DirectoryRef& directory, std::string host_name);
 
+// The one order of listings not sorted by a switch (DIR, DIR /S, TREE):
+// names as DOS compares them (letters in any case), the host's own bytes
+// where those are the same.
+bool ListedBefore(const DirEntry& a, const DirEntry& b);
+
 // The one entry a name without wildcards (code page 437, as typed) names:
 // the entry of exactly that host name, else the one entry whose name or
 // alias equals it in any case. nullptr when none does, and when several do

@@ -51,8 +51,10 @@ enum class FileOpen {
 // A user's file being written. Every command that writes a file (COPY,
 // XCOPY, PKUNZIP, a redirection) writes it through one of these, so that no
 // failure costs the old file: the bytes go into a new temporary file made
-// beside the target, which takes the target's name only at Commit, with the
-// target's permissions and owner. Destroyed without Commit (a failed write,
+// beside the target (unnamed where the host can, for a file not there yet),
+// which takes the target's name only at Commit, with the target's
+// permissions and owner, and never in place of a file that took a new
+// file's name meanwhile. Destroyed without Commit (a failed write,
 // Interrupted thrown through, any error), the temporary file is removed and
 // the target is as it was; a signal that ends the program removes it too. An
 // append writes at the end of the target itself and is cut back to the old

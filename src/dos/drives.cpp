@@ -1,5 +1,6 @@
 #include "dos/drives.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "console/cp437.hpp"
@@ -45,6 +46,11 @@ std::optional<std::vector<std::string>> PartsBelow(const fs::path& root, const f
 }
 
 }  // namespace
+
+bool IsWithin(const DosPath& inner, const DosPath& outer) {
+  if (inner.drive != outer.drive || inner.parts.size() < outer.parts.size()) return false;
+  return std::equal(outer.parts.begin(), outer.parts.end(), inner.parts.begin());
+}
 
 Msg PathFailure(Msg failure, Msg otherwise) {
   return failure == Msg::kInvalidDrive || failure == Msg::kAmbiguousName ? failure : otherwise;

@@ -33,6 +33,9 @@ struct Resolved {
 // kAmbiguousName as they are, any other as `otherwise`.
 Msg PathFailure(Msg failure, Msg otherwise);
 
+// Whether `inner` is `outer` or a directory below it.
+bool IsWithin(const DosPath& inner, const DosPath& outer);
+
 class Drives {
  public:
   // The drive holding `working_directory` becomes current, with that

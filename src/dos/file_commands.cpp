@@ -68,6 +68,17 @@ bool SplitCopyWords(const std::vector<Word>& words, std::vector<std::string>& so
   return true;
 }
 
+// /A (text: up to a Ctrl-Z, the copy ending with one) or /B (every byte,
+// as without either): the last of them typed counts.
+bool IsTextCopy(const Invocation& invocation) {
+  bool text = false;
+  for (const Switch& item : invocation.args.switches) {
+    if (item.name == "A") text = true;
+    if (item.name == "B") text = false;
+  }
+  return text;
+}
+
 struct CopySource {
   DosPath directory;
   DirEntry entry;                // its name only, for a device
@@ -77,7 +88,10 @@ struct CopySource {
 class Copier {
  public:
   explicit Copier(Invocation& invocation)
-      : invocation_(invocation), drives_(invocation.session.drives), question_(invocation) {}
+      : invocation_(invocation),
+        drives_(invocation.session.drives),
+        question_(invocation),
+        text_(IsTextCopy(invocation)) {}
 
   void Run(const std::vector<std::string>& source_texts,
            const std::optional<std::string>& destination);
@@ -98,7 +112,7 @@ class Copier {
   }
   CopyFrom FromOf(const CopySource& source) const {
     return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device,
-            source.entry.from};
+            source.entry.from, text_};
   }
   // Whether `source` is the file `target`.
   bool Is(const CopySource& source, const fs::path& target) const {
@@ -109,6 +123,7 @@ class Copier {
   Invocation& invocation_;
   const Drives& drives_;
   OverwriteQuestion question_;
+  bool text_;  // /A
   std::vector<CopySource> sources_;
   int copied_ = 0;
 };
@@ -156,6 +171,7 @@ void Copier::Concatenate(const fs::path& target) {
     const auto input = OpenSource(invocation_, FromOf(sources_[i]));
     if (!input || !CopyBytes(invocation_, *input, *output, FromOf(sources_[i]), target)) return;
   }
+  if (text_ && !EndText(invocation_, *output, FromOf(sources_.back()))) return;
   if (CommitTarget(invocation_, *output, target)) ++copied_;
 }
 

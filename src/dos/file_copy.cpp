@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 // Moved by the host between two looks for Ctrl-C: a few milliseconds' work.
 constexpr std::size_t kMoveChunk = std::size_t{16} * 1024 * 1024;
+constexpr char kCtrlZ = '\x1a';  // where a DOS text ends
 
 bool IsReadOnlyFile(const fs::path& path) {
   std::error_code error;
@@ -73,8 +74,11 @@ bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, cons
     }
     return false;
   };
-  // The host's own way while it takes the bytes, read and write after.
-  for (FileWriter::Moved moved = FileWriter::Moved::kSome; moved == FileWriter::Moved::kSome;) {
+  // The host's own way while it takes the bytes, read and write after; a
+  // text is read to see where it ends.
+  for (FileWriter::Moved moved = from.text ? FileWriter::Moved::kUnsupported
+                                           : FileWriter::Moved::kSome;
+       moved == FileWriter::Moved::kSome;) {
     invocation.out.CheckBreak();
     moved = target.MoveFrom(input, kMoveChunk);
     if (moved == FileWriter::Moved::kEnd) return true;
@@ -93,9 +97,18 @@ bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, cons
       return false;
     }
     if (got == 0) return true;
-    if (!target.Write(std::span<const char>(buffer.data(), static_cast<std::size_t>(got))))
-      return write_fault();
+    std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
+    const std::size_t end = from.text ? bytes.find(kCtrlZ) : std::string_view::npos;
+    bytes = bytes.substr(0, end);
+    if (!target.Write(std::span<const char>(bytes.data(), bytes.size()))) return write_fault();
+    if (end != std::string_view::npos) return true;
   }
+}
+
+bool EndText(Invocation& invocation, FileWriter& target, const CopyFrom& from) {
+  if (target.Write(std::span<const char>(&kCtrlZ, 1))) return true;
+  invocation.Say(Msg::kWriteFault, {from.name});
+  return false;
 }
 
 bool CommitTarget(Invocation& invocation, FileWriter& target, const fs::path& to) {
@@ -132,6 +145,7 @@ bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFro
     output = OpenTarget(invocation, to, WriteMode::kReplace, there);
   }
   if (!output || !CopyBytes(invocation, *input, *output, from, to)) return false;
+  if (from.text && !EndText(invocation, *output, from)) return false;
   if (time) output->KeepTime(*time);
   return CommitTarget(invocation, *output, to);
 }

@@ -39,7 +39,8 @@ struct CopyFrom {
   std::filesystem::path path;
   std::string name;
   std::optional<Device> device;
-  DirectoryRef where;  // the directory it was listed in: opened through it
+  DirectoryRef where = nullptr;  // the directory it was listed in: opened through it
+  bool text = false;  // COPY /A: the text ends at its first Ctrl-Z; a copy of it ends with one
 };
 
 // Opens a copy's source; nullptr after "Access denied" when it cannot be read.
@@ -59,6 +60,9 @@ std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const std::filesy
 // Interrupted.
 bool CopyBytes(Invocation& invocation, HostFile& input, FileWriter& target, const CopyFrom& from,
                const std::filesystem::path& to);
+
+// COPY /A: the Ctrl-Z a text copy ends with; false after "Write fault - NAME".
+bool EndText(Invocation& invocation, FileWriter& target, const CopyFrom& from);
 
 // Commits `target`; false after "Write fault - NAME" when that fails.
 bool CommitTarget(Invocation& invocation, FileWriter& target, const std::filesystem::path& to);

@@ -62,12 +62,14 @@ enum class Msg {
   kDirectoryOf,    // directory
   kTotalFilesListed,
   kDoskeyInstalled,
-  kNoMacros,
+  kInvalidMacro,
+  kMacroMemory,
   kActiveCodePage,
   kInvalidCodePage,
   kVersion,
   kHostSystem,  // the host in a few words
   kNestedTooDeep,
+  kNestedBanner,
   kInvalidEnvironmentSize,
   kHostProgramFailed,  // reason
   kTerminateBatch,
@@ -78,6 +80,12 @@ enum class Msg {
   kFileCreationError,
   kPipeFailed,
   kInsufficientMemory,
+  kMoved,  // from, to
+  kMoveManyIntoOne,
+  kCannotMoveDirectory,
+  kDeltreeDirectory,  // name
+  kDeltreeFile,       // name
+  kDeleting,          // name
   kDirectoryTooDeep,  // directory
 };
 

@@ -87,7 +87,7 @@ std::string Output::ReadLine(std::string_view prompt) {
     Line(line);  // shown as if typed
     return line;
   }
-  std::optional<std::string> line = console_.ReadCommandLine(prompt, {});
+  std::optional<std::string> line = console_.ReadCommandLine(prompt, CommandLineEditing{});
   if (!line) throw Interrupted{};
   return std::move(*line);
 }

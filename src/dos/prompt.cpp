@@ -86,15 +86,23 @@ void Shell::Interactive() {
     // As COMMAND.COM, a blank line after a command and before the prompt.
     if (ran_command) console_.PrintLine();
     const std::string prompt = session_.echo ? PromptText() : std::string();
-    const std::span<const std::string> history =
-        session_.doskey ? std::span<const std::string>(session_.history)
-                        : std::span<const std::string>();
+    CommandLineEditing editing;
+    if (session_.doskey) editing.history = session_.history;
+    editing.template_line = &session_.template_line;
+    editing.doskey = session_.doskey;
     // Ctrl-C abandons the line: "^C" is shown and a new prompt follows.
-    const std::optional<std::string> line = console_.ReadCommandLine(prompt, history);
+    const std::optional<std::string> line = console_.ReadCommandLine(prompt, editing);
     ran_command = !line || !TrimBlanks(*line).empty();
     if (!line) continue;
-    if (session_.doskey) session_.Remember(*line);
-    Execute(*line);
+    if (session_.doskey) {
+      session_.Remember(*line);
+      for (const std::string& command : session_.macros.Expand(*line)) {
+        Execute(command);
+        if (session_.exit_requested) break;
+      }
+    } else {
+      Execute(*line);
+    }
     if (session_.exit_requested) {
       session_.exit_requested = false;
       break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/dos_host.hpp"
+#include "dos/doskey.hpp"
 #include "dos/drives.hpp"
 #include "dos/environment.hpp"
 #include "dos/pipe_buffer.hpp"
@@ -39,6 +40,8 @@ struct Session {
   bool echo = true;
   bool doskey = false;
   std::vector<std::string> history;       // oldest first, at most kHistoryLines
+  Macros macros;                          // DOSKEY's
+  std::string template_line;              // the line entered last, for F1, F3 and F5
   int depth = 0;                          // interactive prompts running
   bool exit_requested = false;            // EXIT typed at the innermost prompt
   int errorlevel = 0;                     // the exit code IF ERRORLEVEL tests, 0-255

@@ -105,7 +105,7 @@ void Shell::RunLine(std::string_view line) {
 void Shell::RunParsed(const ParsedLine& parsed) {
   if (parsed.error) {
     Output out(console_);
-    out.SendTo(batch_sink_);
+    out.SendTo(outer_sink_);
     out.Line(Message(*parsed.error));
     return;
   }
@@ -115,7 +115,7 @@ void Shell::RunParsed(const ParsedLine& parsed) {
   // the command goes, as a long listing's first page should not wait for
   // its end.
   Paging last_paging = Paging::kNone;
-  if (stages.size() >= 2 && IsPlainMore(stages.back()) && batch_sink_ == nullptr) {
+  if (stages.size() >= 2 && IsPlainMore(stages.back()) && outer_sink_ == nullptr) {
     const Stage& before = stages[stages.size() - 2];
     if (FindCommand(before.command) != nullptr && !before.output) {
       stages = stages.first(stages.size() - 1);
@@ -155,14 +155,14 @@ bool Shell::RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_
   if (redirected_output) {
     out.SendTo(redirected_output->writer.get());
   } else {
-    out.SendTo(to_next != nullptr ? to_next : batch_sink_);
+    out.SendTo(to_next != nullptr ? to_next : outer_sink_);
   }
   if (redirected_input) {
     out.ReadFrom(redirected_input.get());
   } else if (piped_input) {
     out.ReadFrom(piped_input.get(), from_before->IsLayerText());
   } else {
-    out.ReadFrom(batch_input_, batch_input_layer_text_);
+    out.ReadFrom(outer_input_, outer_input_layer_text_);
   }
   try {
     RunStage(stage, out);
@@ -179,6 +179,12 @@ bool Shell::RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_
     }
   }
   return true;
+}
+
+void Shell::TakeStreams(Output& out) {
+  outer_sink_ = out.Sink();
+  outer_input_ = out.Input();
+  outer_input_layer_text_ = out.InputIsLayerText();
 }
 
 void Shell::RunCarried(std::string_view text, Output& out, bool call) {

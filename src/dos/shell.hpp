@@ -53,6 +53,9 @@ class Shell {
   // names runs inside the one running and comes back to it), written to
   // `out`.
   void RunCarried(std::string_view text, Output& out, bool call = false);
+  // Lines not redirected write and read where `out` does (a COMMAND started
+  // with its output redirected or piped).
+  void TakeStreams(Output& out);
   // The batch file running now, or nullptr at the prompt.
   BatchFile* CurrentBatch() { return batches_.empty() ? nullptr : &batches_.back(); }
 
@@ -92,11 +95,12 @@ class Shell {
   std::vector<BatchFile> batches_;  // the running one last
   bool calling_ = false;            // the command being run came through CALL
   bool ending_batches_ = false;     // "Terminate batch job" was answered Y
-  // Where the running batch file's lines write and read when the batch file
-  // itself was redirected or piped; null: the console.
-  FileWriter* batch_sink_ = nullptr;
-  HostFile* batch_input_ = nullptr;
-  bool batch_input_layer_text_ = false;
+  // Where lines not redirected write and read when the batch file running,
+  // or this interpreter itself (a COMMAND), was redirected or piped; null:
+  // the console.
+  FileWriter* outer_sink_ = nullptr;
+  HostFile* outer_input_ = nullptr;
+  bool outer_input_layer_text_ = false;
 };
 
 }  // namespace vk::dos

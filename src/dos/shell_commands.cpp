@@ -30,9 +30,21 @@ void RunExit(Invocation& invocation) {
   if (invocation.session.depth > 0) invocation.session.exit_requested = true;
 }
 
+// A command interpreter started inside another: the same drives and
+// directories, a copy of the environment that is dropped when it ends, and
+// batch files of its own.
 void RunCommand(Invocation& invocation) {
+  Session& session = invocation.session;
+  struct OwnEnvironment {
+    Session& session;
+    Environment outer = session.environment;
+    ~OwnEnvironment() { session.environment = std::move(outer); }
+  } const own_environment{session};
+  Shell nested(session, invocation.host, invocation.console);
+  nested.TakeStreams(invocation.out);
   if (const auto line = LineAfter(invocation.tail, 'C')) {
-    invocation.shell.Execute(*line);
+    nested.Execute(*line);
+    session.exit_requested = false;  // EXIT there only ends the one line
     return;
   }
   if (const Switch* size = invocation.FindSwitch("E")) {
@@ -44,29 +56,65 @@ void RunCommand(Invocation& invocation) {
       invocation.Say(Msg::kInvalidEnvironmentSize);
     }
   }
-  if (const auto line = LineAfter(invocation.tail, 'K')) invocation.shell.Execute(*line);
-  invocation.shell.Interactive();
+  invocation.out.Line();
+  invocation.Say(Msg::kVersion);
+  invocation.Say(Msg::kNestedBanner);
+  if (const auto line = LineAfter(invocation.tail, 'K')) nested.Execute(*line);
+  nested.Interactive();
 }
 
 void RunDoskey(Invocation& invocation) {
   Session& session = invocation.session;
-  if (!invocation.OnlySwitches(
-          {"REINSTALL", "HISTORY", "H", "BUFSIZE", "MACROS", "M", "INSERT", "OVERSTRIKE"}))
-    return;
-  if (!invocation.args.words.empty()) {
-    invocation.Say(Msg::kNoMacros);
-    return;
+  bool reinstall = false, history = false, macros = false;
+  // The switches come first; what follows them defines a macro.
+  std::string_view rest = invocation.tail;
+  while (true) {
+    rest = TrimBlanks(rest);
+    if (rest.empty() || rest.front() != '/') break;
+    std::size_t end = 1;
+    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(end);
+    const std::string name = Upper(item.substr(1, item.find_first_of(":=") - 1));
+    if (name == "REINSTALL") {
+      reinstall = true;
+    } else if (name == "HISTORY" || name == "H") {
+      history = true;
+    } else if (name == "MACROS" || name == "M") {
+      macros = true;
+    } else if (name != "BUFSIZE" && name != "INSERT" && name != "OVERSTRIKE") {
+      invocation.Say(Msg::kInvalidSwitch, {Upper(item)});
+      return;
+    }
   }
-  if (invocation.HasSwitch("HISTORY") || invocation.HasSwitch("H")) {
-    for (const std::string& line : session.history) invocation.out.Line(line);
-    return;
-  }
-  if (invocation.HasSwitch("MACROS") || invocation.HasSwitch("M")) return;  // none are kept
-  if (!session.doskey || invocation.HasSwitch("REINSTALL")) {
+  if (!session.doskey || reinstall) {
     session.doskey = true;
     session.history.clear();
+    session.macros.Clear();
     invocation.Say(Msg::kDoskeyInstalled);
   }
+  if (history) {
+    for (const std::string& line : session.history) invocation.out.Line(line);
+  }
+  if (macros) {
+    for (const auto& [name, text] : session.macros.All()) {
+      std::string line = name;
+      line += '=';
+      line += text;
+      invocation.out.Line(line);
+    }
+  }
+  if (rest.empty()) return;
+  const std::size_t equals = rest.find('=');
+  const std::string_view name =
+      TrimBlanks(rest.substr(0, equals == std::string_view::npos ? 0 : equals));
+  if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
+    invocation.Say(Msg::kInvalidMacro);
+    return;
+  }
+  std::string_view text = rest.substr(equals + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  if (!session.macros.Define(name, text)) invocation.Say(Msg::kMacroMemory);
 }
 
 }  // namespace vk::dos

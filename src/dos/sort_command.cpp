@@ -36,13 +36,7 @@ struct Lines {
 bool Before(std::string_view a, std::string_view b, std::size_t column) {
   a.remove_prefix(std::min(column, a.size()));
   b.remove_prefix(std::min(column, b.size()));
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
-    const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
+  return CompareText(a, b) < 0;
 }
 
 // The column /+n names (1 the first); nullopt when it is not a number of 1

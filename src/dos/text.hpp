@@ -17,5 +17,8 @@ bool SameText(std::string_view a, std::string_view b);  // ASCII letters in any 
 // Whether `text` begins with `start`, ASCII letters in any case.
 bool StartsWithText(std::string_view text, std::string_view start);
 std::string_view TrimBlanks(std::string_view text);
+// -1, 0 or 1 as `a` sorts before, with or after `b`: a byte at a time, the
+// ASCII letters in upper case, a shorter text before a longer one it begins.
+int CompareText(std::string_view a, std::string_view b);
 
 }  // namespace vk::dos

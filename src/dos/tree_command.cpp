@@ -1,6 +1,7 @@
 // TREE: the directories of a drive or path as a tree drawn with the line
 // characters of code page 437, and with /F the files of each.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "dos/dos_host.hpp"
@@ -50,18 +51,22 @@ bool Tree::Draw(const DosPath& directory, const DirectoryRef& handle, const std:
                 std::size_t depth) {
   const std::vector<DirEntry> entries =
       handle != nullptr ? ReadDirectory(handle) : std::vector<DirEntry>{};
-  std::vector<const DirEntry*> below;
+  std::vector<const DirEntry*> below, files;
   for (const DirEntry& entry : entries) {
-    if (entry.IsDirectory() && !entry.IsHiddenOrSystem()) below.push_back(&entry);
+    if (entry.IsHiddenOrSystem()) continue;
+    (entry.IsDirectory() ? below : files).push_back(&entry);
+  }
+  for (std::vector<const DirEntry*>* list : {&below, &files}) {
+    std::sort(list->begin(), list->end(),
+              [](const DirEntry* a, const DirEntry* b) { return ListedBefore(*a, *b); });
   }
   if (files_) {
     // The files under their directory, with the line on to its
     // subdirectories when it has some, and a closing row after them.
     const std::string lead = prefix + std::string(below.empty() ? kGap : glyphs_.through);
     bool any = false;
-    for (const DirEntry& entry : entries) {
-      if (entry.IsDirectory() || entry.IsHiddenOrSystem()) continue;
-      invocation_.out.Line(lead + entry.name);
+    for (const DirEntry* entry : files) {
+      invocation_.out.Line(lead + entry->name);
       any = true;
     }
     if (any) {

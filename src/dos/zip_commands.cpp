@@ -271,29 +271,41 @@ std::unique_ptr<ZipReader> OpenArchive(Invocation& invocation, const std::string
   return reader;
 }
 
+// PKZIP -v's table. The columns before the name are kept narrow so that a
+// name has 25 columns on the screen; a longer one goes on in its column on
+// the rows below, never under the figures.
 void View(Invocation& invocation, const ZipReader& reader) {
   Output& out = invocation.out;
   const auto row = [](const std::string& length, const std::string& method, const std::string& size,
-                      const std::string& ratio, const std::string& date, const std::string& crc,
-                      const std::string& name) {
-    return RightAligned(length, 9) + "  " + LeftAligned(method, 7) + " " + RightAligned(size, 9) +
-           "  " + RightAligned(ratio, 5) + "  " + LeftAligned(date, 15) + "  " +
-           LeftAligned(crc, 8) + "  " + name;
+                      const std::string& ratio, const std::string& date, const std::string& crc) {
+    return RightAligned(length, 7) + " " + LeftAligned(method, 7) + " " + RightAligned(size, 7) +
+           " " + RightAligned(ratio, 5) + " " + LeftAligned(date, 15) + " " + LeftAligned(crc, 8) +
+           " ";
   };
-  out.Line(row("Length", "Method", "Size", "Ratio", "Date    Time", "CRC-32", "Name"));
-  out.Line(row("------", "------", "----", "-----", "----    ----", "------", "----"));
+  const auto named = [&](std::string figures, std::string_view name) {
+    const std::size_t column = figures.size();
+    const auto width = static_cast<std::size_t>(invocation.console.TextWidth());
+    const std::size_t room = out.ToConsole() && width > column ? width - column : name.size();
+    do {
+      out.Line(figures + std::string(name.substr(0, room)));
+      name.remove_prefix(std::min(room, name.size()));
+      figures.assign(column, ' ');
+    } while (!name.empty());
+  };
+  named(row("Length", "Method", "Size", "Ratio", "Date      Time", "CRC-32"), "Name");
+  named(row("------", "------", "----", "-----", "----      ----", "------"), "----");
   std::uint64_t total = 0, packed = 0;
   for (const ZipEntry& entry : reader.Entries()) {
     total += entry.size;
     packed += entry.compressed_size;
-    out.Line(row(std::to_string(entry.size), MethodName(entry.method),
-                 std::to_string(entry.compressed_size), Ratio(entry.size, entry.compressed_size),
-                 DateTime(invocation.host, entry.modified, false), Hex8(entry.crc),
-                 Utf8ToCp437(entry.name)));
+    named(row(std::to_string(entry.size), MethodName(entry.method),
+              std::to_string(entry.compressed_size), Ratio(entry.size, entry.compressed_size),
+              DateTime(invocation.host, entry.modified, false), Hex8(entry.crc)),
+          Utf8ToCp437(entry.name));
   }
-  out.Line(row("------", "", "------", "---", "", "", "-------"));
-  out.Line(row(std::to_string(total), "", std::to_string(packed), Ratio(total, packed), "", "",
-               std::to_string(reader.Entries().size())));
+  named(row("------", "", "------", "---", "", ""), "-------");
+  named(row(std::to_string(total), "", std::to_string(packed), Ratio(total, packed), "", ""),
+        std::to_string(reader.Entries().size()));
 }
 
 // Reads entry `index` to its end; false (with `error`) when it is damaged.

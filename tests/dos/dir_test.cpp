@@ -60,7 +60,7 @@ constexpr const char* kOneDir = "         1 dir(s)  1,234,567,890 bytes free";
 
 TEST_F(DirTest, ListsTheDirectoryInTheTwoPartLayoutWithTotals) {
   Run("dir");
-  EXPECT_EQ(Written(), RootListing({"Beta.doc", "a long name.text", "alpha.txt", "docs", "zeta"},
+  EXPECT_EQ(Written(), RootListing({"a long name.text", "alpha.txt", "Beta.doc", "docs", "zeta"},
                                    kAllFiles, kOneDir));
   // The cursor stands at the start of the row after the listing.
   EXPECT_EQ(GetConsole().CursorRow(), 12);
@@ -110,7 +110,7 @@ TEST_F(DirTest, AttributeSwitchesPickTheEntriesThatHaveOrLackThem) {
       {"dir /p /a:d", {"docs"}, "         0 file(s)              0 bytes", kOneDir},
       // With /A the attributes decide alone: hidden files are shown too.
       {"dir /a:-d",
-       {".hidden", "Beta.doc", "a long name.text", "alpha.txt", "zeta"},
+       {".hidden", "a long name.text", "alpha.txt", "Beta.doc", "zeta"},
        "         5 file(s)      1,235,827 bytes",
        "         0 dir(s)  1,234,567,890 bytes free"},
       {"dir /a:h",
@@ -122,7 +122,7 @@ TEST_F(DirTest, AttributeSwitchesPickTheEntriesThatHaveOrLackThem) {
        "         1 file(s)              7 bytes",
        "         0 dir(s)  1,234,567,890 bytes free"},
       {"dir /a",
-       {".hidden", "Beta.doc", "a long name.text", "alpha.txt", "docs", "zeta"},
+       {".hidden", "a long name.text", "alpha.txt", "Beta.doc", "docs", "zeta"},
        "         5 file(s)      1,235,827 bytes",
        kOneDir},
       {"dir /a:a /o:n",
@@ -191,6 +191,31 @@ TEST_F(DirTest, WideAndBareFormsShowOnlyNames) {
   Run("dir /b /o:n");
   EXPECT_EQ(Written(), (std::vector<std::string>{"a long name.text", "alpha.txt", "Beta.doc",
                                                  "docs", "zeta"}));
+}
+
+// Listings not sorted by a switch all take one order: names in any case,
+// the host's own bytes where they are the same.
+TEST_F(DirTest, UnsortedListingsTakeOneOrder) {
+  for (const char* name : {"beta", "Alpha", "Gamma", "delta", "ALPHA"}) {
+    File(c() / "top" / name / "f.txt", "f");
+  }
+  File(c() / "top" / "Zed.txt", "z");
+  File(c() / "top" / "apple.txt", "a");
+  const std::vector<std::string> order = {"ALPHA", "Alpha", "apple.txt", "beta",
+                                          "delta", "Gamma", "Zed.txt"};
+  EXPECT_EQ(Shown("dir /b top"), order);
+  const std::vector<std::string> tree = Shown("tree top /a");
+  std::vector<std::string> branches;
+  for (const std::string& row : tree) {
+    if (row.starts_with("+---") || row.starts_with("\\---")) branches.push_back(row.substr(4));
+  }
+  EXPECT_EQ(branches, (std::vector<std::string>{"ALPHA", "Alpha", "beta", "delta", "Gamma"}));
+  std::vector<std::string> walked;
+  for (const std::string& row : Shown("dir /s /b top\\*.txt")) walked.push_back(row);
+  EXPECT_EQ(walked, (std::vector<std::string>{"C:\\top\\apple.txt", "C:\\top\\Zed.txt",
+                                              "C:\\top\\ALPHA\\f.txt", "C:\\top\\Alpha\\f.txt",
+                                              "C:\\top\\beta\\f.txt", "C:\\top\\delta\\f.txt",
+                                              "C:\\top\\Gamma\\f.txt"}));
 }
 
 TEST_F(DirTest, SubdirectoriesAreListedEachWithItsTotalsThenAllTogether) {

@@ -88,6 +88,10 @@ std::unique_ptr<FileWriter> FakeDosHost::WriteFile(const fs::path& path, WriteMo
 }
 
 bool FakeDosHost::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
+  if (renames_across_devices && from.parent_path() != to.parent_path()) {
+    error = std::make_error_code(std::errc::cross_device_link);
+    return false;
+  }
   return RenameWithoutReplacing(from, to, error);
 }
 

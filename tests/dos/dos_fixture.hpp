@@ -90,6 +90,8 @@ class FakeDosHost : public DosHost {
   std::unique_ptr<FileWriter> WriteFile(const fs::path& path, WriteMode mode,
                                         std::error_code& error) override;
   bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override;
+  // Set: a rename into another directory fails as one onto another device.
+  bool renames_across_devices = false;
   bool RemoveFile(const fs::path& path, std::error_code& error) override;
   std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override {
     ++scratch_files;

@@ -105,6 +105,23 @@ TEST_F(ChkdskTest, AReportFromTheHostsFigures) {
            {"", "D:\\a.txt: how its blocks lie is not reported on this host"}));
 }
 
+// A disk of today: its figures are wider than DOS's column, and all of them
+// take the widest one's width, so they still line up.
+TEST_F(ChkdskTest, FiguresWiderThanDosColumnStillLineUp) {
+  host_.utilities.figures = DriveFigures{2199023255552, 1099511627776, 4096};
+  EXPECT_EQ(Shown("chkdsk d:"), (Lines{
+                                    "2,199,023,255,552 bytes total disk space",
+                                    "            4,096 bytes in 1 hidden files",
+                                    "            4,096 bytes in 1 directories",
+                                    "           16,384 bytes in 3 user files",
+                                    "1,099,511,627,776 bytes available on disk",
+                                    "",
+                                    "            4,096 bytes in each allocation unit",
+                                    "      536,870,912 total allocation units on disk",
+                                    "      268,435,456 available allocation units on disk",
+                                }));
+}
+
 TEST_F(ChkdskTest, CtrlCStopsTheCount) {
   keys().Type("\x03");
   EXPECT_EQ(Shown("chkdsk d:"), (Lines{"^C"}));

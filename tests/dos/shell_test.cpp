@@ -258,14 +258,39 @@ TEST_F(ShellTest, DoskeyRecallsEarlierLinesOnceInstalled) {
 }
 
 TEST_F(ShellTest, CommandNestsAPromptAndRunsALine) {
-  keys().Line("command").Line("exit").Line("exit");
+  Directory(c() / "sub");
+  keys().Line("command").Line("set inner=1").Line("prompt [inner]").Line("cd sub").Line("exit");
+  keys().Line("set").Line("exit");
   Run("");
-  EXPECT_EQ(Written(), (Lines{"", "C:\\>command", "", "C:\\>exit", "", "C:\\>exit"}));
+  // Its own copy of the environment, gone on EXIT; the directory it left stays.
+  EXPECT_EQ(Written(), (Lines{"", "C:\\>command", "", "Velkarion DOS Version 7.10",
+                              "   Another command interpreter: EXIT goes back to the one before.",
+                              "", "C:\\>set inner=1", "", "C:\\>prompt [inner]", "",
+                              "[inner]cd sub", "", "[inner]exit", "", "C:\\sub>set",
+                              "COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G", "", "C:\\sub>exit"}));
   EXPECT_TRUE(keys().Empty());
-  EXPECT_EQ(Shown("command /c echo inside"), Lines{"inside"});
+  Run("cd \\");
+  const std::vector<std::pair<std::string, Lines>> steps = {
+      {"command /c echo inside", {"inside"}},
+      {"command /c set gone=yes", {}},
+      {"echo [%gone%]", {"[%gone%]"}},
+      {"command /c dir > list.txt", {}},
+      {"type list.txt | find \"Directory of\"", {" Directory of C:\\"}},
+  };
+  for (const auto& [line, rows] : steps) EXPECT_EQ(Shown(line), rows) << line;
+  // EXIT in a COMMAND /C line ends that line, not the prompt it was typed at.
+  keys().Line("command /c exit").Line("echo still here").Line("exit");
+  EXPECT_EQ(Shown(""), (Lines{"", "C:\\>command /c exit", "", "C:\\>echo still here", "still here",
+                              "", "C:\\>exit"}));
   keys().Line("exit");
-  EXPECT_EQ(Shown("Command /E:"), (Lines{"Invalid environment size specified", "", "C:\\>exit"}));
+  EXPECT_EQ(Shown("Command /E:").front(), "Invalid environment size specified");
+  keys().Line("exit");
+  EXPECT_EQ(Shown("Command /E:2048").front(), "");
   EXPECT_EQ(Shown("exit"), Lines{});  // a line on its own has no prompt to leave
+  // A batch file run by COMMAND /C from a batch file comes back to it.
+  File(c() / "outer.bat", "@echo off\ncommand /c inner\necho back in outer\n");
+  File(c() / "inner.bat", "@echo in inner\n");
+  EXPECT_EQ(Shown("outer"), (Lines{"in inner", "back in outer"}));
 }
 
 TEST_F(ShellTest, HostProgramsRunFromThePathWithDosArgumentsAndNoShell) {

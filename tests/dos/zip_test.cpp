@@ -112,9 +112,9 @@ class ZipTest : public UtilityFixture {
   }
   std::string ListRow(const std::string& name, const std::string& data, const std::string& when) {
     const std::string size = std::to_string(data.size());
-    return std::string(9 - size.size(), ' ') + size + "  Stored  " +
-           std::string(9 - size.size(), ' ') + size + "     0%  " + when + "  " +
-           Hex8(Crc32(data)) + "  " + name;
+    return std::string(7 - size.size(), ' ') + size + " Stored  " +
+           std::string(7 - size.size(), ' ') + size + "    0% " + when + " " + Hex8(Crc32(data)) +
+           " " + name;
   }
 };
 
@@ -124,16 +124,28 @@ TEST_F(ZipTest, MadeWithPathsListedTestedAndExtractedWithDirectories) {
                    "  Adding: docs/deep/x.bin"}));
   ASSERT_TRUE(fs::is_regular_file(c() / "work" / "TEST.ZIP"));
 
-  const std::string gap(29, ' ');  // the date and CRC columns, empty
+  const std::string gap(26, ' ');  // the date and CRC columns, empty
   EXPECT_EQ(Shown("pkzip -v TEST.ZIP"),
             (Lines{" Searching ZIP: TEST.ZIP", "",
-                   "   Length  Method       Size  Ratio  Date    Time     CRC-32    Name",
-                   "   ------  ------       ----  -----  ----    ----     ------    ----",
+                   " Length Method     Size Ratio Date      Time  CRC-32   Name",
+                   " ------ ------     ---- ----- ----      ----  ------   ----",
                    ListRow("readme.txt", "read me", "03-07-96  10:00"),
                    ListRow("docs/guide.txt", "guide", "12-24-95  08:30"),
                    ListRow("docs/deep/x.bin", std::string("\x01\x02\x03", 3), "03-07-96  10:00"),
-                   "   ------             ------    ---" + gap + "-------",
-                   "       15                 15     0%" + gap + "3"}));
+                   " ------          ------   ---" + gap + "-------",
+                   "     15              15    0%" + gap + "3"}));
+
+  // A name too long for its column goes on below it, never under the figures.
+  File(c() / "long" / "a rather long folder name" / "and a long file name.text", "long");
+  Run("cd \\long");
+  Run("pkzip -rp LONG *.*");
+  const Lines long_listing = Shown("pkzip -v LONG");
+  Run("cd \\work");
+  ASSERT_EQ(long_listing.size(), 9u);
+  EXPECT_EQ(long_listing[4].substr(55), "a rather long folder name");
+  EXPECT_EQ(long_listing[5], std::string(55, ' ') + "/and a long file name.tex");
+  EXPECT_EQ(long_listing[6], std::string(55, ' ') + "t");
+  EXPECT_EQ(long_listing[7], " ------          ------   ---" + gap + "-------");
 
   Run("pkzip -p ONE readme.txt");
   EXPECT_EQ(
