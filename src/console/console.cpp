@@ -241,15 +241,16 @@ void Console::PrintText(std::string_view text) {
 // rest of the row, written as PutCode writes them one by one; how many.
 // Pre: text mode, no pending wrap, text[0] no control.
 std::size_t Console::PutRun(std::string_view text) {
-  const auto room = static_cast<std::size_t>(screen_.width - screen_.cursor_column + 1);
+  const int left = screen_.width - screen_.cursor_column + 1;  // at least 1
+  const auto room = static_cast<std::size_t>(left);
   const std::size_t most = std::min(room, text.size());
-  const Cell blank{' ', Attribute()};
+  const std::uint8_t attr = Attribute();
   Cell* cell = &screen_.At(screen_.cursor_row, screen_.cursor_column);
   std::size_t run = 0;
   for (; run < most; ++run) {
     const auto code = static_cast<std::uint8_t>(text[run]);
     if (draw::IsConsoleControl(code)) break;
-    cell[run] = Cell{code, blank.attr};
+    cell[run] = Cell{code, attr};
   }
   if (run == room) {
     screen_.cursor_column = screen_.width;  // the last column written: the wrap waits
