@@ -21,14 +21,13 @@ namespace {
 bool IsShortNameCharacter(char c) {
   const auto code = static_cast<unsigned char>(c);
   if (code >= 128 || code <= 32) return false;
-  if (std::isalnum(code)) return true;
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
 // A character of a long name as it goes into an alias: invalid ones become _.
 char AliasCharacter(char c) {
-  return IsShortNameCharacter(c) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                                 : '_';
+  return IsShortNameCharacter(c) ? UpperLetter(c) : '_';
 }
 
 struct AliasParts {
@@ -296,29 +295,23 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
   HostDirectory& host = *directory->host;
   // The names are gathered into one block and put in order there, then the
   // entries are made in that order: the sort looks along one block rather
-  // than at names scattered over the heap. The directory is listed twice,
-  // first to count, so the block and the entries take their room once
-  // rather than growing to up to twice their size. What could be read is
-  // listed.
-  std::size_t count = 0, bytes = 0;
-  host.List([&](std::string_view name, EntryKind) {
-    ++count;
-    bytes += name.size();
-  });
+  // than at names scattered over the heap. The block is cut to its size
+  // before the entries take their room, so a large directory is not held at
+  // up to twice its size while it is read. What could be read is listed.
   struct Listed {
     std::uint32_t at, size;
     EntryKind kind;
   };
   std::string names;
   std::vector<Listed> listed;
-  names.reserve(bytes);
-  listed.reserve(count);
   host.List([&](std::string_view name, EntryKind kind) {
     if (names.size() + name.size() > UINT32_MAX) return;  // more than any directory holds
     listed.push_back(
         {static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()), kind});
     names += name;
   });
+  names.shrink_to_fit();
+  listed.shrink_to_fit();
   const auto name_of = [&names](const Listed& item) {
     return std::string_view(names).substr(item.at, item.size);
   };
