@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -96,18 +95,10 @@ void KindOf(HostDirectory& directory, const std::string& name, EntryKind kind, b
   is_directory = kind == EntryKind::kDirectory;
 }
 
-// Whether `a` comes before `b` in byte order, as std::string's < has it:
-// eight bytes compared at a time while they are the same.
+// Whether `a` comes before `b` in byte order, as std::string's < has it.
 bool BytesBefore(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  for (; i + 8 <= common; i += 8) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) break;
-  }
-  for (; i < common; ++i) {
+  for (std::size_t i = SameStart(a, b); i < common; ++i) {
     if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
   }
   return a.size() < b.size();
@@ -137,6 +128,19 @@ class TakenAliases {
   const std::vector<DirEntry>& entries_;
   std::vector<std::uint32_t> slots_;
 };
+
+// The subdirectory `name` of `parent`, entered (never through a link) or
+// with `make` made when missing.
+DirectoryRef Below(const DirectoryRef& parent, const std::string& name, bool make,
+                   std::error_code& error) {
+  if (parent == nullptr) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return nullptr;
+  }
+  auto below = make ? parent->host->Make(name, error) : parent->host->Enter(name, error);
+  if (below == nullptr) return nullptr;
+  return MakeDirectoryRef(std::move(below), parent->aliases);
+}
 
 }  // namespace
 
@@ -346,24 +350,12 @@ DirectoryRef Enter(const DirEntry& directory, std::error_code& error) {
 }
 
 DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::error_code& error) {
-  if (parent == nullptr) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return nullptr;
-  }
-  auto entered = parent->host->Enter(name, error);
-  if (entered == nullptr) return nullptr;
-  return MakeDirectoryRef(std::move(entered), parent->aliases);
+  return Below(parent, name, false, error);
 }
 
 DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name,
                        std::error_code& error) {
-  if (parent == nullptr) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return nullptr;
-  }
-  auto made = parent->host->Make(name, error);
-  if (made == nullptr) return nullptr;
-  return MakeDirectoryRef(std::move(made), parent->aliases);
+  return Below(parent, name, true, error);
 }
 
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {

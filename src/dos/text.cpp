@@ -32,19 +32,23 @@ bool StartsWithText(std::string_view text, std::string_view start) {
   return true;
 }
 
-int CompareText(std::string_view a, std::string_view b) {
+std::size_t SameStart(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
-  // Bytes that are the same are the same in upper case: a common start is
-  // passed over eight bytes at a time (a sort of a million names makes
-  // twenty million of these comparisons).
   for (; i + 8 <= common; i += 8) {
     std::uint64_t x = 0, y = 0;
     std::memcpy(&x, a.data() + i, 8);
     std::memcpy(&y, b.data() + i, 8);
     if (x != y) break;
   }
-  for (; i < common; ++i) {
+  return i;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  // Bytes that are the same are the same in upper case (a sort of a million
+  // names makes twenty million of these comparisons).
+  for (std::size_t i = SameStart(a, b); i < common; ++i) {
     const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
     const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
     if (x != y) return x < y ? -1 : 1;
