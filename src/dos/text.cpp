@@ -1,6 +1,8 @@
 #include "dos/text.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vk::dos {
 
@@ -32,7 +34,18 @@ bool StartsWithText(std::string_view text, std::string_view start) {
 
 int CompareText(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
+  std::size_t i = 0;
+  // Equal bytes are equal in any case: the long starts texts share (the
+  // paths of a listing) are passed over eight bytes at a time.
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  for (; i + kWord <= common; i += kWord) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + i, kWord);
+    std::memcpy(&y, b.data() + i, kWord);
+    if (x != y) break;
+  }
+  for (; i < common; ++i) {
+    if (a[i] == b[i]) continue;
     const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
     const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
     if (x != y) return x < y ? -1 : 1;
