@@ -223,13 +223,42 @@ void Console::PrintText(std::string_view text) {
   // this one; with a pending wrap the first character carries it out anyway.
   if (!pending_wrap_ && screen_.cursor_column != 1 && static_cast<int>(text.size()) > left)
     LineEnd();
-  for (char c : text) {
-    auto code = static_cast<std::uint8_t>(c);
-    if (draw::IsConsoleControl(code))
+  for (std::size_t at = 0; at < text.size();) {
+    const auto code = static_cast<std::uint8_t>(text[at]);
+    if (draw::IsConsoleControl(code)) {
       PutControl(code);
-    else
+      ++at;
+    } else if (pending_wrap_ || InGraphicsMode()) {
       PutCode(code);
+      ++at;
+    } else {
+      at += PutRun(text.substr(at));
+    }
   }
+}
+
+// The codes from the start of `text` that are no controls and fit in the
+// rest of the row, written as PutCode writes them one by one; how many.
+// Pre: text mode, no pending wrap, text[0] no control.
+std::size_t Console::PutRun(std::string_view text) {
+  const int left = screen_.width - screen_.cursor_column + 1;  // at least 1
+  const auto room = static_cast<std::size_t>(left);
+  const std::size_t most = std::min(room, text.size());
+  const std::uint8_t attr = Attribute();
+  Cell* cell = &screen_.At(screen_.cursor_row, screen_.cursor_column);
+  std::size_t run = 0;
+  for (; run < most; ++run) {
+    const auto code = static_cast<std::uint8_t>(text[run]);
+    if (draw::IsConsoleControl(code)) break;
+    cell[run] = Cell{code, attr};
+  }
+  if (run == room) {
+    screen_.cursor_column = screen_.width;  // the last column written: the wrap waits
+    pending_wrap_ = true;
+  } else {
+    screen_.cursor_column += static_cast<int>(run);
+  }
+  return run;
 }
 
 void Console::PrintLine(std::string_view text) {

@@ -127,6 +127,7 @@ class Console {
   void CheckRow(int row) const;
   void CheckColumn(int column) const;
   void PutCode(std::uint8_t code);
+  std::size_t PutRun(std::string_view text);
   void PutControl(std::uint8_t code);
   void LineEnd();
   void ScrollUp();

@@ -1,5 +1,6 @@
 #include "console/cp437.hpp"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -101,8 +102,13 @@ std::string Cp437ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToCp437(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());  // never longer: a listing of many names keeps each at its size
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(text);  // ASCII is itself
+  // Never longer: made at the text's size (a reserve would take twice the
+  // room of a short string), so a listing of many names keeps each at its
+  // size.
+  std::string out(text.size(), '\0');
+  out.clear();
   std::size_t i = 0;
   while (i < text.size()) {
     auto byte = static_cast<unsigned char>(text[i]);

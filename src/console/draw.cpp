@@ -86,8 +86,4 @@ std::string ZeroPadded(int value, int width) {
   return Repeat('0', width - static_cast<int>(digits.size())) + digits;
 }
 
-bool IsConsoleControl(std::uint8_t code) {
-  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
-}
-
 }  // namespace vk::draw

@@ -110,7 +110,9 @@ constexpr char UpperAscii(char c) {
 // The codes the console acts on instead of showing: bell (7), backspace,
 // tab, line feed, home, form feed, carriage return (8-13) and the four
 // cursor moves (28-31).
-bool IsConsoleControl(std::uint8_t code);
+constexpr bool IsConsoleControl(std::uint8_t code) {
+  return (code >= 7 && code <= 13) || (code >= 28 && code <= 31);
+}
 
 }  // namespace draw
 }  // namespace vk

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "dos/clock_text.hpp"
 #include "dos/commands.hpp"
 #include "dos/dos_host.hpp"
@@ -175,13 +178,15 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
   auto dots = std::stable_partition(entries.begin(), entries.end(), [](const DirEntry* entry) {
     return entry->name == "." || entry->name == "..";
   });
+  // Read in host-name order, a directory of names in one case is in this
+  // order already: one look along it then costs less than a sort.
   if (!options.sorted) {
-    std::sort(dots, entries.end(),
-              [](const DirEntry* a, const DirEntry* b) { return ListedBefore(*a, *b); });
+    const auto listed = [](const DirEntry* a, const DirEntry* b) { return ListedBefore(*a, *b); };
+    if (!std::is_sorted(dots, entries.end(), listed)) std::sort(dots, entries.end(), listed);
     return;
   }
   const bool reversed = !options.order.empty() && options.order.front().reversed;
-  std::stable_sort(dots, entries.end(), [&](const DirEntry* a, const DirEntry* b) {
+  const auto before = [&](const DirEntry* a, const DirEntry* b) {
     for (const SortKey& key : options.order) {
       const int order = Compare(key.field, *a, *b);
       if (order != 0) return key.reversed ? order > 0 : order < 0;
@@ -189,7 +194,8 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
     const int by_name = Compare('N', *a, *b);
     if (by_name != 0) return reversed ? by_name > 0 : by_name < 0;
     return reversed ? a->host_name > b->host_name : a->host_name < b->host_name;
-  });
+  };
+  if (!std::is_sorted(dots, entries.end(), before)) std::stable_sort(dots, entries.end(), before);
 }
 
 std::string Lowered(std::string text, bool lower) {
@@ -199,12 +205,33 @@ std::string Lowered(std::string text, bool lower) {
   return text;
 }
 
+// "03-07-96 10:00a"; the digits put in one by one, as a listing of a
+// million entries makes a million of these.
 std::string DateTimeColumns(DosHost& host, fs::file_time_type modified) {
   const LocalTime time = FileLocalTime(host, modified);
   const int hour = time.hour % 12 == 0 ? 12 : time.hour % 12;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", time.month % 100, time.day % 100,
-                time.year % 100, hour, time.minute % 60, time.hour < 12 ? 'a' : 'p');
+  const int fields[] = {time.month % 100, time.day % 100, time.year % 100, hour, time.minute % 60};
+  if (std::any_of(std::begin(fields), std::end(fields), [](int field) { return field < 0; })) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", fields[0], fields[1], fields[2],
+                  fields[3], fields[4], time.hour < 12 ? 'a' : 'p');
+    return text;
+  }
+  std::string text;
+  const auto two = [&text](int value, char lead) {
+    text += value >= 10 ? static_cast<char>('0' + value / 10) : lead;
+    text += static_cast<char>('0' + value % 10);
+  };
+  two(fields[0], '0');
+  text += '-';
+  two(fields[1], '0');
+  text += '-';
+  two(fields[2], '0');
+  text += ' ';
+  two(fields[3], ' ');
+  text += ':';
+  two(fields[4], '0');
+  text += time.hour < 12 ? 'a' : 'p';
   return text;
 }
 

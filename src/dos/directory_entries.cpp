@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <functional>
-#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -97,42 +97,30 @@ void KindOf(HostDirectory& directory, const std::string& name, EntryKind kind, b
   is_directory = kind == EntryKind::kDirectory;
 }
 
-// Puts the entries in host-name byte order through an order of their
-// indexes, so that each entry moves once and nothing is held for the sort
-// but four bytes an entry.
-void SortByHostName(std::vector<DirEntry>& entries) {
-  std::vector<std::uint32_t> order(entries.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&entries](std::uint32_t a, std::uint32_t b) {
-    return entries[a].host_name < entries[b].host_name;
-  });
-  // Place `at` gets the entry at order[at]; each cycle of that mapping is
-  // followed once, and a place that holds its entry is marked order[at] = at.
-  for (std::uint32_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) continue;
-    DirEntry held = std::move(entries[start]);
-    std::uint32_t at = start;
-    while (order[at] != start) {
-      const std::uint32_t from = order[at];
-      entries[at] = std::move(entries[from]);
-      order[at] = at;
-      at = from;
-    }
-    entries[at] = std::move(held);
-    order[at] = at;
+// Whether `a` comes before `b` in byte order, as std::string's < has it:
+// eight bytes compared at a time while they are the same.
+bool BytesBefore(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t x = 0, y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
   }
+  for (; i < common; ++i) {
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  }
+  return a.size() < b.size();
 }
 
 // The aliases given so far in a directory, as the indexes of the entries
-// holding them in an open-addressed table of at least twice their number:
-// eight bytes an entry, where a set of strings takes about sixty.
+// holding them in an open-addressed table half as large again as their
+// number: six bytes an entry, where a set of strings takes about sixty.
 class TakenAliases {
  public:
-  explicit TakenAliases(const std::vector<DirEntry>& entries) : entries_(entries) {
-    std::size_t size = 16;
-    while (size < entries.size() * 2) size *= 2;
-    slots_.assign(size, kFree);
-  }
+  explicit TakenAliases(const std::vector<DirEntry>& entries)
+      : entries_(entries), slots_(std::max<std::size_t>(16, entries.size() * 3 / 2), kFree) {}
   // Whether an entry holds `alias` already.
   bool Has(std::string_view alias) const { return slots_[Find(alias)] != kFree; }
   // Notes the alias entry `index` now holds.
@@ -141,9 +129,9 @@ class TakenAliases {
  private:
   static constexpr std::uint32_t kFree = UINT32_MAX;
   std::size_t Find(std::string_view alias) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = std::hash<std::string_view>{}(alias)&mask;
-    while (slots_[at] != kFree && entries_[slots_[at]].alias != alias) at = (at + 1) & mask;
+    std::size_t at = std::hash<std::string_view>{}(alias) % slots_.size();
+    while (slots_[at] != kFree && entries_[slots_[at]].alias != alias)
+      at = at + 1 == slots_.size() ? 0 : at + 1;
     return at;
   }
 
@@ -235,6 +223,11 @@ void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>
   std::unordered_map<std::string, unsigned> next_number;
   GivenBefore given_before(given);
   const std::size_t booked = given != nullptr ? given->size() : 0;
+  if (given != nullptr) {  // room taken once: the book outlives the listing
+    given->reserve(booked + static_cast<std::size_t>(std::count_if(
+                                entries.begin(), entries.end(),
+                                [](const DirEntry& entry) { return entry.alias.empty(); })));
+  }
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     DirEntry& entry = entries[i];
     if (!entry.alias.empty()) continue;
@@ -284,7 +277,6 @@ void LoadDetails(DirEntry& entry) {
     return;
   }
   if (!status->owner_writable) entry.bits |= attr::kReadOnly;
-  entry.plain = status->kind == EntryKind::kFile;
   entry.size = status->size;
   entry.modified = status->modified;
 }
@@ -302,21 +294,47 @@ DirEntry EntryFor(const DirectoryRef& directory, std::string host_name) {
 
 std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
   HostDirectory& host = *directory->host;
-  // The names are counted first, so that the entries take their room once:
-  // a large directory is listed twice rather than held at up to twice its
-  // size while it is read. What could be read is listed.
-  std::size_t count = 0;
-  host.List([&count](std::string_view, EntryKind) { ++count; });
-  std::vector<DirEntry> entries;
-  entries.reserve(count);
+  // The names are gathered into one block and put in order there, then the
+  // entries are made in that order: the sort looks along one block rather
+  // than at names scattered over the heap. The directory is listed twice,
+  // first to count, so the block and the entries take their room once
+  // rather than growing to up to twice their size. What could be read is
+  // listed.
+  std::size_t count = 0, bytes = 0;
+  host.List([&](std::string_view name, EntryKind) {
+    ++count;
+    bytes += name.size();
+  });
+  struct Listed {
+    std::uint32_t at, size;
+    EntryKind kind;
+  };
+  std::string names;
+  std::vector<Listed> listed;
+  names.reserve(bytes);
+  listed.reserve(count);
   host.List([&](std::string_view name, EntryKind kind) {
-    std::string host_name(name);
+    if (names.size() + name.size() > UINT32_MAX) return;  // more than any directory holds
+    listed.push_back(
+        {static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()), kind});
+    names += name;
+  });
+  const auto name_of = [&names](const Listed& item) {
+    return std::string_view(names).substr(item.at, item.size);
+  };
+  std::sort(listed.begin(), listed.end(),
+            [&](const Listed& a, const Listed& b) { return BytesBefore(name_of(a), name_of(b)); });
+  std::vector<DirEntry> entries;
+  entries.reserve(listed.size());
+  for (const Listed& item : listed) {
+    std::string host_name(name_of(item));
     bool is_directory = false, link = false;
-    KindOf(host, host_name, kind, is_directory, link);
+    KindOf(host, host_name, item.kind, is_directory, link);
     entries.push_back(MakeEntry(directory, std::move(host_name), is_directory));
     entries.back().link = link;
-  });
-  SortByHostName(entries);
+  }
+  names = {};
+  listed = {};
   std::vector<AliasBook::Given>* given = nullptr;
   if (directory->aliases != nullptr) {
     if (const auto self = host.Status(".", false))
@@ -341,7 +359,18 @@ DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::err
   }
   auto entered = parent->host->Enter(name, error);
   if (entered == nullptr) return nullptr;
-  return std::make_shared<DirectoryHandle>(std::move(entered), parent->aliases);
+  return MakeDirectoryRef(std::move(entered), parent->aliases);
+}
+
+DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name,
+                       std::error_code& error) {
+  if (parent == nullptr) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return nullptr;
+  }
+  auto made = parent->host->Make(name, error);
+  if (made == nullptr) return nullptr;
+  return MakeDirectoryRef(std::move(made), parent->aliases);
 }
 
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {

@@ -3,6 +3,7 @@
 // The entries of one host directory as DOS sees them: the host name shown in
 // code page 437, the 8.3 alias, size, time and attributes.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dos/utility_host.hpp"
@@ -52,8 +54,46 @@ struct DirectoryHandle {
   std::unique_ptr<HostDirectory> host;
   AliasBook* aliases = nullptr;  // where the aliases given in it are kept; none: not kept
   bool keeps_no_xattrs = false;  // its file system said so once: not asked again
+  std::size_t holders = 0;       // the DirectoryRefs to it
 };
-using DirectoryRef = std::shared_ptr<DirectoryHandle>;
+
+// A DirectoryHandle shared by the entries read from it, counted in the
+// handle itself: eight bytes an entry, where a std::shared_ptr takes
+// sixteen (a listing of a million entries holds a million of these). The
+// layer runs on one thread, so the count is a plain one.
+class DirectoryRef {
+ public:
+  DirectoryRef() = default;
+  DirectoryRef(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): a null ref, as a pointer
+  // Takes a handle just made with new.
+  explicit DirectoryRef(DirectoryHandle* made) : handle_(made) { Hold(); }
+  DirectoryRef(const DirectoryRef& other) : handle_(other.handle_) { Hold(); }
+  DirectoryRef(DirectoryRef&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  DirectoryRef& operator=(DirectoryRef other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  ~DirectoryRef() {
+    if (handle_ != nullptr && --handle_->holders == 0) delete handle_;
+  }
+
+  DirectoryHandle* operator->() const { return handle_; }
+  DirectoryHandle& operator*() const { return *handle_; }
+  friend bool operator==(const DirectoryRef& ref, std::nullptr_t) { return ref.handle_ == nullptr; }
+
+ private:
+  void Hold() {
+    if (handle_ != nullptr) ++handle_->holders;
+  }
+
+  DirectoryHandle* handle_ = nullptr;
+};
+
+// A new handle of `opened`, shared from here on.
+inline DirectoryRef MakeDirectoryRef(std::unique_ptr<HostDirectory> opened,
+                                     AliasBook* book = nullptr) {
+  return DirectoryRef(new DirectoryHandle(std::move(opened), book));
+}
 
 // An entry as a directory is read: its names, whether it is a directory
 // and the attributes its name and kind give. Its size, time and read-only
@@ -67,8 +107,7 @@ struct DirEntry {
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
   bool link = false;      // a symbolic link: listed, never entered
-  bool details = false;   // size, modified, kReadOnly and `plain` are known
-  bool plain = false;     // a plain file (not a device, pipe or socket), once the details are known
+  bool details = false;   // size, modified and kReadOnly are known
   // What the name, the kind and the details gave; the kept bits replace A,
   // S and H once they are looked up.
   mutable std::uint8_t bits = 0;
@@ -139,6 +178,8 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory);
 DirectoryRef Enter(const DirEntry& directory, std::error_code& error);
 // The subdirectory `name` of `parent` (never through a link).
 DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::error_code& error);
+// The subdirectory `name` of `parent`, made when it is not there.
+DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name, std::error_code& error);
 
 // The entry `host_name` of `directory` (such as "." or ".."), details
 // loaded, its alias its name in upper case.

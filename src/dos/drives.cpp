@@ -162,7 +162,7 @@ DirectoryRef Drives::OpenDirectory(const fs::path& directory, std::error_code& e
   }
   auto opened = host_->OpenDirectory(directory, error);
   if (opened == nullptr) return nullptr;
-  return std::make_shared<DirectoryHandle>(std::move(opened), aliases_.get());
+  return MakeDirectoryRef(std::move(opened), aliases_.get());
 }
 
 std::vector<DirEntry> Drives::ReadEntries(const fs::path& directory, std::error_code& error) const {

@@ -112,7 +112,7 @@ class Copier {
   }
   CopyFrom FromOf(const CopySource& source) const {
     return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device,
-            source.entry.plain, text_};
+            source.entry.from, text_};
   }
   // Whether `source` is the file `target`.
   bool Is(const CopySource& source, const fs::path& target) const {
@@ -210,6 +210,8 @@ void Copier::CopyEach(const Destination& to, bool wildcards) {
   const fs::path host_directory = drives_.HostPath(to.directory);
   const bool keeps_names = to.into_directory && (to.pattern == "*.*" || to.pattern == "*");
   std::optional<NameIndex> there;
+  std::error_code opened;
+  const DirectoryRef into = drives_.OpenDirectory(host_directory, opened);
   for (const CopySource& source : sources_) {
     if (wildcards) invocation_.out.Line(source.entry.name);
     // A copy that keeps its name keeps the host's spelling, whatever
@@ -231,7 +233,7 @@ void Copier::CopyEach(const Destination& to, bool wildcards) {
       host_name = there->Find(name).value_or(Cp437ToHostText(name));
     }
     const auto time = source.device ? std::nullopt : std::optional(source.entry.modified);
-    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name)) {
+    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name, into)) {
       ++copied_;
       if (there) there->Add(host_name);
     }

@@ -46,8 +46,9 @@ bool OverwriteQuestion::MayWrite(const fs::path& target) {
 std::unique_ptr<HostFile> OpenSource(Invocation& invocation, const CopyFrom& from) {
   if (from.device) return ReadDevice(*from.device, invocation.out);
   std::error_code error;
-  auto input = from.plain ? invocation.host.Open(from.path, FileOpen::kRead, error)
-                          : OpenPlainFile(invocation.host, from.path, FileOpen::kRead);
+  auto input = from.where != nullptr
+                   ? from.where->host->OpenFile(from.path.filename().string(), error)
+                   : OpenPlainFile(invocation.host, from.path, FileOpen::kRead);
   if (!input) invocation.Say(Msg::kAccessDenied);
   return input;
 }
@@ -118,12 +119,15 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const fs::path& to
 }
 
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
-              std::optional<fs::file_time_type> time, const fs::path& to) {
+              std::optional<fs::file_time_type> time, const fs::path& to,
+              const DirectoryRef& into) {
   std::error_code error;
   // One look at the target first: where nothing is there, it is not the
   // source, nothing is asked and nothing is read-only.
-  const bool there =
-      DeviceNamed(to.filename().string()) || fs::exists(fs::symlink_status(to, error));
+  const std::string name = to.filename().string();
+  const bool device = DeviceNamed(name).has_value();
+  const bool there = device || (into != nullptr ? into->host->Status(name, false).has_value()
+                                                : fs::exists(fs::symlink_status(to, error)));
   if (there && !from.device && fs::equivalent(from.path, to, error)) {
     invocation.Say(Msg::kCopiedOntoItself);
     return false;
@@ -132,7 +136,14 @@ bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFro
   // The source is opened before the target, so a source that cannot be
   // read leaves the target alone.
   const auto input = OpenSource(invocation, from);
-  const auto output = input ? OpenTarget(invocation, to, WriteMode::kReplace, there) : nullptr;
+  if (!input) return false;
+  std::unique_ptr<FileWriter> output;
+  if (into != nullptr && !there) {
+    output = into->host->WriteFile(name, WriteMode::kReplace, error);
+    if (!output) invocation.Say(Msg::kAccessDenied);
+  } else {
+    output = OpenTarget(invocation, to, WriteMode::kReplace, there);
+  }
   if (!output || !CopyBytes(invocation, *input, *output, from, to)) return false;
   if (from.text && !EndText(invocation, *output, from)) return false;
   if (time) output->KeepTime(*time);

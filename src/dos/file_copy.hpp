@@ -39,8 +39,8 @@ struct CopyFrom {
   std::filesystem::path path;
   std::string name;
   std::optional<Device> device;
-  bool plain = false;  // its listing said it is a plain file: not looked at again
-  bool text = false;   // COPY /A: the text ends at its first Ctrl-Z; a copy of it ends with one
+  DirectoryRef where = nullptr;  // the directory it was listed in: opened through it
+  bool text = false;  // COPY /A: the text ends at its first Ctrl-Z; a copy of it ends with one
 };
 
 // Whether `path` is there and its owner may not write it.
@@ -74,8 +74,10 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const std::filesys
 // showing `time` as its last change when given (a copy keeps its source's);
 // false after the message when it is not copied (the same file, a "No" to
 // the question, a read-only target, a failure on the way). A failure or
-// Ctrl-C leaves `to` as it was.
+// Ctrl-C leaves `to` as it was. `into`, when given, is the directory `to`
+// lies in, held open: a new file is made through it.
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
-              std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to);
+              std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to,
+              const DirectoryRef& into = nullptr);
 
 }  // namespace vk::dos

@@ -107,11 +107,14 @@ void Output::PageBreak() {
 // Prints from the cursor character by character, as DOS does: a text that
 // does not fit the rest of the row goes on in the next one.
 void Output::Put(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (draw::IsConsoleControl(static_cast<std::uint8_t>(c))) c = '?';
+  const auto control = [](char c) { return draw::IsConsoleControl(static_cast<std::uint8_t>(c)); };
+  std::string shown;
+  const bool controls = std::any_of(text.begin(), text.end(), control);
+  if (controls) {
+    shown = text;
+    std::replace_if(shown.begin(), shown.end(), control, '?');
   }
-  std::string_view rest = shown;
+  std::string_view rest = controls ? std::string_view(shown) : text;
   const auto width = static_cast<std::size_t>(console_.TextWidth());
   while (!rest.empty()) {
     const auto left = width - static_cast<std::size_t>(console_.CursorColumn()) + 1;

@@ -61,6 +61,19 @@ class HostDirectory {
   // The subdirectory `name`, never through a symbolic link; nullptr with
   // `error` when it cannot be opened.
   virtual std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) = 0;
+  // The subdirectory `name`, made when it is not there; a symbolic link to a
+  // directory is followed, as a path through it would be. nullptr with
+  // `error` when it cannot be made or opened.
+  virtual std::unique_ptr<HostDirectory> Make(const std::string& name, std::error_code& error) = 0;
+  // The file `name` opened for reading as DosHost::Open opens one (a plain
+  // file only, anything else refused without being opened); nullptr with
+  // `error`.
+  virtual std::unique_ptr<HostFile> OpenFile(const std::string& name, std::error_code& error) = 0;
+  // The writer of the file `name` in it, as DosHost::WriteFile writes one,
+  // except that a symbolic link under that name is refused, never followed;
+  // nullptr with `error`.
+  virtual std::unique_ptr<FileWriter> WriteFile(const std::string& name, WriteMode mode,
+                                                std::error_code& error) = 0;
 };
 
 // A drive's size as its file system reports it.

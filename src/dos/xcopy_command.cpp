@@ -2,6 +2,9 @@
 // directory (made when it is missing) or one file.
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "console/cp437.hpp"
 #include "dos/devices.hpp"
@@ -28,12 +31,11 @@ constexpr int kXcopyWriteError = 5;  // a file could not be copied
 
 constexpr std::size_t kMaxDepth = 128;
 
-// One file to copy, or with /E one directory to make: where it lies below
-// the source directory.
-struct CopyItem {
-  std::vector<std::string> parts;  // host names of the directories below the source
-  DirEntry kept;                   // no host name: the directory `parts` itself
-};
+// What the walk meets, in the order XCOPY copies it: with /E each directory
+// below the source (`file` nullptr) before its files, then the directories
+// below it. `parts` are the host names of the directories from the source
+// down. False stops the walk.
+using Visit = std::function<bool(const std::vector<std::string>& parts, DirEntry* file)>;
 
 class Xcopy {
  public:
@@ -47,52 +49,105 @@ class Xcopy {
   void Run(const std::string& source_text, const std::string& destination_text);
 
  private:
-  void Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
-              const std::string& pattern, const std::vector<std::string>& parts, std::size_t depth);
+  // Walks the directory `parts` below the source, which holds `entries`,
+  // and the directories below it, handing `visit` what is to be copied:
+  // one directory's entries held at a time on each level, never the whole
+  // tree's. `quiet` leaves the depth limit unsaid. False once `visit`
+  // stopped it.
+  bool Walk(std::vector<DirEntry>& entries, const std::string& pattern,
+            std::vector<std::string>& parts, std::size_t depth, bool quiet, const Visit& visit);
   bool ChooseTarget(const std::string& typed);
+  // Copies one file (or makes one directory for /E), shown as the source
+  // was typed (`prefix`) with its place below it.
+  void Copy(const std::vector<std::string>& parts, DirEntry* file, const std::string& prefix);
+  // The target's directory `parts` below it, made where it is missing, each
+  // directory on the way entered through the one above it (so a tree of any
+  // depth is made); nullptr when it cannot be.
+  DirectoryRef TargetDirectory(const std::vector<std::string>& parts);
 
   Invocation& invocation_;
   const Drives& drives_;
   bool subdirectories_, empties_;
   OverwriteQuestion question_;
-  std::vector<CopyItem> items_;
   DosPath source_;  // the directory the walk starts in
+  fs::path source_path_;
   fs::path target_;
   bool into_file_ = false;
   bool ambiguous_ = false;  // a name without wildcards fitted several files
-  int copied_ = 0;
+  // The target's directories from the target itself down to the one made
+  // last, held open, and their names below the target.
+  std::vector<DirectoryRef> made_;
+  std::vector<std::string> made_parts_;
+  int files_ = 0, copied_ = 0;
 };
 
-void Xcopy::Gather(const fs::path& directory, const std::vector<DirEntry>& entries,
-                   const std::string& pattern, const std::vector<std::string>& parts,
-                   std::size_t depth) {
+bool Xcopy::Walk(std::vector<DirEntry>& entries, const std::string& pattern,
+                 std::vector<std::string>& parts, std::size_t depth, bool quiet,
+                 const Visit& visit) {
   invocation_.out.CheckBreak();
-  if (empties_ && !parts.empty()) items_.push_back({parts, {}});
+  if (empties_ && !parts.empty() && !visit(parts, nullptr)) return false;
   for (const std::size_t i : NamedEntries(entries, pattern, ambiguous_)) {
-    const DirEntry& entry = entries[i];
-    if (!entry.IsDirectory() && !entry.IsHiddenOrSystem()) {
-      items_.push_back({parts, entry});
-      LoadDetails(items_.back().kept);  // its time, kept by the copy
-      items_.back().kept.from.reset();  // all it needs is known: its directory may close
-    }
+    DirEntry& entry = entries[i];
+    if (!entry.IsDirectory() && !entry.IsHiddenOrSystem() && !visit(parts, &entry)) return false;
   }
-  if (!subdirectories_) return;
+  if (!subdirectories_) return true;
   for (const DirEntry& entry : entries) {
     if (!entry.IsDirectory() || entry.IsHiddenOrSystem() || entry.link) continue;
-    std::vector<std::string> deeper = parts;
-    deeper.push_back(entry.host_name);
-    if (depth >= kMaxDepth) {
-      DosPath below = source_;
-      below.parts.insert(below.parts.end(), deeper.begin(), deeper.end());
-      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(below)});
-      continue;
+    parts.push_back(entry.host_name);
+    bool go_on = true;
+    if (depth < kMaxDepth) {
+      std::error_code error;
+      const DirectoryRef below = Enter(entry, error);
+      std::vector<DirEntry> inside =
+          below != nullptr ? ReadDirectory(below) : std::vector<DirEntry>{};
+      go_on = Walk(inside, pattern, parts, depth + 1, quiet, visit);
+    } else if (!quiet) {
+      DosPath shown = source_;
+      shown.parts.insert(shown.parts.end(), parts.begin(), parts.end());
+      invocation_.Say(Msg::kDirectoryTooDeep, {drives_.DosForm(shown)});
     }
-    std::error_code error;
-    const DirectoryRef below = Enter(entry, error);
-    Gather(directory / entry.host_name,
-           below != nullptr ? ReadDirectory(below) : std::vector<DirEntry>{}, pattern, deeper,
-           depth + 1);
+    parts.pop_back();
+    if (!go_on) return false;
   }
+  return true;
+}
+
+DirectoryRef Xcopy::TargetDirectory(const std::vector<std::string>& parts) {
+  std::error_code error;
+  if (made_.empty()) {
+    fs::create_directories(target_, error);
+    made_.push_back(drives_.OpenDirectory(target_, error));
+  }
+  std::size_t kept = 0;
+  while (kept < made_parts_.size() && kept < parts.size() && made_parts_[kept] == parts[kept])
+    ++kept;
+  made_parts_.resize(kept);
+  made_.resize(kept + 1);
+  for (std::size_t i = kept; i < parts.size(); ++i) {
+    made_.push_back(MakeBelow(made_.back(), parts[i], error));
+    made_parts_.push_back(parts[i]);
+  }
+  return made_.back();
+}
+
+void Xcopy::Copy(const std::vector<std::string>& parts, DirEntry* file, const std::string& prefix) {
+  const DirectoryRef into = into_file_ ? nullptr : TargetDirectory(parts);
+  if (file == nullptr) return;  // a directory made for /E
+  fs::path directory = target_;
+  std::string shown = prefix;
+  for (const std::string& part : parts) {
+    directory /= part;
+    shown += Utf8ToCp437(part) + "\\";
+  }
+  fs::path from_path = source_path_;
+  for (const std::string& part : parts) from_path /= part;
+  from_path /= file->host_name;
+  ++files_;
+  invocation_.out.Line(shown + file->name);
+  LoadDetails(*file);  // its time, kept by the copy
+  if (CopyFile(invocation_, question_, {from_path, file->name, std::nullopt, file->from},
+               file->modified, into_file_ ? target_ : directory / file->host_name, into))
+    ++copied_;
 }
 
 // Where the copies go; false when nothing is to be copied.
@@ -137,8 +192,16 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
   }
   const fs::path source = drives_.HostPath(spec->directory);
   source_ = spec->directory;
-  Gather(source, spec->entries, spec->pattern, {}, 0);
-  if (items_.empty()) {
+  source_path_ = source;
+  std::vector<DirEntry> entries = spec->entries;
+  std::vector<std::string> parts;
+  // Is anything to be copied at all? The walk stops at the first thing.
+  bool any = false;
+  Walk(entries, spec->pattern, parts, 0, true, [&any](const auto&, DirEntry*) {
+    any = true;
+    return false;
+  });
+  if (!any) {
     invocation_.session.errorlevel = kXcopyNoFiles;
     invocation_.Say(ambiguous_ ? Msg::kAmbiguousName : Msg::kFileNotFoundNamed, {spec->pattern});
     Say(invocation_, UtilMsg::kFilesCopied, {RightAligned("0", 9)});
@@ -161,27 +224,14 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
     Drives::SplitLast(source_text, directory_part, name_part);
     prefix = std::string(directory_part);
   }
-  int files = 0;
-  for (const CopyItem& item : items_) {
-    fs::path directory = target_;
-    std::string shown = prefix;
-    for (const std::string& part : item.parts) {
-      directory /= part;
-      shown += Utf8ToCp437(part) + "\\";
-    }
-    if (!into_file_) fs::create_directories(directory, error);
-    if (item.kept.host_name.empty()) continue;  // a directory made for /E
-    fs::path from_path = source;
-    for (const std::string& part : item.parts) from_path /= part;
-    from_path /= item.kept.host_name;
-    ++files;
-    invocation_.out.Line(shown + item.kept.name);
-    if (CopyFile(invocation_, question_, {from_path, item.kept.name, std::nullopt, item.kept.plain},
-                 item.kept.modified, into_file_ ? target_ : directory / item.kept.host_name))
-      ++copied_;
-  }
+  // The copies are made as the walk goes: what it holds is bounded by the
+  // tree's depth and the size of its directories, not by its files.
+  Walk(entries, spec->pattern, parts, 0, false, [&](const auto& below, DirEntry* file) {
+    Copy(below, file, prefix);
+    return true;
+  });
   Say(invocation_, UtilMsg::kFilesCopied, {RightAligned(std::to_string(copied_), 9)});
-  invocation_.session.errorlevel = copied_ == files ? kXcopyDone : kXcopyWriteError;
+  invocation_.session.errorlevel = copied_ == files_ ? kXcopyDone : kXcopyWriteError;
 }
 
 }  // namespace

@@ -43,6 +43,26 @@ inline bool MakeDeepTree(const std::filesystem::path& root, int levels, const st
   return written;
 }
 
+// What the file `file` in the last of `levels` levels under `root` holds;
+// empty when it cannot be read.
+inline std::string ReadDeep(const std::filesystem::path& root, int levels,
+                            const std::string& file) {
+  int at = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int level = 1; at >= 0 && level <= levels; ++level) {
+    const int next = openat(at, DeepLevelName(level).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(at);
+    at = next;
+  }
+  const int fd = at >= 0 ? openat(at, file.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (at >= 0) close(at);
+  std::string content;
+  char buffer[4096];
+  for (ssize_t got; fd >= 0 && (got = read(fd, buffer, sizeof buffer)) > 0;)
+    content.append(buffer, static_cast<std::size_t>(got));
+  if (fd >= 0) close(fd);
+  return content;
+}
+
 // Removes `name` in the directory `parent` and everything below it.
 inline void RemoveBelow(int parent, const char* name) {
   struct stat status {};

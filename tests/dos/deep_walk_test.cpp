@@ -1,4 +1,4 @@
-// The walks through subdirectories (DIR /S, TREE, ATTRIB /S) on a tree
+// The walks through subdirectories (DIR /S, TREE, ATTRIB /S, XCOPY, PKZIP) on a tree
 // nested deeper than the host's path limit reach its bottom, and a tree
 // deeper than their level limit is cut with a word, never silently.
 
@@ -63,6 +63,25 @@ TEST_F(DeepWalkTest, TheWalksReachTheBottomOfATreeDeeperThanThePathLimit) {
       tree.ends_with(std::string(static_cast<std::size_t>(4 * levels_ + 4), ' ') + "deep.txt"));
 }
 
+// XCOPY makes the copy at the same depth; PKZIP takes the file in with its
+// whole path.
+TEST_F(DeepWalkTest, CopiesAndArchivesReachTheBottomToo) {
+  Directory(c() / "copy");
+  EXPECT_EQ(Shown("xcopy *.* \\copy\\ /s").back(), "        1 File(s) copied");
+  EXPECT_EQ(ReadDeep(c() / "copy", levels_, "deep.txt"), "1234567");
+  RemoveDeepTree(c() / "copy");
+
+  Run("pkzip -rp \\deep.zip *.*");
+  std::string error;
+  const auto archive = host_.utilities.OpenZip(c() / "deep.zip", error);
+  ASSERT_NE(archive, nullptr) << error;
+  ASSERT_EQ(archive->Entries().size(), 1u);
+  std::string stored;
+  for (int level = 1; level <= levels_; ++level) stored += DeepLevelName(level) + "/";
+  EXPECT_EQ(archive->Entries()[0].name, stored + "deep.txt");
+  EXPECT_EQ(archive->Entries()[0].size, 7u);
+}
+
 TEST_F(DosFixture, AWalkPastItsLevelLimitSaysWhichDirectoryItDoesNotEnter) {
   fs::path bottom = c() / "t";
   std::string shown = "C:\\t";
@@ -73,7 +92,10 @@ TEST_F(DosFixture, AWalkPastItsLevelLimitSaysWhichDirectoryItDoesNotEnter) {
   File(bottom / "lost.txt", "");
   StartIn(c() / "t");
   const std::string message = "Directory nested too deeply, not entered - " + shown;
-  for (const char* line : {"dir /s /b", "tree /a", "attrib /s *.*"}) {
+  File(c() / "t" / "top.txt", "");
+  Directory(c() / "copy");
+  for (const char* line :
+       {"dir /s /b", "tree /a", "attrib /s *.*", "xcopy *.* \\copy\\ /s", "pkzip -rp \\t.zip"}) {
     const std::string text = Joined(Shown(line));
     EXPECT_NE(text.find(message), std::string::npos) << line;
     EXPECT_EQ(text.find("lost.txt"), std::string::npos) << line;

@@ -68,8 +68,20 @@ class FakeUtilities : public HostUtilities {
       if (fake_.no_extended_attributes) return XattrStatus::kUnsupported;
       return real_->ReadXattr(name, key, value);
     }
+    std::unique_ptr<HostFile> OpenFile(const std::string& name, std::error_code& error) override {
+      return real_->OpenFile(name, error);
+    }
+    std::unique_ptr<FileWriter> WriteFile(const std::string& name, WriteMode mode,
+                                          std::error_code& error) override {
+      return real_->WriteFile(name, mode, error);
+    }
     std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) override {
       auto entered = real_->Enter(name, error);
+      if (entered == nullptr) return nullptr;
+      return std::make_unique<Directory>(fake_, std::move(entered));
+    }
+    std::unique_ptr<HostDirectory> Make(const std::string& name, std::error_code& error) override {
+      auto entered = real_->Make(name, error);
       if (entered == nullptr) return nullptr;
       return std::make_unique<Directory>(fake_, std::move(entered));
     }

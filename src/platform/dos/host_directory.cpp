@@ -18,6 +18,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/dos/file_writer.hpp"
+#include "platform/dos/host_files.hpp"
+
 namespace vk {
 
 namespace fs = std::filesystem;
@@ -138,8 +141,38 @@ class FdDirectory : public HostDirectory {
     return XattrStatus::kDone;
   }
 
+  std::unique_ptr<HostFile> OpenFile(const std::string& name, std::error_code& error) override {
+    const int fd = OpenPlainFdAt(fd_, name.c_str(), error);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdFile>(fd);
+  }
+
+  std::unique_ptr<FileWriter> WriteFile(const std::string& name, WriteMode mode,
+                                        std::error_code& error) override {
+    Descriptor own(fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+    if (own.Get() < 0) {
+      error = {errno, std::generic_category()};
+      return nullptr;
+    }
+    return WriteFileIn(std::move(own), name, mode, error);
+  }
+
   std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) override {
-    const int fd = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return Open(name, O_NOFOLLOW, error);
+  }
+
+  std::unique_ptr<HostDirectory> Make(const std::string& name, std::error_code& error) override {
+    if (mkdirat(fd_, name.c_str(), 0777) != 0 && errno != EEXIST) {
+      error = {errno, std::generic_category()};
+      return nullptr;
+    }
+    return Open(name, 0, error);
+  }
+
+ private:
+  // The subdirectory `name` opened with `flags` added.
+  std::unique_ptr<HostDirectory> Open(const std::string& name, int flags, std::error_code& error) {
+    const int fd = openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
     if (fd < 0) {
       error = {errno, std::generic_category()};
       return nullptr;
@@ -151,7 +184,6 @@ class FdDirectory : public HostDirectory {
     return std::make_unique<FdDirectory>(fd, std::move(path));
   }
 
- private:
   // getxattr of `name` relative to the directory: getxattrat where the
   // kernel has it, else the path while it is short enough, else the
   // directory's descriptor in /proc.

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <string>
 
 namespace vk {
 
@@ -29,9 +31,9 @@ std::ptrdiff_t FdFile::Read(std::span<char> buffer) {
   }
 }
 
-int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& error) {
+int OpenPlainFdAt(int directory, const char* name, std::error_code& error) {
   struct stat before {};
-  if (stat(path.c_str(), &before) != 0) {
+  if (fstatat(directory, name, &before, 0) != 0) {
     error = std::error_code(errno, std::generic_category());
     return -1;
   }
@@ -40,7 +42,7 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& er
                                                          : std::errc::operation_not_permitted);
     return -1;
   }
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = std::error_code(errno, std::generic_category());
     return -1;
@@ -56,6 +58,49 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& er
   // O_NONBLOCK is left on: a plain file's reads do not heed it.
   error.clear();
   return fd;
+}
+
+namespace {
+
+// For a path longer than the kernel takes whole (PATH_MAX): the directory
+// holding its last part, opened by walking its parts one at a time, and in
+// `name` that last part. -1 when a part cannot be walked.
+int OpenParentByParts(const std::string& path, std::string& name) {
+  Descriptor at(open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::size_t start = 0;
+  while (at.Get() >= 0) {
+    const std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) {
+      name = path.substr(start);
+      return at.Release();
+    }
+    if (slash > start) {
+      const std::string part = path.substr(start, slash - start);
+      at.Reset(openat(at.Get(), part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    start = slash + 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int OpenPlainFd(const std::filesystem::path& path, FileOpen, std::error_code& error) {
+  if (path.native().size() < PATH_MAX) return OpenPlainFdAt(AT_FDCWD, path.c_str(), error);
+  std::string name;
+  const Descriptor directory(OpenParentByParts(path.native(), name));
+  if (directory.Get() < 0) {
+    error = LastError();
+    return -1;
+  }
+  return OpenPlainFdAt(directory.Get(), name.c_str(), error);
+}
+
+bool StatPath(const std::filesystem::path& path, struct stat& status) {
+  if (path.native().size() < PATH_MAX) return stat(path.c_str(), &status) == 0;
+  std::string name;
+  const Descriptor directory(OpenParentByParts(path.native(), name));
+  return directory.Get() >= 0 && fstatat(directory.Get(), name.c_str(), &status, 0) == 0;
 }
 
 namespace {

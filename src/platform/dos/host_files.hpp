@@ -2,6 +2,8 @@
 
 // Plain files of the host as the DOS layer opens them.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -56,7 +58,14 @@ class FdFile : public HostFile {
 // looked at before anything is opened, so a device, pipe or socket is never
 // opened and the call cannot block; the file opened is checked to be the one
 // looked at. The descriptor, or -1 with `error` saying why.
+// A path longer than the kernel takes whole is walked a part at a time.
 int OpenPlainFd(const std::filesystem::path& path, FileOpen mode, std::error_code& error);
+// stat of `path` (links followed), walked a part at a time where it is
+// longer than the kernel takes whole; false when it cannot be looked at.
+bool StatPath(const std::filesystem::path& path, struct stat& status);
+// OpenPlainFd of `name` relative to the directory open as `directory`
+// (AT_FDCWD: the current one).
+int OpenPlainFdAt(int directory, const char* name, std::error_code& error);
 
 // Renames `from` to `to` unless `to` is there (it may be `from` itself in
 // another case, on a file system whose names ignore case); false with

@@ -209,7 +209,7 @@ zip_int64_t ReadSource(void* state, void* data, zip_uint64_t length, zip_source_
       stat_out->mtime = source->modified;
       stat_out->valid |= ZIP_STAT_MTIME;
       struct stat status {};
-      if (stat(source->path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      if (StatPath(source->path, status) && S_ISREG(status.st_mode)) {
         stat_out->size = static_cast<zip_uint64_t>(status.st_size);
         stat_out->valid |= ZIP_STAT_SIZE;
       }
@@ -252,7 +252,7 @@ class LibZipWriter : public ZipWriter {
   bool Add(const std::string& name, const fs::path& path, std::time_t modified,
            std::uint8_t dos_attributes, ZipLevel level, std::string& error) override {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!StatPath(path, status) || !S_ISREG(status.st_mode)) {
       error = "not a plain file";
       return false;
     }
