@@ -15,8 +15,8 @@ The data sets are made once under --work (default: vk-dos-compare in the
 temporary directory) and kept for the next run, so figures taken before and
 after a change are of the same files; --fresh makes them anew. The largest
 sizes take a few GB of disk and some minutes to make. Host tools: cp, find,
-ls, grep, zip and tree (apt-get install zip tree); a job whose tool is
-missing is left out. The host tools' output goes to a file, as the DOS
+ls, grep, zip, tree, sort and sh (apt-get install zip tree); a job whose
+tool is missing is left out. The pipe jobs run the same pipe in sh. The host tools' output goes to a file, as the DOS
 layer's goes to its console.
 """
 
@@ -186,6 +186,13 @@ def jobs():
         Job("tree-f", "TREE /F of N files", "tree", [1000, 10000, 100000], tree_make,
             lambda d: (os.path.join(d, "tree"), ["tree /f"]),
             lambda d: (os.path.join(d, "tree"), ["tree"])),
+        # Pipes, beside the same pipe in the host's shell.
+        Job("type-find", 'TYPE N MB | FIND /C "needle"', "grep -c", [1, 10, 50], find_make,
+            lambda d: (d, ['type text.txt | find /c "needle"']),
+            lambda d: (d, ["sh", "-c", "cat text.txt | grep -c needle"]), goal=1.2),
+        Job("dir-sort", "DIR /S /B of N files | SORT", "find | sort", [1000, 10000, 100000],
+            tree_make, lambda d: (os.path.join(d, "tree"), ["dir /s /b | sort"]),
+            lambda d: (os.path.join(d, "tree"), ["sh", "-c", "find . | sort"]), goal=1.2),
     ]
 
 
@@ -241,7 +248,7 @@ def measure(job, directory, vk_dos_run, rounds, scratch):
     extra = ""
     if archive_sizes:
         extra = "archive %.2f%% of zip's" % (100.0 * archive_sizes["dos"] / archive_sizes["host"])
-    if job.name == "find-c":
+    if job.name in ("find-c", "type-find"):
         with open(os.path.join(scratch, "dos.out"), "rb") as out:
             said = out.read().split(b":")[-1].strip()
         with open(os.path.join(scratch, "host.out"), "rb") as out:

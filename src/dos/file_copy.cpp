@@ -19,14 +19,14 @@ constexpr std::size_t kCopyChunk = std::size_t{64} * 1024;
 constexpr std::size_t kMoveChunk = std::size_t{16} * 1024 * 1024;
 constexpr char kCtrlZ = '\x1a';  // where a DOS text ends
 
+}  // namespace
+
 bool IsReadOnlyFile(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   return !error && fs::exists(status) &&
          (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
-
-}  // namespace
 
 OverwriteQuestion::OverwriteQuestion(Invocation& invocation)
     : invocation_(invocation), ask_(!invocation.HasSwitch("Y") || invocation.HasSwitch("-Y")) {}

@@ -43,6 +43,9 @@ struct CopyFrom {
   bool text = false;  // COPY /A: the text ends at its first Ctrl-Z; a copy of it ends with one
 };
 
+// Whether `path` is there and its owner may not write it.
+bool IsReadOnlyFile(const std::filesystem::path& path);
+
 // Opens a copy's source; nullptr after "Access denied" when it cannot be read.
 std::unique_ptr<HostFile> OpenSource(Invocation& invocation, const CopyFrom& from);
 

@@ -145,6 +145,12 @@ void Output::Bytes(std::string_view bytes) {
 }
 
 void Output::RawLine(std::string_view bytes) {
+  const bool plain =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  if (sink_ == nullptr && plain) {
+    Line(bytes);  // nothing to decode
+    return;
+  }
   if (sink_ == nullptr) {
     TextDecoder decoder(static_cast<std::size_t>(console_.TextWidth()),
                         [this](std::string_view row) { Line(row); });

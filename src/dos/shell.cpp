@@ -167,6 +167,8 @@ bool Shell::RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_
   try {
     RunStage(stage, out);
   } catch (const OutputRefused&) {
+    // Writing where the batch file (or COMMAND) was sent: that stage says why.
+    if (!redirected_output && to_next == nullptr) throw;
     console_out.Line(redirected_output ? redirected_output->fault : Message(Msg::kPipeFailed));
     return false;
   }
@@ -189,8 +191,11 @@ void Shell::TakeStreams(Output& out) {
 
 void Shell::RunCarried(std::string_view text, Output& out, bool call) {
   calling_ = call;
+  struct Calling {  // however the command ends, the next is not CALL's
+    bool& calling;
+    ~Calling() { calling = false; }
+  } const reset{calling_};
   RunStage(CutCommand(text, IsInternalCommand), out);
-  calling_ = false;
 }
 
 void Shell::RunStage(const Stage& stage, Output& out) {

@@ -6,6 +6,7 @@
 
 #include "console/cp437.hpp"
 #include "dos/directory_entries.hpp"
+#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
@@ -37,13 +38,6 @@ std::optional<fs::path> PlainFilePath(const Drives& drives, std::string_view typ
   return host_directory / (existing != nullptr ? existing->host_name : Cp437ToHostText(name_part));
 }
 
-bool IsReadOnly(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  return !error && fs::is_regular_file(status) &&
-         (status.permissions() & fs::perms::owner_write) == fs::perms::none;
-}
-
 }  // namespace
 
 std::optional<RedirectedOutput> OpenRedirectedOutput(const Drives& drives, DosHost& host,
@@ -54,7 +48,7 @@ std::optional<RedirectedOutput> OpenRedirectedOutput(const Drives& drives, DosHo
   const std::optional<fs::path> path = PlainFilePath(drives, redirection.target);
   std::error_code error;
   std::unique_ptr<FileWriter> writer;
-  if (path && !IsReadOnly(*path))
+  if (path && !IsReadOnlyFile(*path))
     writer =
         host.WriteFile(*path, redirection.append ? WriteMode::kAppend : WriteMode::kReplace, error);
   if (!writer) {

@@ -35,10 +35,11 @@ bool StartsWithText(std::string_view text, std::string_view start) {
 std::size_t SameStart(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
-  for (; i + 8 <= common; i += 8) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  for (; i + kWord <= common; i += kWord) {
     std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
+    std::memcpy(&x, a.data() + i, kWord);
+    std::memcpy(&y, b.data() + i, kWord);
     if (x != y) break;
   }
   return i;
@@ -46,9 +47,10 @@ std::size_t SameStart(std::string_view a, std::string_view b) {
 
 int CompareText(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
-  // Bytes that are the same are the same in upper case (a sort of a million
-  // names makes twenty million of these comparisons).
+  // Equal bytes are equal in any case: the long starts texts share (the
+  // paths of a listing) are passed over eight bytes at a time.
   for (std::size_t i = SameStart(a, b); i < common; ++i) {
+    if (a[i] == b[i]) continue;
     const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
     const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
     if (x != y) return x < y ? -1 : 1;

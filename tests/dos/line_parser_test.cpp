@@ -38,6 +38,18 @@ struct LineCase {
   bool quiet = false;
 };
 
+void ExpectParsed(const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedLine parsed = ParseLine(c.line, Internal);
+    ASSERT_FALSE(parsed.error);
+    std::vector<std::string> stages;
+    for (const Stage& stage : parsed.stages) stages.push_back(Describe(stage));
+    EXPECT_EQ(stages, c.stages);
+    EXPECT_EQ(parsed.quiet, c.quiet);
+  }
+}
+
 TEST(ParseLineTest, CutsTheCommandWordTheWayDosDoes) {
   const std::vector<LineCase> cases = {
       {"Cd\\DOS", {"[Cd][\\DOS]"}},
@@ -61,15 +73,7 @@ TEST(ParseLineTest, CutsTheCommandWordTheWayDosDoes) {
       {"@echo off", {"[echo][ off]"}, true},
       {" @ @dir", {"[dir][]"}, true},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ParsedLine parsed = ParseLine(c.line, Internal);
-    ASSERT_FALSE(parsed.error);
-    std::vector<std::string> stages;
-    for (const Stage& stage : parsed.stages) stages.push_back(Describe(stage));
-    EXPECT_EQ(stages, c.stages);
-    EXPECT_EQ(parsed.quiet, c.quiet);
-  }
+  ExpectParsed(cases);
 }
 
 TEST(ParseLineTest, PipesAndRedirectionsInAnySpacing) {
@@ -98,15 +102,7 @@ TEST(ParseLineTest, PipesAndRedirectionsInAnySpacing) {
       {"> empty.txt", {"[][] >empty.txt"}},
       {"@dir|sort>list.txt", {"[dir][]", "[sort][] >list.txt"}, true},
   };
-  for (const LineCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const ParsedLine parsed = ParseLine(c.line, Internal);
-    ASSERT_FALSE(parsed.error);
-    std::vector<std::string> stages;
-    for (const Stage& stage : parsed.stages) stages.push_back(Describe(stage));
-    EXPECT_EQ(stages, c.stages);
-    EXPECT_EQ(parsed.quiet, c.quiet);
-  }
+  ExpectParsed(cases);
 }
 
 TEST(ParseLineTest, APipeOrRedirectionWithoutItsNameIsASyntaxError) {

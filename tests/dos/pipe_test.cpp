@@ -201,6 +201,12 @@ TEST_F(PipeTest, ABatchFilesLinesGoWhereTheBatchFileWasSent) {
   EXPECT_EQ(Shown("split > out.txt"), Lines{});
   EXPECT_EQ(Read(c() / "out.txt"), "one\r\nthree\r\n");
   EXPECT_EQ(Read(c() / "two.txt"), "two \r\n");
+  // Where the batch file's output takes no more, the batch file stops there
+  // once, and the file it was to replace is as it was.
+  File(c() / "many.bat", "@echo off\necho first line\necho second line\necho third line\n");
+  host_.room = 20;
+  EXPECT_EQ(Shown("many > out.txt"), Lines{"Write fault - OUT.TXT"});
+  EXPECT_EQ(Read(c() / "out.txt"), "one\r\nthree\r\n");
 }
 
 }  // namespace

@@ -102,5 +102,24 @@ TEST(DosLayerE2eTest, ShellToDosShowsThePromptRunsDirAndReturnsOnExit) {
   EXPECT_TRUE(program.WaitForExit().has_value());
 }
 
+// The one-line refusal of a disk tool stands until a key, so it can be read
+// before the menu comes back.
+TEST(DosLayerE2eTest, ARefusalTheMenuWouldPaintOverIsHeldForAKey) {
+  Program program(LaunchOptions().Environment("COMSPEC", ""));
+  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type("h1");  // Format Disk
+  ASSERT_TRUE(program.WaitForText("Enter Drive Letter To Format (A:):"))
+      << program.Screen().ScreenText();
+  program.Type("A:\r");
+  ASSERT_TRUE(program.WaitForRowText(1, "FORMAT is not provided on this host"))
+      << program.Screen().ScreenText();
+  EXPECT_TRUE(program.WaitForRowText(2, "Press any key to continue . . ."))
+      << program.Screen().ScreenText();
+  program.Type("k");
+  EXPECT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
+  program.Type(keys::kEsc);
+  EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
 }  // namespace
 }  // namespace vk::e2e

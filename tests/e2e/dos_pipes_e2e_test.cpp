@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "e2e/dos_prompt.hpp"
 #include "e2e/harness.hpp"
 
 namespace vk::e2e {
@@ -22,26 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::set<std::string> NamesIn(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename());
-  return names;
-}
-
-// "Shell to Dos", its prompt standing.
-void OpenPrompt(Program& program) {
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
-  program.Type("x1");
-  ASSERT_TRUE(program.WaitForText(">")) << program.Screen().ScreenText();
-}
+constexpr std::string_view kMenuA = kDosMenuA;
 
 std::string Trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
@@ -110,17 +92,7 @@ TEST(DosPipesE2eTest, ASignalDuringARedirectionLeavesTheOldFile) {
   const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_CREATE), 0);
   program.Type("sleep 30 > out.txt\r");
-  bool started = false;
-  std::array<char, 4096> events{};
-  for (int tries = 0; tries < 1000 && !started; ++tries) {
-    const ssize_t got = read(watcher, events.data(), events.size());
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-      if (event->len > 0 && std::string_view(event->name).starts_with(".out.txt.")) started = true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-    if (!started) usleep(10000);
-  }
+  const bool started = WaitForEvent(watcher, ".out.txt.");
   close(watcher);
   ASSERT_TRUE(started) << program.Screen().ScreenText();
   program.Signal(SIGTERM);

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+#include "e2e/dos_prompt.hpp"
 #include "e2e/harness.hpp"
 
 namespace vk::e2e {
@@ -24,43 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMenuA = "Display Information About Professional Velkarion.";
-
-std::set<std::string> NamesIn(const fs::path& directory) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    names.insert(entry.path().filename());
-  return names;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The DOS prompt of "Shell to Dos", the program working in its own
-// temporary directory.
-void OpenPrompt(Program& program) {
-  ASSERT_TRUE(program.WaitForRowText(25, kMenuA)) << program.Screen().ScreenText();
-  program.Type("x1");
-  ASSERT_TRUE(program.WaitForText(">")) << program.Screen().ScreenText();
-}
-
-// Waits until something happens (what `watcher` watches for) to a file
-// whose name begins with `prefix`.
-bool WaitForEvent(int watcher, std::string_view prefix) {
-  std::array<char, 4096> events{};
-  for (int tries = 0; tries < 1000; ++tries) {
-    const ssize_t got = read(watcher, events.data(), events.size());
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-      if (event->len > 0 && std::string_view(event->name).starts_with(prefix)) return true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-    usleep(10000);
-  }
-  return false;
-}
+constexpr std::string_view kMenuA = kDosMenuA;
 
 struct SignalCase {
   const char* name;

@@ -22,6 +22,10 @@ class ChosenInterpreter : public CommandInterpreter {
   explicit ChosenInterpreter(Machine& machine);
 
   void Run(const std::string& line, Console& console) override;
+  // The built-in layer's answer; COMSPEC's output is never held.
+  bool LastRunShowedOutput() const override {
+    return dos_layer_.has_value() && dos_layer_->LastRunShowedOutput();
+  }
 
  private:
   Machine& machine_;
