@@ -1,8 +1,6 @@
 #include "dos/directory_entries.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
