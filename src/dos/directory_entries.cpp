@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,14 +20,13 @@ namespace {
 bool IsShortNameCharacter(char c) {
   const auto code = static_cast<unsigned char>(c);
   if (code >= 128 || code <= 32) return false;
-  if (std::isalnum(code)) return true;
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
 // A character of a long name as it goes into an alias: invalid ones become _.
 char AliasCharacter(char c) {
-  return IsShortNameCharacter(c) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
-                                 : '_';
+  return IsShortNameCharacter(c) ? UpperLetter(c) : '_';
 }
 
 struct AliasParts {
@@ -97,18 +95,10 @@ void KindOf(HostDirectory& directory, const std::string& name, EntryKind kind, b
   is_directory = kind == EntryKind::kDirectory;
 }
 
-// Whether `a` comes before `b` in byte order, as std::string's < has it:
-// eight bytes compared at a time while they are the same.
+// Whether `a` comes before `b` in byte order, as std::string's < has it.
 bool BytesBefore(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = 0;
-  for (; i + 8 <= common; i += 8) {
-    std::uint64_t x = 0, y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    if (x != y) break;
-  }
-  for (; i < common; ++i) {
+  for (std::size_t i = SameStart(a, b); i < common; ++i) {
     if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
   }
   return a.size() < b.size();
@@ -138,6 +128,19 @@ class TakenAliases {
   const std::vector<DirEntry>& entries_;
   std::vector<std::uint32_t> slots_;
 };
+
+// The subdirectory `name` of `parent`, entered (never through a link) or
+// with `make` made when missing.
+DirectoryRef Below(const DirectoryRef& parent, const std::string& name, bool make,
+                   std::error_code& error) {
+  if (parent == nullptr) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return nullptr;
+  }
+  auto below = make ? parent->host->Make(name, error) : parent->host->Enter(name, error);
+  if (below == nullptr) return nullptr;
+  return MakeDirectoryRef(std::move(below), parent->aliases);
+}
 
 }  // namespace
 
@@ -296,29 +299,23 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
   HostDirectory& host = *directory->host;
   // The names are gathered into one block and put in order there, then the
   // entries are made in that order: the sort looks along one block rather
-  // than at names scattered over the heap. The directory is listed twice,
-  // first to count, so the block and the entries take their room once
-  // rather than growing to up to twice their size. What could be read is
-  // listed.
-  std::size_t count = 0, bytes = 0;
-  host.List([&](std::string_view name, EntryKind) {
-    ++count;
-    bytes += name.size();
-  });
+  // than at names scattered over the heap. The block is cut to its size
+  // before the entries take their room, so a large directory is not held at
+  // up to twice its size while it is read. What could be read is listed.
   struct Listed {
     std::uint32_t at, size;
     EntryKind kind;
   };
   std::string names;
   std::vector<Listed> listed;
-  names.reserve(bytes);
-  listed.reserve(count);
   host.List([&](std::string_view name, EntryKind kind) {
     if (names.size() + name.size() > UINT32_MAX) return;  // more than any directory holds
     listed.push_back(
         {static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(name.size()), kind});
     names += name;
   });
+  names.shrink_to_fit();
+  listed.shrink_to_fit();
   const auto name_of = [&names](const Listed& item) {
     return std::string_view(names).substr(item.at, item.size);
   };
@@ -353,24 +350,12 @@ DirectoryRef Enter(const DirEntry& directory, std::error_code& error) {
 }
 
 DirectoryRef Enter(const DirectoryRef& parent, const std::string& name, std::error_code& error) {
-  if (parent == nullptr) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return nullptr;
-  }
-  auto entered = parent->host->Enter(name, error);
-  if (entered == nullptr) return nullptr;
-  return MakeDirectoryRef(std::move(entered), parent->aliases);
+  return Below(parent, name, false, error);
 }
 
 DirectoryRef MakeBelow(const DirectoryRef& parent, const std::string& name,
                        std::error_code& error) {
-  if (parent == nullptr) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-    return nullptr;
-  }
-  auto made = parent->host->Make(name, error);
-  if (made == nullptr) return nullptr;
-  return MakeDirectoryRef(std::move(made), parent->aliases);
+  return Below(parent, name, true, error);
 }
 
 bool ListedBefore(const DirEntry& a, const DirEntry& b) {

@@ -32,11 +32,9 @@ bool StartsWithText(std::string_view text, std::string_view start) {
   return true;
 }
 
-int CompareText(std::string_view a, std::string_view b) {
+std::size_t SameStart(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   std::size_t i = 0;
-  // Equal bytes are equal in any case: the long starts texts share (the
-  // paths of a listing) are passed over eight bytes at a time.
   constexpr std::size_t kWord = sizeof(std::uint64_t);
   for (; i + kWord <= common; i += kWord) {
     std::uint64_t x = 0, y = 0;
@@ -44,7 +42,14 @@ int CompareText(std::string_view a, std::string_view b) {
     std::memcpy(&y, b.data() + i, kWord);
     if (x != y) break;
   }
-  for (; i < common; ++i) {
+  return i;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  // Equal bytes are equal in any case: the long starts texts share (the
+  // paths of a listing) are passed over eight bytes at a time.
+  for (std::size_t i = SameStart(a, b); i < common; ++i) {
     if (a[i] == b[i]) continue;
     const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
     const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
