@@ -341,7 +341,17 @@ bool Names(const std::string& word, const fs::path& path, const Snapshot& before
   if (word == shown || word == host || word == "\\" || word == "." || word == "..") return true;
   if (word.find('~') != std::string::npos) return true;  // an alias: its number is the layer's
   if (word.find_first_of("*?") != std::string::npos) {
-    return !vk::dos::IsShortName(shown) || vk::dos::WildcardMatch(word, shown, true);
+    // A short name keeps itself as its 8.3 name unless another file of the
+    // directory has it in another case first: then it has an alias, and
+    // wildcards take it by its long name (as "*?*" takes "Foo.txt" beside
+    // "FOO.TXT").
+    const bool keeps_short = vk::dos::IsShortName(shown) &&
+                             std::none_of(before.begin(), before.end(), [&](const auto& file) {
+                               return file.first != path &&
+                                      file.first.parent_path() == path.parent_path() &&
+                                      SameText(file.first.filename().string(), host);
+                             });
+    return !keeps_short || vk::dos::WildcardMatch(word, shown, true);
   }
   for (fs::path above = path.parent_path(); above.has_relative_path();
        above = above.parent_path()) {

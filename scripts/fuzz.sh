@@ -24,8 +24,10 @@ cmake --build --preset fuzz --target "${targets[@]/%/_fuzz}"
 
 failed=()
 for name in "${targets[@]}"; do
-  corpus="build/fuzz/corpus/$name"
-  findings="build/fuzz/findings/$name"
+  # Absolute: a target may change the current directory (the DOS layer's
+  # does, to its scratch drive), and an input that fails it is written then.
+  corpus="$PWD/build/fuzz/corpus/$name"
+  findings="$PWD/build/fuzz/findings/$name"
   mkdir -p "$corpus" "$findings"
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
