@@ -77,14 +77,15 @@ DirEntry MakeEntry(const DirectoryRef& from, std::string host_name, bool directo
   return out;
 }
 
-// Whether a listed name is a directory (a link to one is), and whether it
-// is a link; a dangling link is the link.
+// Whether a listed name is a directory (a link to one is), whether it is a
+// link (a dangling link is the link), and whether it is a plain file itself.
 void KindOf(HostDirectory& directory, const std::string& name, EntryKind kind, bool& is_directory,
-            bool& link) {
+            bool& link, bool& plain) {
   if (kind == EntryKind::kUnknown) {
     const auto status = directory.Status(name, false);
     kind = status ? status->kind : EntryKind::kOther;
   }
+  plain = kind == EntryKind::kFile;
   link = kind == EntryKind::kLink;
   if (link) {
     const auto status = directory.Status(name, true);
@@ -250,18 +251,39 @@ void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>
   }
 }
 
-std::uint8_t DirEntry::Attributes() const {
-  if (kept_known || from == nullptr || from->keeps_no_xattrs) return bits;
-  kept_known = true;
-  std::string value;
-  const XattrStatus status = from->host->ReadXattr(host_name, kDosAttribName, value);
-  if (status == XattrStatus::kUnsupported) from->keeps_no_xattrs = true;
-  if (status != XattrStatus::kDone) return bits;
+namespace {
+
+// Whether the bits kept beside `entry` are still to be asked for.
+bool KeptUnknown(const DirEntry& entry) {
+  return !entry.kept_known && entry.from != nullptr && !entry.from->keeps_no_xattrs;
+}
+
+// Takes in the bits kept beside `entry`, as their reading (`status`,
+// `value`) gave them.
+void TakeKept(const DirEntry& entry, XattrStatus status, const std::string& value) {
+  entry.kept_known = true;
+  if (status == XattrStatus::kUnsupported) entry.from->keeps_no_xattrs = true;
+  if (status != XattrStatus::kDone) return;
   if (const auto blob = ParseDosAttrib(value)) {
     constexpr std::uint8_t kKeptBits = attr::kArchive | attr::kSystem | attr::kHidden;
-    bits = static_cast<std::uint8_t>((bits & ~kKeptBits) | (blob->attributes & kKeptBits));
-    if (IsDotName(host_name)) bits |= attr::kHidden;
+    entry.bits =
+        static_cast<std::uint8_t>((entry.bits & ~kKeptBits) | (blob->attributes & kKeptBits));
+    if (IsDotName(entry.host_name)) entry.bits |= attr::kHidden;
   }
+}
+
+void TakeDetails(DirEntry& entry, const EntryStatus& status) {
+  if (!status.owner_writable) entry.bits |= attr::kReadOnly;
+  entry.size = status.size;
+  entry.modified = status.modified;
+}
+
+}  // namespace
+
+std::uint8_t DirEntry::Attributes() const {
+  if (!KeptUnknown(*this)) return bits;
+  std::string value;
+  TakeKept(*this, from->host->ReadXattr(host_name, kDosAttribName, value), value);
   return bits;
 }
 
@@ -277,16 +299,34 @@ void LoadDetails(DirEntry& entry) {
     if (link && !link->owner_writable) entry.bits |= attr::kReadOnly;
     return;
   }
-  if (!status->owner_writable) entry.bits |= attr::kReadOnly;
-  entry.size = status->size;
-  entry.modified = status->modified;
+  TakeDetails(entry, *status);
+}
+
+std::unique_ptr<OpenedEntry> OpenEntry(DirEntry& entry, std::error_code& error) {
+  if (entry.from == nullptr) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return nullptr;
+  }
+  auto opened = entry.plain ? entry.from->host->OpenListedFile(entry.host_name, error)
+                            : entry.from->host->OpenFile(entry.host_name, error);
+  if (opened == nullptr) return nullptr;
+  if (!entry.details) {
+    entry.details = true;
+    TakeDetails(entry, opened->Status());
+  }
+  if (KeptUnknown(entry)) {
+    std::string value;
+    TakeKept(entry, opened->ReadXattr(kDosAttribName, value), value);
+  }
+  return opened;
 }
 
 DirEntry EntryFor(const DirectoryRef& directory, std::string host_name) {
-  bool is_directory = false, link = false;
-  KindOf(*directory->host, host_name, EntryKind::kUnknown, is_directory, link);
+  bool is_directory = false, link = false, plain = false;
+  KindOf(*directory->host, host_name, EntryKind::kUnknown, is_directory, link, plain);
   DirEntry out = MakeEntry(directory, std::move(host_name), is_directory);
   out.link = link;
+  out.plain = plain;
   out.alias = Upper(out.name);
   out.is_short = IsShortName(out.name);
   LoadDetails(out);
@@ -323,10 +363,11 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
   entries.reserve(listed.size());
   for (const Listed& item : listed) {
     std::string host_name(name_of(item));
-    bool is_directory = false, link = false;
-    KindOf(host, host_name, item.kind, is_directory, link);
+    bool is_directory = false, link = false, plain = false;
+    KindOf(host, host_name, item.kind, is_directory, link, plain);
     entries.push_back(MakeEntry(directory, std::move(host_name), is_directory));
     entries.back().link = link;
+    entries.back().plain = plain;
   }
   names = {};
   listed = {};

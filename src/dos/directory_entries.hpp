@@ -107,6 +107,7 @@ struct DirEntry {
   std::string alias;      // the 8.3 name, upper case; equal to `name` in any case when short
   bool is_short = false;  // the host name is itself a valid 8.3 name
   bool link = false;      // a symbolic link: listed, never entered
+  bool plain = false;     // listed as a plain file (not through a link)
   bool details = false;   // size, modified and kReadOnly are known
   // What the name, the kind and the details gave; the kept bits replace A,
   // S and H once they are looked up.
@@ -125,6 +126,12 @@ struct DirEntry {
 
 // Fills in the size, time and read-only bit of `entry`, once.
 void LoadDetails(DirEntry& entry);
+
+// Opens the plain file `entry` names through the directory it was read
+// from, and takes from the open file what is not known of the entry yet: its
+// size, time and read-only bit, and the bits kept beside it (no name is
+// looked up again for them). nullptr with `error` when it cannot be opened.
+std::unique_ptr<OpenedEntry> OpenEntry(DirEntry& entry, std::error_code& error);
 
 // Whether `name` (code page 437) is a valid 8.3 name in any case.
 bool IsShortName(std::string_view name);

@@ -102,6 +102,10 @@ class FileWriter {
 enum class WriteMode {
   kReplace,  // the target made anew, or replaced whole when it is there
   kAppend,   // written on at the end of the target (made when it is not there)
+  // The target was just seen not to be there, so it is not looked at again:
+  // made anew, it takes its name at Commit only while no file has it (a
+  // file that took the name meanwhile fails the Commit and stays).
+  kNew,
 };
 
 // A file of the layer's own that the user never sees: what a stage of a

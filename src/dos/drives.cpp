@@ -5,6 +5,8 @@
 
 #include "console/cp437.hpp"
 #include "dos/directory_entries.hpp"
+#include "dos/text.hpp"
+#include "dos/wildcards.hpp"
 
 namespace vk::dos {
 
@@ -17,6 +19,26 @@ int IndexOf(char letter) {
   return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
 }
 
+// The name of `directory` that equals `typed` (code page 437, `host` in the
+// host's text) in any case, as FindEntry takes one where no alias can
+// match: nullopt when none does, or when several do (`ambiguous` is then
+// set). Only the names are listed, without their entries.
+std::optional<std::string> MatchName(const Drives& drives, const fs::path& directory,
+                                     std::string_view typed, const std::string& host,
+                                     bool& ambiguous) {
+  std::error_code error;
+  const DirectoryRef opened = drives.OpenDirectory(directory, error);
+  if (opened == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  opened->host->List([&](std::string_view name, EntryKind) {
+    if (!SameText(name, host) && !SameText(Utf8ToCp437(name), typed)) return;
+    ambiguous = ambiguous || found.has_value();
+    found = std::string(name);
+  });
+  if (ambiguous) return std::nullopt;
+  return found;
+}
+
 // The host name of `typed` inside `directory`: the exact name when it
 // exists, else the one matching entry's; nullopt when there is none, or
 // when several match (`ambiguous` is then set).
@@ -25,6 +47,9 @@ std::optional<std::string> MatchPart(const Drives& drives, const fs::path& direc
   const std::string host = Cp437ToHostText(typed);
   std::error_code error;
   if (fs::exists(fs::symlink_status(directory / host, error))) return host;
+  // No alias holds a wildcard, so a name with one is looked for among the
+  // names alone.
+  if (HasWildcards(typed)) return MatchName(drives, directory, typed, host, ambiguous);
   const std::vector<DirEntry> entries = drives.ReadEntries(directory, error);
   if (const DirEntry* entry = FindEntry(entries, typed, &ambiguous)) return entry->host_name;
   return std::nullopt;

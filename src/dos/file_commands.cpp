@@ -1,6 +1,8 @@
 // COPY, DEL/ERASE and REN/RENAME.
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <unordered_map>
 
@@ -79,10 +81,17 @@ bool IsTextCopy(const Invocation& invocation) {
   return text;
 }
 
+// What one source expression names: a device, or entries of a directory
+// read for it.
+struct SourceSet {
+  std::optional<Device> device;
+  FileSpec spec;
+  fs::path host_directory;  // spec.directory on the host
+};
+
 struct CopySource {
-  DosPath directory;
-  DirEntry entry;                // its name only, for a device
-  std::optional<Device> device;  // a device typed as the source
+  const SourceSet* set = nullptr;
+  DirEntry* entry = nullptr;  // in set->spec.entries; nullptr for the device
 };
 
 class Copier {
@@ -107,49 +116,55 @@ class Copier {
   std::optional<Destination> ChooseDestination(const std::optional<std::string>& destination) const;
   void Concatenate(const fs::path& target);
   void CopyEach(const Destination& to, bool wildcards);
-  fs::path HostOf(const CopySource& source) const {
-    return drives_.HostPath(source.directory) / source.entry.host_name;
+  static const std::string& NameOf(const CopySource& source) {
+    return source.entry != nullptr ? source.entry->name : source.set->device->name;
+  }
+  static fs::path HostOf(const CopySource& source) {
+    return source.set->host_directory / source.entry->host_name;
   }
   CopyFrom FromOf(const CopySource& source) const {
-    return {source.device ? fs::path() : HostOf(source), source.entry.name, source.device,
-            source.entry.from, text_};
+    if (source.entry == nullptr) return {{}, NameOf(source), source.set->device, nullptr, text_};
+    return {HostOf(source), NameOf(source), std::nullopt, source.entry->from, text_};
   }
   // Whether `source` is the file `target`.
-  bool Is(const CopySource& source, const fs::path& target) const {
+  static bool Is(const CopySource& source, const fs::path& target) {
     std::error_code error;
-    return !source.device && fs::equivalent(HostOf(source), target, error);
+    return source.entry != nullptr && fs::equivalent(HostOf(source), target, error);
   }
 
   Invocation& invocation_;
   const Drives& drives_;
   OverwriteQuestion question_;
-  bool text_;  // /A
+  bool text_;                   // /A
+  std::deque<SourceSet> sets_;  // in place: the sources point into them
   std::vector<CopySource> sources_;
   int copied_ = 0;
 };
 
+// Every source, hidden and system files among them as long as one file a
+// wildcard names is neither: whether each of those is to be copied is
+// learnt when it is opened for its copy.
 bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcards) {
   for (const std::string& text : source_texts) {
     if (const auto device = DeviceNamed(text)) {
-      DirEntry named;
-      named.name = device->name;
-      sources_.push_back({{}, std::move(named), device});
+      sets_.push_back({device, {}, {}});
+      sources_.push_back({&sets_.back(), nullptr});
       continue;
     }
     Msg failure{};
     auto spec = ReadFileSpec(drives_, text, failure);
     const std::vector<DirEntry*> found =
-        spec ? MatchingFiles(*spec, false, false) : std::vector<DirEntry*>{};
-    if (found.empty()) {
+        spec ? MatchingFiles(*spec, false, true) : std::vector<DirEntry*>{};
+    if (std::none_of(found.begin(), found.end(),
+                     [](const DirEntry* entry) { return !entry->IsHiddenOrSystem(); })) {
       if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
       invocation_.Say(PathFailure(failure, Msg::kFileNotFoundNamed), {text});
       return false;
     }
     wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
-    for (DirEntry* entry : found) {
-      LoadDetails(*entry);  // the copy keeps the source's time
-      sources_.push_back({spec->directory, *entry, std::nullopt});
-    }
+    const fs::path host_directory = drives_.HostPath(spec->directory);
+    sets_.push_back({std::nullopt, std::move(*spec), host_directory});
+    for (DirEntry* entry : found) sources_.push_back({&sets_.back(), entry});
   }
   return true;
 }
@@ -213,27 +228,39 @@ void Copier::CopyEach(const Destination& to, bool wildcards) {
   std::error_code opened;
   const DirectoryRef into = drives_.OpenDirectory(host_directory, opened);
   for (const CopySource& source : sources_) {
-    if (wildcards) invocation_.out.Line(source.entry.name);
+    // A file is opened before anything is said of it: the open file tells
+    // whether a wildcard passes it by (hidden or system), and the time its
+    // copy keeps.
+    std::unique_ptr<HostFile> input;
+    if (source.entry != nullptr) {
+      std::error_code error;
+      input = OpenEntry(*source.entry, error);
+      if (source.entry->IsHiddenOrSystem()) continue;
+      LoadDetails(*source.entry);  // where it could not be opened
+    }
+    const std::string& shown = NameOf(source);
+    if (wildcards) invocation_.out.Line(shown);
     // A copy that keeps its name keeps the host's spelling, whatever
     // characters it holds; a name typed must be one DOS takes.
-    const std::string name =
-        to.into_directory ? ApplyPattern(to.pattern, source.entry.name) : to.pattern;
+    const std::string name = to.into_directory ? ApplyPattern(to.pattern, shown) : to.pattern;
     const bool valid = to.into_directory ? IsValidPattern(to.pattern) && IsHostName(name)
                                          : IsValidNewName(name) || DeviceNamed(name);
     if (!valid) {
       invocation_.Say(Msg::kAccessDenied);
       continue;
     }
-    std::string host_name = source.entry.host_name;
-    if (!keeps_names || source.device) {
+    std::string host_name = source.entry != nullptr ? source.entry->host_name : std::string();
+    if (!keeps_names || source.entry == nullptr) {
       if (!there) {
         std::error_code error;
         there.emplace(drives_.ReadEntries(host_directory, error));
       }
       host_name = there->Find(name).value_or(Cp437ToHostText(name));
     }
-    const auto time = source.device ? std::nullopt : std::optional(source.entry.modified);
-    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name, into)) {
+    const auto time =
+        source.entry != nullptr ? std::optional(source.entry->modified) : std::nullopt;
+    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name, into,
+                 std::move(input))) {
       ++copied_;
       if (there) there->Add(host_name);
     }
@@ -250,13 +277,20 @@ void Copier::Run(const std::vector<std::string>& source_texts,
   }
   // Joined sources go into one file, and so do wildcard sources unless the
   // target is a device, which takes each (COPY *.* NUL reads every file).
+  // Into one file, what is copied is counted first: hidden and system files
+  // are passed by now.
+  if (!to->into_directory) {
+    std::erase_if(sources_, [](const CopySource& source) {
+      return source.entry != nullptr && source.entry->IsHiddenOrSystem();
+    });
+  }
   const bool joined = source_texts.size() > 1 || (sources_.size() > 1 && !DeviceNamed(to->pattern));
   if (!to->into_directory && joined) {
     const fs::path host_directory = drives_.HostPath(to->directory);
     std::error_code error;
     const std::vector<DirEntry> there = drives_.ReadEntries(host_directory, error);
     const DirEntry* existing = FindEntry(there, to->pattern);
-    for (const CopySource& source : sources_) invocation_.out.Line(source.entry.name);
+    for (const CopySource& source : sources_) invocation_.out.Line(NameOf(source));
     Concatenate(host_directory / (existing ? existing->host_name : Cp437ToHostText(to->pattern)));
   } else {
     CopyEach(*to, wildcards);

@@ -58,6 +58,7 @@ std::unique_ptr<FileWriter> OpenTarget(Invocation& invocation, const fs::path& t
   if (const auto device = DeviceNamed(to.filename().string()))
     return WriteDevice(*device, invocation.out);
   std::error_code error;
+  if (!may_exist && mode == WriteMode::kReplace) mode = WriteMode::kNew;
   auto output =
       may_exist && IsReadOnlyFile(to) ? nullptr : invocation.host.WriteFile(to, mode, error);
   if (!output) invocation.Say(Msg::kAccessDenied);
@@ -119,8 +120,8 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const fs::path& to
 }
 
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
-              std::optional<fs::file_time_type> time, const fs::path& to,
-              const DirectoryRef& into) {
+              std::optional<fs::file_time_type> time, const fs::path& to, const DirectoryRef& into,
+              std::unique_ptr<HostFile> input) {
   std::error_code error;
   // One look at the target first: where nothing is there, it is not the
   // source, nothing is asked and nothing is read-only.
@@ -135,11 +136,11 @@ bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFro
   if (there && !question.MayWrite(to)) return false;
   // The source is opened before the target, so a source that cannot be
   // read leaves the target alone.
-  const auto input = OpenSource(invocation, from);
+  if (!input) input = OpenSource(invocation, from);
   if (!input) return false;
   std::unique_ptr<FileWriter> output;
   if (into != nullptr && !there) {
-    output = into->host->WriteFile(name, WriteMode::kReplace, error);
+    output = into->host->WriteFile(name, WriteMode::kNew, error);
     if (!output) invocation.Say(Msg::kAccessDenied);
   } else {
     output = OpenTarget(invocation, to, WriteMode::kReplace, there);

@@ -75,9 +75,10 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const std::filesys
 // false after the message when it is not copied (the same file, a "No" to
 // the question, a read-only target, a failure on the way). A failure or
 // Ctrl-C leaves `to` as it was. `into`, when given, is the directory `to`
-// lies in, held open: a new file is made through it.
+// lies in, held open: a new file is made through it. `input`, when given,
+// is `from` opened already.
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
               std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to,
-              const DirectoryRef& into = nullptr);
+              const DirectoryRef& into = nullptr, std::unique_ptr<HostFile> input = nullptr);
 
 }  // namespace vk::dos

@@ -40,6 +40,17 @@ struct EntryStatus {
   std::uint64_t inode = 0;   // which entry of it: with `device`, its identity
 };
 
+// A plain file opened through the directory it lies in: besides its bytes,
+// what the look at it made when it was opened told, and the attributes kept
+// beside it read through the open file, so neither walks its name again.
+class OpenedEntry : public HostFile {
+ public:
+  // The file as it was when opened.
+  virtual const EntryStatus& Status() = 0;
+  // The extended attribute `key` of the file.
+  virtual XattrStatus ReadXattr(const std::string& key, std::string& value) = 0;
+};
+
 // A directory held open: its entries are listed, looked at and entered
 // relative to it, so a look names one entry instead of walking a whole path
 // again, and a walk goes down as far as the tree does, whatever the length
@@ -68,7 +79,14 @@ class HostDirectory {
   // The file `name` opened for reading as DosHost::Open opens one (a plain
   // file only, anything else refused without being opened); nullptr with
   // `error`.
-  virtual std::unique_ptr<HostFile> OpenFile(const std::string& name, std::error_code& error) = 0;
+  virtual std::unique_ptr<OpenedEntry> OpenFile(const std::string& name,
+                                                std::error_code& error) = 0;
+  // OpenFile of a name this directory's listing gave as a plain file (not a
+  // link): the listing was the look before it, so it is opened at once,
+  // never through a link, and anything but a plain file found there now is
+  // refused.
+  virtual std::unique_ptr<OpenedEntry> OpenListedFile(const std::string& name,
+                                                      std::error_code& error) = 0;
   // The writer of the file `name` in it, as DosHost::WriteFile writes one,
   // except that a symbolic link under that name is refused, never followed;
   // nullptr with `error`.

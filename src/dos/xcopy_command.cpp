@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ constexpr std::size_t kMaxDepth = 128;
 // What the walk meets, in the order XCOPY copies it: with /E each directory
 // below the source (`file` nullptr) before its files, then the directories
 // below it. `parts` are the host names of the directories from the source
-// down. False stops the walk.
+// down. Hidden and system files are handed on too: whether one is passed by
+// is learnt when it is opened to be copied. False stops the walk.
 using Visit = std::function<bool(const std::vector<std::string>& parts, DirEntry* file)>;
 
 class Xcopy {
@@ -64,6 +66,15 @@ class Xcopy {
   // directory on the way entered through the one above it (so a tree of any
   // depth is made); nullptr when it cannot be.
   DirectoryRef TargetDirectory(const std::vector<std::string>& parts);
+  // A directory of the walk: where its files come from and go to, and how
+  // they are shown.
+  struct Place {
+    std::vector<std::string> parts;
+    fs::path source, target;
+    std::string shown;
+  };
+  // The place of `parts` below the source (kept for the files that follow).
+  const Place& PlaceOf(const std::vector<std::string>& parts, const std::string& prefix);
 
   Invocation& invocation_;
   const Drives& drives_;
@@ -78,6 +89,7 @@ class Xcopy {
   // last, held open, and their names below the target.
   std::vector<DirectoryRef> made_;
   std::vector<std::string> made_parts_;
+  std::optional<Place> place_;  // of the last file copied
   int files_ = 0, copied_ = 0;
 };
 
@@ -88,7 +100,7 @@ bool Xcopy::Walk(std::vector<DirEntry>& entries, const std::string& pattern,
   if (empties_ && !parts.empty() && !visit(parts, nullptr)) return false;
   for (const std::size_t i : NamedEntries(entries, pattern, ambiguous_)) {
     DirEntry& entry = entries[i];
-    if (!entry.IsDirectory() && !entry.IsHiddenOrSystem() && !visit(parts, &entry)) return false;
+    if (!entry.IsDirectory() && !visit(parts, &entry)) return false;
   }
   if (!subdirectories_) return true;
   for (const DirEntry& entry : entries) {
@@ -131,23 +143,38 @@ DirectoryRef Xcopy::TargetDirectory(const std::vector<std::string>& parts) {
 }
 
 void Xcopy::Copy(const std::vector<std::string>& parts, DirEntry* file, const std::string& prefix) {
+  // A file is opened before anything is made or said for it: the open file
+  // tells whether it is passed by (hidden or system), and the time its copy
+  // keeps.
+  std::unique_ptr<HostFile> input;
+  if (file != nullptr) {
+    std::error_code error;
+    input = OpenEntry(*file, error);
+    if (file->IsHiddenOrSystem()) return;
+    LoadDetails(*file);  // where it could not be opened
+  }
   const DirectoryRef into = into_file_ ? nullptr : TargetDirectory(parts);
   if (file == nullptr) return;  // a directory made for /E
-  fs::path directory = target_;
-  std::string shown = prefix;
-  for (const std::string& part : parts) {
-    directory /= part;
-    shown += Utf8ToCp437(part) + "\\";
-  }
-  fs::path from_path = source_path_;
-  for (const std::string& part : parts) from_path /= part;
-  from_path /= file->host_name;
+  const Place& place = PlaceOf(parts, prefix);
   ++files_;
-  invocation_.out.Line(shown + file->name);
-  LoadDetails(*file);  // its time, kept by the copy
-  if (CopyFile(invocation_, question_, {from_path, file->name, std::nullopt, file->from},
-               file->modified, into_file_ ? target_ : directory / file->host_name, into))
+  invocation_.out.Line(place.shown + file->name);
+  if (CopyFile(invocation_, question_,
+               {place.source / file->host_name, file->name, std::nullopt, file->from},
+               file->modified, into_file_ ? target_ : place.target / file->host_name, into,
+               std::move(input)))
     ++copied_;
+}
+
+const Xcopy::Place& Xcopy::PlaceOf(const std::vector<std::string>& parts,
+                                   const std::string& prefix) {
+  if (place_ && place_->parts == parts) return *place_;
+  place_.emplace(Place{parts, source_path_, target_, prefix});
+  for (const std::string& part : parts) {
+    place_->source /= part;
+    place_->target /= part;
+    place_->shown += Utf8ToCp437(part) + "\\";
+  }
+  return *place_;
 }
 
 // Where the copies go; false when nothing is to be copied.
@@ -197,9 +224,9 @@ void Xcopy::Run(const std::string& source_text, const std::string& destination_t
   std::vector<std::string> parts;
   // Is anything to be copied at all? The walk stops at the first thing.
   bool any = false;
-  Walk(entries, spec->pattern, parts, 0, true, [&any](const auto&, DirEntry*) {
-    any = true;
-    return false;
+  Walk(entries, spec->pattern, parts, 0, true, [&any](const auto&, DirEntry* file) {
+    any = file == nullptr || !file->IsHiddenOrSystem();
+    return !any;
   });
   if (!any) {
     invocation_.session.errorlevel = kXcopyNoFiles;

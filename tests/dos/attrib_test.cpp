@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <set>
 
 #include "dos/dos_attributes.hpp"
 #include "utility_fixture.hpp"
@@ -70,6 +71,37 @@ TEST_F(AttribTest, TheBitsKeptAreWhatDirAndDelSee) {
   EXPECT_TRUE(fs::exists(c() / "a.txt"));
   EXPECT_TRUE(fs::exists(c() / "notes.txt"));
   EXPECT_FALSE(fs::exists(c() / "c.txt"));
+}
+
+// COPY and XCOPY pass hidden and system files by, whether a wildcard or a
+// name names them, into a directory or one file, and say "File not found"
+// when nothing else is left.
+TEST_F(AttribTest, CopiesPassHiddenAndSystemFilesBy) {
+  File(c() / "c.txt", "c");
+  ExpectScreens({
+      {"attrib +H a.txt", {}},
+      {"attrib +S notes.txt", {}},
+      {"copy *.txt d:\\", {"c.txt", "        1 file(s) copied"}},
+      {"copy *.txt d:\\all.txt", {"c.txt", "        1 file(s) copied"}},
+      {"copy a.txt d:\\", {"File not found - a.txt", "        0 file(s) copied"}},
+      {"copy *.* d:\\x.txt", {"c.txt", "        1 file(s) copied"}},
+      {"xcopy C:*.txt d:\\x\\",
+       {"Reading source file(s)...", "C:c.txt", "        1 File(s) copied"}},
+      {"xcopy C:notes.txt d:\\x\\", {"File not found - notes.txt", "        0 File(s) copied"}},
+  });
+  EXPECT_EQ(Read(d() / "all.txt"), "c");
+  EXPECT_EQ(Read(d() / "x.txt"), "c");
+  Run("attrib +H c.txt");
+  ExpectScreens({
+      {"copy *.txt d:\\", {"File not found - *.txt", "        0 file(s) copied"}},
+      {"xcopy C:*.txt d:\\y\\ /s",
+       {"Reading source file(s)...", "C:sub\\b.txt", "        1 File(s) copied"}},
+  });
+  std::set<std::string> copied;
+  for (const auto& entry : fs::recursive_directory_iterator(d()))
+    copied.insert(fs::relative(entry.path(), d()).string());
+  EXPECT_EQ(copied, (std::set<std::string>{"all.txt", "c.txt", "x", "x/c.txt", "x.txt", "y",
+                                           "y/sub", "y/sub/b.txt"}));
 }
 
 TEST_F(AttribTest, DirectoriesByNameAndWalksWithS) {

@@ -123,27 +123,42 @@ TEST_F(FileWriterTest, AnAppendAddsToTheFileItselfAndANewFileIsMadeWhole) {
 }
 
 // A file that appears under the new name while the writer works is not
-// replaced by the commit, which then fails and cleans up.
-// Both ways of writing a new file: without a name until Commit, and (where
-// the file system has no such files) under a temporary name.
+// replaced by the commit, which then fails and cleans up; nor, for a writer
+// told the name was free (kNew, which does not look again), is one that was
+// there already. Both ways of writing a new file: without a name until
+// Commit, and (where the file system has no such files) under a temporary
+// name.
 TEST_F(FileWriterTest, ANewFileNeverReplacesOneMadeMeanwhile) {
+  struct Case {
+    WriteMode mode;
+    bool taken_before;  // the name was taken before the writer was made
+  };
   for (const bool unnamed : {true, false}) {
-    SCOPED_TRACE(unnamed ? "without a name" : "under a temporary name");
-    UseUnnamedFiles(unnamed);
-    fs::remove(dir_ / "race.txt");
+    for (const Case& race : {Case{WriteMode::kReplace, false}, Case{WriteMode::kNew, false},
+                             Case{WriteMode::kNew, true}}) {
+      SCOPED_TRACE(std::string(unnamed ? "without a name" : "under a temporary name") +
+                   (race.mode == WriteMode::kNew ? ", new" : ", replace") +
+                   (race.taken_before ? ", taken before" : ""));
+      UseUnnamedFiles(unnamed);
+      fs::remove(dir_ / "race.txt");
+      if (race.taken_before) Make(dir_ / "race.txt", "theirs");
+      std::error_code error;
+      auto writer = host_.WriteFile(dir_ / "race.txt", race.mode, error);
+      ASSERT_NE(writer, nullptr);
+      ASSERT_TRUE(Write(*writer, "mine"));
+      const std::size_t theirs = race.taken_before ? 1 : 0;
+      // No name at all, or a hidden one.
+      EXPECT_EQ(NamesIn(dir_).size(), theirs + (unnamed ? 0u : 1u));
+      if (!race.taken_before) Make(dir_ / "race.txt", "theirs");
+      EXPECT_FALSE(writer->Commit(error));
+      EXPECT_EQ(error, std::errc::file_exists);
+      writer.reset();
+      EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
+      EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
+    }
     std::error_code error;
-    auto writer = host_.WriteFile(dir_ / "race.txt", WriteMode::kReplace, error);
-    ASSERT_NE(writer, nullptr);
-    ASSERT_TRUE(Write(*writer, "mine"));
-    EXPECT_EQ(NamesIn(dir_).size(), unnamed ? 0u : 1u);  // no name at all, or a hidden one
-    Make(dir_ / "race.txt", "theirs");
-    EXPECT_FALSE(writer->Commit(error));
-    EXPECT_EQ(error, std::errc::file_exists);
-    writer.reset();
-    EXPECT_EQ(Read(dir_ / "race.txt"), "theirs");
-    EXPECT_EQ(NamesIn(dir_), Names{"race.txt"});
 
-    writer = host_.WriteFile(dir_ / "new.txt", WriteMode::kReplace, error);
+    auto writer = host_.WriteFile(dir_ / "new.txt", WriteMode::kNew, error);
     ASSERT_TRUE(Write(*writer, "whole"));
     ASSERT_TRUE(writer->Commit(error)) << error.message();
     EXPECT_EQ(Read(dir_ / "new.txt"), "whole");

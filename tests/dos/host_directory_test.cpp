@@ -9,6 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,49 @@ TEST_P(HostDirectoryTest, EntersSubdirectoriesButNeverALink) {
   }
   EXPECT_EQ(OpenHostDirectory(dir_ / "file.txt", error), nullptr);
   EXPECT_TRUE(error);
+}
+
+// A file opened through its directory tells what it was when opened and
+// reads its attributes through the open file: its name may change
+// meanwhile. Opened as a name its listing gave as a plain file, it is
+// opened at once, but still only as a plain file: a link put in its place
+// is looked at first (one to a pipe is refused), a pipe put there is
+// refused, neither blocks.
+TEST_P(HostDirectoryTest, OpensPlainFilesAndTellsWhatTheyWereWhenOpened) {
+  const fs::file_time_type when = fs::file_time_type::clock::now() - std::chrono::hours(5);
+  fs::last_write_time(dir_ / "file.txt", when);
+  const std::string kept("mark", 4);
+  ASSERT_EQ(setxattr((dir_ / "file.txt").c_str(), "user.small", kept.data(), kept.size(), 0), 0);
+  const auto directory = Open(dir_);
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "listed" : "looked at first");
+    std::error_code error;
+    auto file = listed ? directory->OpenListedFile("file.txt", error)
+                       : directory->OpenFile("file.txt", error);
+    ASSERT_NE(file, nullptr) << error.message();
+    fs::rename(dir_ / "file.txt", dir_ / "moved.txt");
+    EXPECT_EQ(file->Status().kind, EntryKind::kFile);
+    EXPECT_EQ(file->Status().size, 12u);
+    EXPECT_EQ(file->Status().modified, when);
+    EXPECT_TRUE(file->Status().owner_writable);
+    std::string value;
+    EXPECT_EQ(file->ReadXattr("user.small", value), XattrStatus::kDone);
+    EXPECT_EQ(value, kept);
+    EXPECT_EQ(file->ReadXattr("user.other", value), XattrStatus::kAbsent);
+    std::array<char, 32> bytes{};
+    EXPECT_EQ(file->Read(bytes), 12);
+    fs::rename(dir_ / "moved.txt", dir_ / "file.txt");
+  }
+  fs::remove(dir_ / "to-file");
+  fs::create_symlink("pipe", dir_ / "to-file");
+  fs::rename(dir_ / "pipe", dir_ / "file.txt");  // a pipe where the plain file was
+  for (const char* name : {"to-file", "file.txt", "sub", "nothere"}) {
+    std::error_code error;
+    EXPECT_EQ(directory->OpenListedFile(name, error), nullptr) << name;
+    EXPECT_TRUE(error) << name;
+  }
+  std::error_code error;
+  EXPECT_EQ(directory->OpenFile("to-file", error), nullptr);
 }
 
 // Below PATH_MAX no path reaches the bottom; entered one level at a time,

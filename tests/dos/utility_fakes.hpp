@@ -21,7 +21,7 @@ class FakeUtilities : public HostUtilities {
   bool records_need_write_permission = false;
   bool records_refused = false;         // every record refused
   std::optional<DriveFigures> figures;  // set: every drive has these
-  int xattr_reads = 0;                  // by path and through open directories
+  int xattr_reads = 0;  // by path and through open directories (not through open files)
 
   std::unique_ptr<HostDirectory> OpenDirectory(const std::filesystem::path& path,
                                                std::error_code& error) override {
@@ -68,8 +68,13 @@ class FakeUtilities : public HostUtilities {
       if (fake_.no_extended_attributes) return XattrStatus::kUnsupported;
       return real_->ReadXattr(name, key, value);
     }
-    std::unique_ptr<HostFile> OpenFile(const std::string& name, std::error_code& error) override {
-      return real_->OpenFile(name, error);
+    std::unique_ptr<OpenedEntry> OpenFile(const std::string& name,
+                                          std::error_code& error) override {
+      return AsTheFakeSays(real_->OpenFile(name, error));
+    }
+    std::unique_ptr<OpenedEntry> OpenListedFile(const std::string& name,
+                                                std::error_code& error) override {
+      return AsTheFakeSays(real_->OpenListedFile(name, error));
     }
     std::unique_ptr<FileWriter> WriteFile(const std::string& name, WriteMode mode,
                                           std::error_code& error) override {
@@ -87,6 +92,25 @@ class FakeUtilities : public HostUtilities {
     }
 
    private:
+    // A file opened on a file system that keeps no extended attributes.
+    class WithoutXattrs : public OpenedEntry {
+     public:
+      explicit WithoutXattrs(std::unique_ptr<OpenedEntry> real) : real_(std::move(real)) {}
+      std::ptrdiff_t Read(std::span<char> buffer) override { return real_->Read(buffer); }
+      const EntryStatus& Status() override { return real_->Status(); }
+      XattrStatus ReadXattr(const std::string&, std::string&) override {
+        return XattrStatus::kUnsupported;
+      }
+
+     private:
+      std::unique_ptr<OpenedEntry> real_;
+    };
+
+    std::unique_ptr<OpenedEntry> AsTheFakeSays(std::unique_ptr<OpenedEntry> opened) {
+      if (opened == nullptr || !fake_.no_extended_attributes) return opened;
+      return std::make_unique<WithoutXattrs>(std::move(opened));
+    }
+
     FakeUtilities& fake_;
     std::unique_ptr<HostDirectory> real_;
   };

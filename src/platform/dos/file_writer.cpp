@@ -124,8 +124,8 @@ class DescriptorWriter : public FileWriter {
 // Commit; removed unless committed.
 class TemporaryWriter : public DescriptorWriter {
  public:
-  TemporaryWriter(Descriptor directory, std::string name, std::string temporary, Descriptor file,
-                  int slot, bool replaces)
+  TemporaryWriter(SharedDescriptor directory, std::string name, std::string temporary,
+                  Descriptor file, int slot, bool replaces)
       : DescriptorWriter(std::move(file), slot),
         directory_(std::move(directory)),
         name_(std::move(name)),
@@ -134,7 +134,7 @@ class TemporaryWriter : public DescriptorWriter {
   ~TemporaryWriter() override {
     if (committed_) return;
     file_.Reset(-1);
-    ::unlinkat(directory_.Get(), temporary_.c_str(), 0);
+    ::unlinkat(directory_->Get(), temporary_.c_str(), 0);
     ReleasePartialFile(slot_);
   }
   TemporaryWriter(const TemporaryWriter&) = delete;
@@ -151,7 +151,7 @@ class TemporaryWriter : public DescriptorWriter {
   // Over the target when it was there at the start; otherwise only while
   // no file has taken its name in between.
   bool Rename(std::error_code& error) {
-    const int at = directory_.Get();
+    const int at = directory_->Get();
     errno = 0;
     int done = replaces_ ? ::renameat(at, temporary_.c_str(), at, name_.c_str())
                          : ::renameat2(at, temporary_.c_str(), at, name_.c_str(), RENAME_NOREPLACE);
@@ -165,7 +165,7 @@ class TemporaryWriter : public DescriptorWriter {
     return done == 0;
   }
 
-  Descriptor directory_;
+  SharedDescriptor directory_;
   std::string name_, temporary_;
   bool replaces_;
 };
@@ -177,7 +177,7 @@ class TemporaryWriter : public DescriptorWriter {
 // costs the directory no entry to add and take out again.
 class UnnamedWriter : public DescriptorWriter {
  public:
-  UnnamedWriter(Descriptor directory, std::string name, Descriptor file)
+  UnnamedWriter(SharedDescriptor directory, std::string name, Descriptor file)
       : DescriptorWriter(std::move(file), -1),
         directory_(std::move(directory)),
         name_(std::move(name)) {}
@@ -189,7 +189,7 @@ class UnnamedWriter : public DescriptorWriter {
     errno = 0;
     if (::close(file_.Release()) != 0) {  // a late write error: the name goes again
       error = LastError();
-      ::unlinkat(directory_.Get(), name_.c_str(), 0);
+      ::unlinkat(directory_->Get(), name_.c_str(), 0);
       return false;
     }
     Finish();
@@ -201,20 +201,21 @@ class UnnamedWriter : public DescriptorWriter {
   // opened it do so (Linux 6.10 on), else through /proc.
   bool Link(std::error_code& error) {
     errno = 0;
-    if (::linkat(file_.Get(), "", directory_.Get(), name_.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (::linkat(file_.Get(), "", directory_->Get(), name_.c_str(), AT_EMPTY_PATH) == 0)
+      return true;
     if (errno != EPERM && errno != ENOENT && errno != EINVAL) {
       error = LastError();
       return false;
     }
     const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
     errno = 0;
-    if (::linkat(AT_FDCWD, self.c_str(), directory_.Get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self.c_str(), directory_->Get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return true;
     error = LastError();
     return false;
   }
 
-  Descriptor directory_;
+  SharedDescriptor directory_;
   std::string name_;
 };
 
@@ -223,12 +224,12 @@ class UnnamedWriter : public DescriptorWriter {
 // by.
 std::atomic<bool> unnamed_files{true};
 
-std::unique_ptr<FileWriter> Unnamed(Descriptor& directory, const std::string& name) {
+std::unique_ptr<FileWriter> Unnamed(const SharedDescriptor& directory, const std::string& name) {
   static const bool named_by_proc = ::access("/proc/self/fd", F_OK) == 0;
   if (!named_by_proc || !unnamed_files.load(std::memory_order_relaxed)) return nullptr;
-  Descriptor file(::openat(directory.Get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+  Descriptor file(::openat(directory->Get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
   if (file.Get() < 0) return nullptr;
-  return std::make_unique<UnnamedWriter>(std::move(directory), name, std::move(file));
+  return std::make_unique<UnnamedWriter>(directory, name, std::move(file));
 }
 
 // Bytes added at the end of the file itself, cut off again unless committed.
@@ -282,7 +283,7 @@ std::unique_ptr<FileWriter> Append(int directory, const std::string& name, const
   return std::make_unique<AppendWriter>(std::move(file), now.st_size, slot);
 }
 
-std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& name,
+std::unique_ptr<FileWriter> Replace(SharedDescriptor directory, const std::string& name,
                                     const struct stat* was, std::error_code& error) {
   if (was == nullptr) {
     if (auto unnamed = Unnamed(directory, name)) return unnamed;
@@ -297,7 +298,7 @@ std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& nam
     for (int tries = 0; tries < kMostNameTries && file.Get() < 0; ++tries) {
       temporary = TemporaryName(name);
       errno = 0;
-      file.Reset(::openat(directory.Get(), temporary.c_str(),
+      file.Reset(::openat(directory->Get(), temporary.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           was != nullptr ? 0600 : 0666));
       if (file.Get() < 0 && errno != EEXIST) break;
@@ -307,7 +308,7 @@ std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& nam
       ReleasePartialFile(slot);
       return nullptr;
     }
-    ArmPartialTemporary(slot, directory.Get(), temporary.c_str());
+    ArmPartialTemporary(slot, directory->Get(), temporary.c_str());
   }
   if (was != nullptr) {
     // The target's owner where the host lets it be kept, and its permissions.
@@ -321,7 +322,7 @@ std::unique_ptr<FileWriter> Replace(Descriptor directory, const std::string& nam
 
 // WriteFileIn once `name` has been looked at in `directory`: whether it
 // `exists`, and what it is in `was`.
-std::unique_ptr<FileWriter> WriteLookedAt(Descriptor directory, const std::string& name,
+std::unique_ptr<FileWriter> WriteLookedAt(SharedDescriptor directory, const std::string& name,
                                           WriteMode mode, bool exists, const struct stat& was,
                                           std::error_code& error) {
   if (exists && !S_ISREG(was.st_mode)) {
@@ -329,7 +330,7 @@ std::unique_ptr<FileWriter> WriteLookedAt(Descriptor directory, const std::strin
                                                       : std::errc::operation_not_permitted);
     return nullptr;
   }
-  if (exists && mode == WriteMode::kAppend) return Append(directory.Get(), name, was, error);
+  if (exists && mode == WriteMode::kAppend) return Append(directory->Get(), name, was, error);
   return Replace(std::move(directory), name, exists ? &was : nullptr, error);
 }
 
@@ -353,8 +354,13 @@ void UseUnnamedFiles(bool use) {
 
 std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string& name,
                                         WriteMode mode, std::error_code& error) {
+  return WriteFileIn(std::make_shared<const Descriptor>(std::move(directory)), name, mode, error);
+}
+
+std::unique_ptr<FileWriter> WriteFileIn(const SharedDescriptor& directory, const std::string& name,
+                                        WriteMode mode, std::error_code& error) {
   error.clear();
-  if (directory.Get() < 0) {
+  if (directory->Get() < 0) {
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return nullptr;
   }
@@ -362,9 +368,10 @@ std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string&
     error = std::make_error_code(std::errc::invalid_argument);
     return nullptr;
   }
+  if (mode == WriteMode::kNew) return Replace(directory, name, nullptr, error);
   struct stat was {};
-  const bool exists = ::fstatat(directory.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
-  return WriteLookedAt(std::move(directory), name, mode, exists, was, error);
+  const bool exists = ::fstatat(directory->Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
+  return WriteLookedAt(directory, name, mode, exists, was, error);
 }
 
 std::unique_ptr<FileWriter> WriteHostFile(const fs::path& path, WriteMode mode,
@@ -377,10 +384,12 @@ std::unique_ptr<FileWriter> WriteHostFile(const fs::path& path, WriteMode mode,
   }
   Descriptor at;
   if (!OpenDirectoryOf(path, at, error)) return nullptr;
+  auto shared = std::make_shared<const Descriptor>(std::move(at));
+  if (mode == WriteMode::kNew) return Replace(std::move(shared), name, nullptr, error);
   struct stat was {};
-  const bool exists = ::fstatat(at.Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = ::fstatat(shared->Get(), name.c_str(), &was, AT_SYMLINK_NOFOLLOW) == 0;
   if (!exists || !S_ISLNK(was.st_mode))
-    return WriteLookedAt(std::move(at), name, mode, exists, was, error);
+    return WriteLookedAt(std::move(shared), name, mode, exists, was, error);
   // Written through: the file the link names is replaced, the link stays.
   char* real = ::realpath(path.c_str(), nullptr);
   if (real == nullptr) {

@@ -31,5 +31,8 @@ std::unique_ptr<FileWriter> WriteHostFile(const std::filesystem::path& path, Wri
 // is refused, never followed.
 std::unique_ptr<FileWriter> WriteFileIn(Descriptor directory, const std::string& name,
                                         WriteMode mode, std::error_code& error);
+// The same in a directory whose descriptor the writer shares.
+std::unique_ptr<FileWriter> WriteFileIn(const SharedDescriptor& directory, const std::string& name,
+                                        WriteMode mode, std::error_code& error);
 
 }  // namespace vk

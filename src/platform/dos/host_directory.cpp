@@ -27,10 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
-// Most values (user.DOSATTRIB's among them) fit, so one call reads them.
-constexpr std::size_t kXattrGuess = 256;
-
 // getxattrat (Linux 6.13) has this number on the architectures of the
 // common system call table; elsewhere it is not tried.
 #if defined(SYS_getxattrat)
@@ -51,13 +47,6 @@ struct XattrArgs {
 // Cleared when the kernel has no getxattrat (or a filter refuses it).
 std::atomic<bool> xattr_at_works{kGetXattrAt >= 0};
 
-EntryKind KindOfMode(mode_t mode) {
-  if (S_ISREG(mode)) return EntryKind::kFile;
-  if (S_ISDIR(mode)) return EntryKind::kDirectory;
-  if (S_ISLNK(mode)) return EntryKind::kLink;
-  return EntryKind::kOther;
-}
-
 EntryKind KindOfType(unsigned char type) {
   switch (type) {
     case DT_REG:
@@ -73,20 +62,12 @@ EntryKind KindOfType(unsigned char type) {
   }
 }
 
-fs::file_time_type FileTime(const timespec& time) {
-  using namespace std::chrono;
-  const sys_time<nanoseconds> since_epoch{seconds(time.tv_sec) + nanoseconds(time.tv_nsec)};
-  return time_point_cast<fs::file_time_type::duration>(file_clock::from_sys(since_epoch));
-}
-
 class FdDirectory : public HostDirectory {
  public:
   // `path` names the directory while it is short enough to be walked by
   // the kernel; empty once it is not.
-  FdDirectory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~FdDirectory() override { close(fd_); }
-  FdDirectory(const FdDirectory&) = delete;
-  FdDirectory& operator=(const FdDirectory&) = delete;
+  FdDirectory(int fd, std::string path)
+      : own_(std::make_shared<const Descriptor>(fd)), fd_(fd), path_(std::move(path)) {}
 
   bool List(const std::function<void(std::string_view name, EntryKind kind)>& each) override {
     if (lseek(fd_, 0, SEEK_SET) != 0) return false;
@@ -112,49 +93,34 @@ class FdDirectory : public HostDirectory {
     struct stat status {};
     if (fstatat(fd_, name.c_str(), &status, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
       return std::nullopt;
-    EntryStatus out;
-    out.kind = KindOfMode(status.st_mode);
-    out.owner_writable = (status.st_mode & S_IWUSR) != 0;
-    out.size = out.kind == EntryKind::kFile ? static_cast<std::uint64_t>(status.st_size) : 0;
-    out.modified = FileTime(status.st_mtim);
-    out.device = static_cast<std::uint64_t>(status.st_dev);
-    out.inode = static_cast<std::uint64_t>(status.st_ino);
-    return out;
+    return StatusOf(status);
   }
 
   XattrStatus ReadXattr(const std::string& name, const std::string& key,
                         std::string& value) override {
-    std::array<char, kXattrGuess> guess;
-    ssize_t got = Get(name, key, guess.data(), guess.size());
-    if (got >= 0) {
-      value.assign(guess.data(), static_cast<std::size_t>(got));
-      return XattrStatus::kDone;
-    }
-    if (errno != ERANGE) return XattrStatusOf(errno);
-    const ssize_t size = Get(name, key, nullptr, 0);
-    if (size < 0) return XattrStatusOf(errno);
-    if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
-    value.assign(static_cast<std::size_t>(size), '\0');
-    got = Get(name, key, value.data(), value.size());
-    if (got < 0) return XattrStatusOf(errno);
-    value.resize(static_cast<std::size_t>(got));
-    return XattrStatus::kDone;
+    return ReadXattrWith(
+        [&](void* buffer, std::size_t size) { return Get(name, key, buffer, size); }, value);
   }
 
-  std::unique_ptr<HostFile> OpenFile(const std::string& name, std::error_code& error) override {
-    const int fd = OpenPlainFdAt(fd_, name.c_str(), error);
+  std::unique_ptr<OpenedEntry> OpenFile(const std::string& name, std::error_code& error) override {
+    struct stat opened {};
+    const int fd = OpenPlainFdAt(fd_, name.c_str(), error, &opened);
     if (fd < 0) return nullptr;
-    return std::make_unique<FdFile>(fd);
+    return std::make_unique<FdFile>(fd, &opened);
   }
 
+  std::unique_ptr<OpenedEntry> OpenListedFile(const std::string& name,
+                                              std::error_code& error) override {
+    struct stat opened {};
+    const int fd = OpenListedPlainFdAt(fd_, name.c_str(), error, &opened);
+    if (fd < 0) return nullptr;
+    return std::make_unique<FdFile>(fd, &opened);
+  }
+
+  // The writer shares the directory's descriptor: no second one is made.
   std::unique_ptr<FileWriter> WriteFile(const std::string& name, WriteMode mode,
                                         std::error_code& error) override {
-    Descriptor own(fcntl(fd_, F_DUPFD_CLOEXEC, 0));
-    if (own.Get() < 0) {
-      error = {errno, std::generic_category()};
-      return nullptr;
-    }
-    return WriteFileIn(std::move(own), name, mode, error);
+    return WriteFileIn(own_, name, mode, error);
   }
 
   std::unique_ptr<HostDirectory> Enter(const std::string& name, std::error_code& error) override {
@@ -203,6 +169,7 @@ class FdDirectory : public HostDirectory {
     return getxattr(path.c_str(), key.c_str(), buffer, size);
   }
 
+  SharedDescriptor own_;  // closes fd_ when the last of the directory and its writers goes
   int fd_;
   std::string path_;
 };
@@ -211,12 +178,6 @@ class FdDirectory : public HostDirectory {
 
 void UseXattrAt(bool use) {
   xattr_at_works.store(use && kGetXattrAt >= 0, std::memory_order_relaxed);
-}
-
-XattrStatus XattrStatusOf(int error) {
-  if (error == ENODATA) return XattrStatus::kAbsent;
-  if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
-  return XattrStatus::kFailed;
 }
 
 std::unique_ptr<HostDirectory> OpenHostDirectory(const fs::path& path, std::error_code& error) {

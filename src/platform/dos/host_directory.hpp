@@ -17,9 +17,6 @@ namespace vk {
 std::unique_ptr<HostDirectory> OpenHostDirectory(const std::filesystem::path& path,
                                                  std::error_code& error);
 
-// What a failed xattr call's errno means.
-XattrStatus XattrStatusOf(int error);
-
 // Whether getxattrat is tried (it is, until the kernel says it has none);
 // the tests turn it off to take the way older kernels are asked.
 void UseXattrAt(bool use);

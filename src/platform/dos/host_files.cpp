@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -20,8 +23,84 @@ void Descriptor::Reset(int fd) {
   fd_ = fd;
 }
 
+namespace {
+
+constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
+// Most values (user.DOSATTRIB's among them) fit, so one call reads them.
+constexpr std::size_t kXattrGuess = 256;
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  if (S_ISLNK(mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
+std::filesystem::file_time_type FileTime(const timespec& time) {
+  using namespace std::chrono;
+  const sys_time<nanoseconds> since_epoch{seconds(time.tv_sec) + nanoseconds(time.tv_nsec)};
+  return time_point_cast<std::filesystem::file_time_type::duration>(
+      file_clock::from_sys(since_epoch));
+}
+
+}  // namespace
+
+EntryStatus StatusOf(const struct stat& status) {
+  EntryStatus out;
+  out.kind = KindOfMode(status.st_mode);
+  out.owner_writable = (status.st_mode & S_IWUSR) != 0;
+  out.size = out.kind == EntryKind::kFile ? static_cast<std::uint64_t>(status.st_size) : 0;
+  out.modified = FileTime(status.st_mtim);
+  out.device = static_cast<std::uint64_t>(status.st_dev);
+  out.inode = static_cast<std::uint64_t>(status.st_ino);
+  return out;
+}
+
+XattrStatus XattrStatusOf(int error) {
+  if (error == ENODATA) return XattrStatus::kAbsent;
+  if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
+  return XattrStatus::kFailed;
+}
+
+XattrStatus ReadXattrWith(const std::function<ssize_t(void* buffer, std::size_t size)>& get,
+                          std::string& value) {
+  std::array<char, kXattrGuess> guess;
+  ssize_t got = get(guess.data(), guess.size());
+  if (got >= 0) {
+    value.assign(guess.data(), static_cast<std::size_t>(got));
+    return XattrStatus::kDone;
+  }
+  if (errno != ERANGE) return XattrStatusOf(errno);
+  const ssize_t size = get(nullptr, 0);
+  if (size < 0) return XattrStatusOf(errno);
+  if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
+  value.assign(static_cast<std::size_t>(size), '\0');
+  got = get(value.data(), value.size());
+  if (got < 0) return XattrStatusOf(errno);
+  value.resize(static_cast<std::size_t>(got));
+  return XattrStatus::kDone;
+}
+
+FdFile::FdFile(int fd, const struct stat* status) : fd_(fd) {
+  if (status != nullptr) status_ = StatusOf(*status);
+}
+
 FdFile::~FdFile() {
   close(fd_);
+}
+
+const EntryStatus& FdFile::Status() {
+  if (!status_) {
+    struct stat status {};
+    status_ = fstat(fd_, &status) == 0 ? StatusOf(status) : EntryStatus{};
+  }
+  return *status_;
+}
+
+XattrStatus FdFile::ReadXattr(const std::string& key, std::string& value) {
+  return ReadXattrWith(
+      [&](void* buffer, std::size_t size) { return fgetxattr(fd_, key.c_str(), buffer, size); },
+      value);
 }
 
 std::ptrdiff_t FdFile::Read(std::span<char> buffer) {
@@ -31,7 +110,7 @@ std::ptrdiff_t FdFile::Read(std::span<char> buffer) {
   }
 }
 
-int OpenPlainFdAt(int directory, const char* name, std::error_code& error) {
+int OpenPlainFdAt(int directory, const char* name, std::error_code& error, struct stat* opened) {
   struct stat before {};
   if (fstatat(directory, name, &before, 0) != 0) {
     error = std::error_code(errno, std::generic_category());
@@ -57,6 +136,26 @@ int OpenPlainFdAt(int directory, const char* name, std::error_code& error) {
   }
   // O_NONBLOCK is left on: a plain file's reads do not heed it.
   error.clear();
+  if (opened != nullptr) *opened = after;
+  return fd;
+}
+
+int OpenListedPlainFdAt(int directory, const char* name, std::error_code& error,
+                        struct stat* opened) {
+  const int fd = openat(directory, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) return OpenPlainFdAt(directory, name, error, opened);
+  if (fd < 0) {
+    error = std::error_code(errno, std::generic_category());
+    return -1;
+  }
+  struct stat after {};
+  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode)) {
+    close(fd);
+    error = std::make_error_code(std::errc::operation_not_permitted);
+    return -1;
+  }
+  error.clear();
+  if (opened != nullptr) *opened = after;
   return fd;
 }
 

@@ -4,11 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 
 #include "dos/dos_host.hpp"
+#include "dos/utility_host.hpp"
 
 namespace vk {
 
@@ -39,19 +46,39 @@ class Descriptor {
   int fd_;
 };
 
-// An open descriptor as a HostFile; closed with it.
-class FdFile : public HostFile {
+// A directory's descriptor shared by the directory and the writers of files
+// made in it, so a writer needs no descriptor of its own.
+using SharedDescriptor = std::shared_ptr<const Descriptor>;
+
+// What `status` says of a file, as the layer keeps it.
+EntryStatus StatusOf(const struct stat& status);
+
+// What a failed xattr call's errno means.
+XattrStatus XattrStatusOf(int error);
+
+// An extended attribute's value read with `get` (getxattr or one of its
+// kind, given a buffer and its size): one call for a value of up to a few
+// hundred bytes, more for a longer one, none longer than 64 KB.
+XattrStatus ReadXattrWith(const std::function<ssize_t(void* buffer, std::size_t size)>& get,
+                          std::string& value);
+
+// An open descriptor of a plain file as an OpenedEntry; closed with it.
+// `status`, when given, is the look at the file made when it was opened.
+class FdFile : public OpenedEntry {
  public:
-  explicit FdFile(int fd) : fd_(fd) {}
+  explicit FdFile(int fd, const struct stat* status = nullptr);
   ~FdFile() override;
   FdFile(const FdFile&) = delete;
   FdFile& operator=(const FdFile&) = delete;
 
   std::ptrdiff_t Read(std::span<char> buffer) override;
+  const EntryStatus& Status() override;
+  XattrStatus ReadXattr(const std::string& key, std::string& value) override;
   int Get() const { return fd_; }
 
  private:
   int fd_;
+  std::optional<EntryStatus> status_;
 };
 
 // Opens `path` for reading if it is a plain file. What the path is gets
@@ -64,8 +91,17 @@ int OpenPlainFd(const std::filesystem::path& path, FileOpen mode, std::error_cod
 // longer than the kernel takes whole; false when it cannot be looked at.
 bool StatPath(const std::filesystem::path& path, struct stat& status);
 // OpenPlainFd of `name` relative to the directory open as `directory`
-// (AT_FDCWD: the current one).
-int OpenPlainFdAt(int directory, const char* name, std::error_code& error);
+// (AT_FDCWD: the current one); `opened`, when given, takes the look at the
+// file opened.
+int OpenPlainFdAt(int directory, const char* name, std::error_code& error,
+                  struct stat* opened = nullptr);
+// OpenPlainFdAt of a name that a listing of `directory` just gave as a plain
+// file (not a link): that listing was the look before, so the name is
+// opened at once, never through a link (a link now in its place is looked
+// at first, as OpenPlainFdAt does), and anything but a plain file found
+// open is refused.
+int OpenListedPlainFdAt(int directory, const char* name, std::error_code& error,
+                        struct stat* opened);
 
 // Renames `from` to `to` unless `to` is there (it may be `from` itself in
 // another case, on a file system whose names ignore case); false with
