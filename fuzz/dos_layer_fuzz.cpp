@@ -109,11 +109,14 @@ const std::string& Archive() {
     Write(directory / "readme", "an entry named as a file beside it");
     vk::HostUtilities host;
     std::string error, made;
+    std::error_code opened;
     auto writer = host.WriteZip(directory / "self.zip", error);
-    if (writer &&
+    auto target = vk::WriteHostFile(directory / "self.zip", vk::WriteMode::kReplace, opened);
+    if (writer && target &&
         writer->Add("self.zip", directory / "inner", 0, 0x20, vk::ZipLevel::kNormal, error) &&
         writer->Add("readme.txt", directory / "readme", 0, 0x20, vk::ZipLevel::kNormal, error) &&
-        writer->Commit([] { return false; }, error)) {
+        writer->Commit(
+            std::move(target), [] { return false; }, error)) {
       std::ifstream in(directory / "self.zip", std::ios::binary);
       made.assign(std::istreambuf_iterator<char>(in), {});
     }
@@ -182,6 +185,9 @@ class RecordedWriter : public vk::FileWriter {
   RecordedWriter(std::unique_ptr<vk::FileWriter> writer, fs::path path, HostRecord& record)
       : writer_(std::move(writer)), path_(std::move(path)), record_(record) {}
   bool Write(std::span<const char> bytes) override { return writer_->Write(bytes); }
+  bool WriteAt(std::uint64_t offset, std::span<const char> bytes) override {
+    return writer_->WriteAt(offset, bytes);
+  }
   void KeepTime(fs::file_time_type time) override { writer_->KeepTime(time); }
   bool Commit(std::error_code& error) override {
     record_.replaced.insert(path_);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,86 @@ TEST(DosSafetyE2eTest, AWriteFaultKeepsTheOldFileAndNoDeviceBecomesAFile) {
   EXPECT_EQ(NamesIn(here), before);
   program.Type(keys::kEsc);
   EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+struct ArchiveCase {
+  const char* name;
+  bool hang_up;  // the terminal closes; otherwise SIGTERM is sent
+  bool update;   // an archive is there to update; otherwise a new one is made
+};
+
+// PKZIP writes its archive as COPY writes a file. The archive is of a large
+// sparse file, so it is still being written when the signal comes, the
+// moment that file is read.
+TEST(DosSafetyE2eTest, ASignalDuringPkzipLeavesNoPartialFileAndTheOldArchiveWhole) {
+  const ArchiveCase cases[] = {
+      {"kill, new archive", false, false},
+      {"kill, update", false, true},
+      {"terminal closed, update", true, true},
+  };
+  for (const ArchiveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program program(LaunchOptions().Environment("COMSPEC", ""));
+    const fs::path here = program.WorkingDirectory();
+    { std::ofstream big(here / "big.bin"); }
+    fs::resize_file(here / "big.bin", std::uintmax_t{4} << 30);
+    std::ofstream(here / "small.txt") << "a small file";
+    OpenPrompt(program);
+    if (c.update) {
+      program.Type("pkzip arc small.txt\recho made.\r");
+      ASSERT_TRUE(program.WaitForText("made.")) << program.Screen().ScreenText();
+    }
+    const std::string old_archive = c.update ? Read(here / "arc.zip") : std::string();
+    ASSERT_EQ(c.update, !old_archive.empty());
+    const std::set<std::string> before = NamesIn(here);
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_ACCESS), 0);
+    program.Type("pkzip arc big.bin\r");
+    const bool started = WaitForEvent(watcher, "big.bin");
+    close(watcher);
+    ASSERT_TRUE(started) << program.Screen().ScreenText();
+    if (c.hang_up) {
+      program.CloseTerminal();
+    } else {
+      program.Signal(SIGTERM);
+    }
+    const auto status = program.WaitForExit(std::chrono::seconds(20));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->signal, c.hang_up ? SIGHUP : SIGTERM);
+    EXPECT_EQ(NamesIn(here), before);
+    if (c.update) {
+      EXPECT_EQ(Read(here / "arc.zip"), old_archive);
+    }
+  }
+}
+
+// The file-size limit stands for a full disk: PKZIP says the write failed,
+// the archive it was to update is as it was, and a new one is not made.
+TEST(DosSafetyE2eTest, AWriteFaultDuringPkzipKeepsTheOldArchive) {
+  Program program(LaunchOptions().Environment("COMSPEC", "").FileSizeLimit(64 * 1024));
+  const fs::path here = program.WorkingDirectory();
+  std::string noise(300 * 1024, '\0');
+  std::uint32_t seed = 1;
+  for (char& byte : noise) {
+    seed = seed * 1103515245 + 12345;
+    byte = static_cast<char>(seed >> 24);  // does not deflate below the limit
+  }
+  std::ofstream(here / "noise.bin", std::ios::binary) << noise;
+  std::ofstream(here / "small.txt") << "a small file";
+  OpenPrompt(program);
+  program.Type("pkzip arc small.txt\recho made.\r");
+  ASSERT_TRUE(program.WaitForText("made.")) << program.Screen().ScreenText();
+  const std::string old_archive = Read(here / "arc.zip");
+  ASSERT_FALSE(old_archive.empty());
+  const std::set<std::string> before = NamesIn(here);
+  program.Type("cls\rpkzip arc noise.bin\r");
+  ASSERT_TRUE(program.WaitForText("ARC.ZIP: Write error: File too large"))
+      << program.Screen().ScreenText();
+  program.Type("cls\rpkzip new noise.bin\r");
+  ASSERT_TRUE(program.WaitForText("NEW.ZIP: Write error: File too large"))
+      << program.Screen().ScreenText();
+  EXPECT_EQ(NamesIn(here), before);
+  EXPECT_EQ(Read(here / "arc.zip"), old_archive);
 }
 
 // An alias seen in a listing names the same file for the whole run: the
