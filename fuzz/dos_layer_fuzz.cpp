@@ -17,8 +17,8 @@
 // whole in another file) unless the host was asked to remove or replace that
 // very path, and a word typed so far (or of a batch file) names it: its
 // exact name, its one match in any case, a wildcard that fits it, its alias,
-// a directory above it, or PKUNZIP extracting an entry of its name (but never
-// over the archive it reads).
+// a directory above it, PKUNZIP extracting an entry of its name (but never
+// over the archive it reads), or PKZIP's archive named without its ".ZIP".
 //
 // Input: lines separated by LF; after a NUL byte, the keys.
 
@@ -392,6 +392,8 @@ void CheckNothingLost(const std::string& line, const std::string& typed, const S
   std::string lower = line;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool unzipping = lower.find("pkunzip") != std::string::npos;
+  // PKZIP adds ".ZIP" to an archive's name typed without an extension.
+  const bool zipping = lower.find("pkzip") != std::string::npos;
   for (const auto& file : before) {
     const fs::path& path = file.first;
     const std::string& bytes = file.second;
@@ -404,8 +406,11 @@ void CheckNothingLost(const std::string& line, const std::string& typed, const S
     const bool archive = SameText(path.extension().string(), ".zip");
     if (unzipping && !archive) continue;  // an entry of that name extracted over it
     Check(NamesakeOf(path, before) ||
-          std::any_of(words.begin(), words.end(),
-                      [&](const std::string& word) { return Names(word, path, before); }));
+          std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+            return Names(word, path, before) ||
+                   (zipping && archive && word.find('.') == std::string::npos &&
+                    Names(word + ".zip", path, before));
+          }));
   }
 }
 
