@@ -17,8 +17,8 @@
 // whole in another file) unless the host was asked to remove or replace that
 // very path, and a word typed so far (or of a batch file) names it: its
 // exact name, its one match in any case, a wildcard that fits it, its alias,
-// a directory above it, or PKUNZIP extracting an entry of its name (but never
-// over the archive it reads).
+// a directory above it, PKUNZIP extracting an entry of its name (but never
+// over the archive it reads), or PKZIP's archive named without its ".ZIP".
 //
 // Input: lines separated by LF; after a NUL byte, the keys.
 
@@ -109,11 +109,14 @@ const std::string& Archive() {
     Write(directory / "readme", "an entry named as a file beside it");
     vk::HostUtilities host;
     std::string error, made;
+    std::error_code opened;
     auto writer = host.WriteZip(directory / "self.zip", error);
-    if (writer &&
+    auto target = vk::WriteHostFile(directory / "self.zip", vk::WriteMode::kReplace, opened);
+    if (writer && target &&
         writer->Add("self.zip", directory / "inner", 0, 0x20, vk::ZipLevel::kNormal, error) &&
         writer->Add("readme.txt", directory / "readme", 0, 0x20, vk::ZipLevel::kNormal, error) &&
-        writer->Commit([] { return false; }, error)) {
+        writer->Commit(
+            std::move(target), [] { return false; }, error)) {
       std::ifstream in(directory / "self.zip", std::ios::binary);
       made.assign(std::istreambuf_iterator<char>(in), {});
     }
@@ -182,6 +185,9 @@ class RecordedWriter : public vk::FileWriter {
   RecordedWriter(std::unique_ptr<vk::FileWriter> writer, fs::path path, HostRecord& record)
       : writer_(std::move(writer)), path_(std::move(path)), record_(record) {}
   bool Write(std::span<const char> bytes) override { return writer_->Write(bytes); }
+  bool WriteAt(std::uint64_t offset, std::span<const char> bytes) override {
+    return writer_->WriteAt(offset, bytes);
+  }
   void KeepTime(fs::file_time_type time) override { writer_->KeepTime(time); }
   bool Commit(std::error_code& error) override {
     record_.replaced.insert(path_);
@@ -386,6 +392,8 @@ void CheckNothingLost(const std::string& line, const std::string& typed, const S
   std::string lower = line;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool unzipping = lower.find("pkunzip") != std::string::npos;
+  // PKZIP adds ".ZIP" to an archive's name typed without an extension.
+  const bool zipping = lower.find("pkzip") != std::string::npos;
   for (const auto& file : before) {
     const fs::path& path = file.first;
     const std::string& bytes = file.second;
@@ -398,8 +406,11 @@ void CheckNothingLost(const std::string& line, const std::string& typed, const S
     const bool archive = SameText(path.extension().string(), ".zip");
     if (unzipping && !archive) continue;  // an entry of that name extracted over it
     Check(NamesakeOf(path, before) ||
-          std::any_of(words.begin(), words.end(),
-                      [&](const std::string& word) { return Names(word, path, before); }));
+          std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+            return Names(word, path, before) ||
+                   (zipping && archive && word.find('.') == std::string::npos &&
+                    Names(word + ".zip", path, before));
+          }));
   }
 }
 

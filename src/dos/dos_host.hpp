@@ -91,6 +91,16 @@ class FileWriter {
     (void)most;
     return Moved::kUnsupported;
   }
+  // Writes `bytes` again over those written `offset` bytes from the start
+  // (an archiver going back to fill in a header it wrote before its data);
+  // the next Write goes on at the end. False when not every byte could be
+  // written, or when the writer cannot go back (a device, an append, a
+  // pipe), and then the write has failed.
+  virtual bool WriteAt(std::uint64_t offset, std::span<const char> bytes) {
+    (void)offset;
+    (void)bytes;
+    return false;
+  }
   // The file is to show `time` as when it was last changed (a copy keeps
   // its source's); set at Commit.
   virtual void KeepTime(std::filesystem::file_time_type time) = 0;

@@ -133,7 +133,8 @@ class ZipReader {
 // most (slower, and a percent or so smaller).
 enum class ZipLevel { kNormal, kMaximum };
 
-// An archive being made or updated: nothing is written before Commit.
+// An archive being made or updated: nothing is written before Commit, and
+// then only through the writer of the archive's own file.
 class ZipWriter {
  public:
   virtual ~ZipWriter() = default;
@@ -144,8 +145,13 @@ class ZipWriter {
   virtual bool Add(const std::string& name, const std::filesystem::path& source,
                    std::time_t modified, std::uint8_t dos_attributes, ZipLevel level,
                    std::string& error) = 0;
-  // Writes the archive; `stop` may end it early, and then nothing changes.
-  virtual bool Commit(const StopCheck& stop, std::string& error) = 0;
+  // Writes the whole archive, the entries kept from the one that was there
+  // and those added, into `target` (DosHost::WriteFile's writer of the
+  // archive, kReplace), and commits it once it is complete. A failure, or
+  // `stop` ending it early, drops the target uncommitted: the archive that
+  // was there is as it was, and no other file is left.
+  virtual bool Commit(std::unique_ptr<FileWriter> target, const StopCheck& stop,
+                      std::string& error) = 0;
 };
 
 class DosUtilityHost {
@@ -190,7 +196,9 @@ class DosUtilityHost {
   // The ZIP archive at `path` (a plain file only), or nullptr with `error`.
   virtual std::unique_ptr<ZipReader> OpenZip(const std::filesystem::path& path,
                                              std::string& error) = 0;
-  // An archive to make at `path`, or to update when one is there.
+  // An archive to make at `path`, or to update when one is there (a plain
+  // file only, read here and never written: the new one goes through the
+  // writer handed to Commit).
   virtual std::unique_ptr<ZipWriter> WriteZip(const std::filesystem::path& path,
                                               std::string& error) = 0;
 };

@@ -240,7 +240,16 @@ void Zipper::Write(const std::string& shown) {
       return;
     }
   }
-  if (!writer->Commit(BreakCheck(invocation_), error)) {
+  // The archive is written as any file is, so however the writing ends
+  // short (a full disk, Ctrl-C, a signal that ends the program) the archive
+  // that was there is as it was and no other file is left.
+  std::error_code opened;
+  auto target = invocation_.host.WriteFile(archive_, WriteMode::kReplace, opened);
+  if (!target) {
+    Say(invocation_, UtilMsg::kZipFailed, {shown, opened.message()});
+    return;
+  }
+  if (!writer->Commit(std::move(target), BreakCheck(invocation_), error)) {
     invocation_.out.CheckBreak();  // stopped by Ctrl-C: "^C", and the archive is as it was
     Say(invocation_, UtilMsg::kZipFailed, {shown, error});
   }

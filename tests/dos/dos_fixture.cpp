@@ -47,6 +47,9 @@ class FullDiskWriter : public FileWriter {
     room_ -= bytes.size();
     return writer_->Write(bytes);
   }
+  bool WriteAt(std::uint64_t offset, std::span<const char> bytes) override {
+    return writer_->WriteAt(offset, bytes);  // over bytes already counted
+  }
   void KeepTime(fs::file_time_type time) override { writer_->KeepTime(time); }
   bool Commit(std::error_code& error) override { return writer_->Commit(error); }
 

@@ -168,6 +168,49 @@ TEST_F(FileWriterTest, ANewFileNeverReplacesOneMadeMeanwhile) {
   UseUnnamedFiles(true);
 }
 
+// An archiver writes a header, the data after it, then goes back to fill
+// the header in: WriteAt writes over bytes already written, and the next
+// Write goes on at the end. An append never writes over the file's own
+// bytes.
+TEST_F(FileWriterTest, WriteAtFillsInWhatWasWrittenAndWriteGoesOnAtTheEnd) {
+  struct Case {
+    const char* name;
+    bool exists;   // a replacement; otherwise a new file
+    bool unnamed;  // a new file without a name until Commit
+  };
+  for (const Case& c : {Case{"replacement", true, false}, Case{"new, no name", false, true},
+                        Case{"new, temporary name", false, false}}) {
+    SCOPED_TRACE(c.name);
+    UseUnnamedFiles(c.unnamed);
+    const fs::path path = dir_ / "archive.bin";
+    fs::remove(path);
+    if (c.exists) Make(path, "the old archive");
+    std::error_code error;
+    auto writer = host_.WriteFile(path, WriteMode::kReplace, error);
+    ASSERT_NE(writer, nullptr) << error.message();
+    ASSERT_TRUE(Write(*writer, "[....]data"));
+    ASSERT_TRUE(writer->WriteAt(1, std::span<const char>("size", 4)));
+    ASSERT_TRUE(Write(*writer, "[....]more"));
+    ASSERT_TRUE(writer->WriteAt(11, std::span<const char>("next", 4)));
+    if (c.exists) {
+      EXPECT_EQ(Read(path), "the old archive");
+    }
+    ASSERT_TRUE(writer->Commit(error)) << error.message();
+    EXPECT_EQ(Read(path), "[size]data[next]more");
+    EXPECT_EQ(NamesIn(dir_), Names{"archive.bin"});
+  }
+  UseUnnamedFiles(true);
+
+  Make(dir_ / "log.txt", "line 1\n");
+  std::error_code error;
+  auto append = host_.WriteFile(dir_ / "log.txt", WriteMode::kAppend, error);
+  ASSERT_NE(append, nullptr) << error.message();
+  ASSERT_TRUE(Write(*append, "line 2\n"));
+  EXPECT_FALSE(append->WriteAt(0, std::span<const char>("LINE", 4)));
+  ASSERT_TRUE(append->Commit(error));
+  EXPECT_EQ(Read(dir_ / "log.txt"), "line 1\nline 2\n");
+}
+
 TEST_F(FileWriterTest, ALinkIsWrittenThroughAndStaysALink) {
   fs::create_directories(dir_ / "real");
   Make(dir_ / "real" / "data.txt", "old");

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "support/screen_dump.hpp"
 #include "utility_fixture.hpp"
 
 namespace vk::test {
@@ -88,6 +89,28 @@ class HandMadeZip {
   std::string body_, directory_;
   int count_ = 0;
 };
+
+// A file's bytes as hex beside their printable text, 16 to a line.
+std::string HexDump(const std::string& name, const std::string& bytes) {
+  std::string out = name + ", " + std::to_string(bytes.size()) + " bytes\n";
+  for (std::size_t at = 0; at < bytes.size(); at += 16) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%06zx ", at);
+    std::string hex = line, text;
+    for (std::size_t i = at; i < at + 16; ++i) {
+      if (i >= bytes.size()) {
+        hex += "   ";
+        continue;
+      }
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      std::snprintf(line, sizeof line, " %02x", byte);
+      hex += line;
+      text += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+    }
+    out += hex + "  |" + text + "|\n";
+  }
+  return out;
+}
 
 class ZipTest : public UtilityFixture {
  protected:
@@ -196,6 +219,34 @@ TEST_F(ZipTest, DebiansUnzipReadsWhatPkzipMakes) {
   EXPECT_NE(listed.at(5).find("Deflate"), std::string::npos) << listed.at(5);
 }
 
+// The archives' bytes, against a golden of those that libzip's own file
+// writing made, and the host's unzip tests them: a new archive with paths, one entry
+// deflated at the normal level, and the same archive updated, one entry
+// replaced and one added, the others copied over from the old archive.
+TEST_F(ZipTest, ArchivesAreByteForByteTheGoldens) {
+  File(c() / "work" / "docs" / "big.txt", std::string(20000, 'z') + "end");
+  for (const auto& entry : fs::recursive_directory_iterator(c() / "work")) {
+    if (entry.is_regular_file())
+      fs::permissions(entry.path(), fs::perms(0644), fs::perm_options::replace);
+  }
+  Run("pkzip -rp NEW *.*");
+  fs::copy_file(c() / "work" / "NEW.ZIP", c() / "work" / "UPDATED.ZIP");
+  File(c() / "work" / "readme.txt", "read me again", 1997, 1, 2, 12, 30);
+  File(c() / "work" / "added.txt", "added later", 1998, 6, 30, 23, 59);
+  for (const char* name : {"readme.txt", "added.txt"})
+    fs::permissions(c() / "work" / name, fs::perms(0640), fs::perm_options::replace);
+  Run("pkzip -p UPDATED readme.txt added.txt");
+  if (HaveUnzip()) {
+    for (const char* name : {"NEW.ZIP", "UPDATED.ZIP"}) {
+      const std::string archive = (c() / "work" / name).string();
+      EXPECT_EQ(std::system(("unzip -tqq '" + archive + "'").c_str()), 0) << name;
+    }
+  }
+  ExpectGolden("dos/pkzip_archives",
+               HexDump("NEW.ZIP", Read(c() / "work" / "NEW.ZIP")) + "\n" +
+                   HexDump("UPDATED.ZIP", Read(c() / "work" / "UPDATED.ZIP")));
+}
+
 TEST_F(ZipTest, UpdatingAnArchiveReplacesEntriesOfTheSameName) {
   Run("pkzip -rp TEST *.*");
   File(c() / "work" / "readme.txt", "new text");
@@ -206,6 +257,65 @@ TEST_F(ZipTest, UpdatingAnArchiveReplacesEntriesOfTheSameName) {
   Run("pkunzip -d -o \\work\\TEST.ZIP");
   EXPECT_EQ(Read(c() / "out" / "readme.txt"), "new text");
   EXPECT_TRUE(fs::exists(c() / "out" / "docs" / "guide.txt"));
+}
+
+// However the writing of an archive ends short, the archive that was there
+// is as it was, byte for byte, no other file is left beside it, and a new
+// archive is not made at all.
+TEST_F(ZipTest, AnArchiveWriteEndedShortLeavesTheOldArchiveWhole) {
+  struct Case {
+    const char* name;
+    bool update;
+    bool ctrl_c;  // otherwise the disk is full
+    Lines last;   // the rows PKZIP ends with
+  };
+  const Case cases[] = {
+      {"full disk, new", false, false, {"ARC.ZIP: Write error: No space left on device"}},
+      {"full disk, update", true, false, {"ARC.ZIP: Write error: No space left on device"}},
+      {"Ctrl-C, new", false, true, {"  Adding: noise.bin", "^C"}},
+      {"Ctrl-C, update", true, true, {"  Adding: noise.bin", "^C"}},
+  };
+  std::string noise(256 * 1024, '\0');  // does not deflate
+  std::uint32_t seed = 7;
+  for (char& byte : noise) {
+    seed = seed * 1103515245 + 12345;
+    byte = static_cast<char>(seed >> 24);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string directory = "SHORT" + std::to_string(&c - cases);
+    const fs::path here = this->c() / directory;
+    File(here / "noise.bin", noise);
+    File(here / "small.txt", "a small file");
+    Run("cd \\" + directory);
+    if (c.update) Run("pkzip ARC small.txt");
+    const std::string old_archive = c.update ? Read(here / "ARC.ZIP") : std::string();
+    ASSERT_EQ(c.update, !old_archive.empty());
+    const auto names = [&here] {
+      std::set<std::string> found;
+      for (const auto& entry : fs::directory_iterator(here)) found.insert(entry.path().filename());
+      return found;
+    };
+    const std::set<std::string> before = names();
+    if (c.ctrl_c) {
+      keys().AfterLooks(20).Press("\x03");  // while the archive is written
+    } else {
+      host_.room = 1000;
+    }
+    host_.written.clear();
+    const Lines shown = Shown("pkzip ARC noise.bin");
+    host_.room.reset();
+    EXPECT_EQ(names(), before);
+    if (c.update) {
+      EXPECT_EQ(Read(here / "ARC.ZIP"), old_archive);
+    }
+    ASSERT_GE(shown.size(), c.last.size());
+    EXPECT_EQ(Lines(shown.end() - static_cast<std::ptrdiff_t>(c.last.size()), shown.end()), c.last);
+    // The archive's writer had been asked for: it was being written when it
+    // stopped.
+    ASSERT_EQ(host_.written.size(), 1u);
+    EXPECT_EQ(host_.written[0].path.filename(), "ARC.ZIP");
+  }
 }
 
 TEST_F(ZipTest, NoEntryLandsOutsideTheTarget) {

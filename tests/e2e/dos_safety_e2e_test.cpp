@@ -1,7 +1,8 @@
-// The built-in DOS layer's writes through the real binary: a copy stopped by
-// a signal that ends the program (kill, the terminal closing) or by a full
-// disk (the file-size limit) leaves the file it was to replace whole and no
-// partial file beside it, and a device name is never a file.
+// The built-in DOS layer's writes through the real binary: a copy or an
+// archive stopped by a signal that ends the program (kill, the terminal
+// closing) or by a full disk (the file-size limit) leaves the file it was to
+// replace whole and no partial file beside it, and a device name is never a
+// file.
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,19 +31,32 @@ constexpr std::string_view kMenuA = kDosMenuA;
 
 struct SignalCase {
   const char* name;
-  bool hang_up;  // the terminal closes; otherwise SIGTERM is sent
-  bool onto_existing;
+  const char* first;    // typed first, to make the file to keep; nullptr: none
+  const char* line;     // the long write the signal stops
+  std::uint32_t event;  // what shows it writing: its temporary file made, or big.bin read
+  const char* watched;  // the beginning of the name the event is for
+  const char* kept;     // the file that stays as it was; nullptr: none
+  bool hang_up;         // the terminal closes; otherwise SIGTERM is sent
 };
 
-// The copy is of a large sparse file, so it is still writing when the
-// signal comes: the signal is sent the moment its temporary file appears
-// or, for a new file (made without a name until it is whole), the moment
-// the source is read.
-TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
+// The copy, or the archive, is of a large sparse file, so it is still being
+// written when the signal comes: the moment its temporary file appears or,
+// where that file has no name until it is whole (a new file) or the archiver
+// makes it before it starts, the moment big.bin is read. PKZIP writes its
+// archive as COPY writes a file.
+TEST(DosSafetyE2eTest, ASignalDuringAWriteLeavesNoPartialFileAndTheOldOneWhole) {
+  constexpr const char* kCopy = "copy /y big.bin out.bin";
+  constexpr const char* kZip = "pkzip arc big.bin";
   const SignalCase cases[] = {
-      {"kill, new file", false, false},
-      {"kill, onto a file", false, true},
-      {"terminal closed, onto a file", true, true},
+      {"copy, kill, new file", nullptr, kCopy, IN_ACCESS, "big.bin", nullptr, false},
+      {"copy, kill, onto a file", "copy small.txt out.bin", kCopy, IN_CREATE, ".out.bin.",
+       "out.bin", false},
+      {"copy, terminal closed, onto a file", "copy small.txt out.bin", kCopy, IN_CREATE,
+       ".out.bin.", "out.bin", true},
+      {"pkzip, kill, new archive", nullptr, kZip, IN_ACCESS, "big.bin", nullptr, false},
+      {"pkzip, kill, update", "pkzip arc small.txt", kZip, IN_ACCESS, "big.bin", "arc.zip", false},
+      {"pkzip, terminal closed, update", "pkzip arc small.txt", kZip, IN_ACCESS, "big.bin",
+       "arc.zip", true},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,13 +64,19 @@ TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
     const fs::path here = program.WorkingDirectory();
     { std::ofstream big(here / "big.bin"); }
     fs::resize_file(here / "big.bin", std::uintmax_t{4} << 30);
-    if (c.onto_existing) std::ofstream(here / "out.bin") << "old contents";
+    std::ofstream(here / "small.txt") << "a small file";
     OpenPrompt(program);
+    if (c.first != nullptr) {
+      program.Type(std::string(c.first) + "\recho made.\r");
+      ASSERT_TRUE(program.WaitForText("made.")) << program.Screen().ScreenText();
+    }
+    const std::string kept = c.kept != nullptr ? Read(here / c.kept) : std::string();
+    ASSERT_EQ(c.kept != nullptr, !kept.empty());
     const std::set<std::string> before = NamesIn(here);
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), c.onto_existing ? IN_CREATE : IN_ACCESS), 0);
-    program.Type("copy /y big.bin out.bin\r");
-    const bool started = WaitForEvent(watcher, c.onto_existing ? ".out.bin." : "big.bin");
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), c.event), 0);
+    program.Type(std::string(c.line) + "\r");
+    const bool started = WaitForEvent(watcher, c.watched);
     close(watcher);
     ASSERT_TRUE(started) << program.Screen().ScreenText();
     if (c.hang_up) {
@@ -67,8 +88,8 @@ TEST(DosSafetyE2eTest, ASignalDuringACopyLeavesNoPartialFileAndTheOldOneWhole) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(status->signal, c.hang_up ? SIGHUP : SIGTERM);
     EXPECT_EQ(NamesIn(here), before);
-    if (c.onto_existing) {
-      EXPECT_EQ(Read(here / "out.bin"), "old contents");
+    if (c.kept != nullptr) {
+      EXPECT_EQ(Read(here / c.kept), kept);
     }
   }
 }
@@ -96,6 +117,35 @@ TEST(DosSafetyE2eTest, AWriteFaultKeepsTheOldFileAndNoDeviceBecomesAFile) {
   EXPECT_EQ(NamesIn(here), before);
   program.Type(keys::kEsc);
   EXPECT_TRUE(program.WaitForExit().has_value());
+}
+
+// The file-size limit stands for a full disk: PKZIP says the write failed,
+// the archive it was to update is as it was, and a new one is not made.
+TEST(DosSafetyE2eTest, AWriteFaultDuringPkzipKeepsTheOldArchive) {
+  Program program(LaunchOptions().Environment("COMSPEC", "").FileSizeLimit(64 * 1024));
+  const fs::path here = program.WorkingDirectory();
+  std::string noise(300 * 1024, '\0');
+  std::uint32_t seed = 1;
+  for (char& byte : noise) {
+    seed = seed * 1103515245 + 12345;
+    byte = static_cast<char>(seed >> 24);  // does not deflate below the limit
+  }
+  std::ofstream(here / "noise.bin", std::ios::binary) << noise;
+  std::ofstream(here / "small.txt") << "a small file";
+  OpenPrompt(program);
+  program.Type("pkzip arc small.txt\recho made.\r");
+  ASSERT_TRUE(program.WaitForText("made.")) << program.Screen().ScreenText();
+  const std::string old_archive = Read(here / "arc.zip");
+  ASSERT_FALSE(old_archive.empty());
+  const std::set<std::string> before = NamesIn(here);
+  program.Type("cls\rpkzip arc noise.bin\r");
+  ASSERT_TRUE(program.WaitForText("ARC.ZIP: Write error: File too large"))
+      << program.Screen().ScreenText();
+  program.Type("cls\rpkzip new noise.bin\r");
+  ASSERT_TRUE(program.WaitForText("NEW.ZIP: Write error: File too large"))
+      << program.Screen().ScreenText();
+  EXPECT_EQ(NamesIn(here), before);
+  EXPECT_EQ(Read(here / "arc.zip"), old_archive);
 }
 
 // An alias seen in a listing names the same file for the whole run: the

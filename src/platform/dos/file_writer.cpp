@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -30,6 +31,22 @@ bool WriteAll(int fd, std::span<const char> bytes) {
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     bytes = bytes.subspan(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// WriteAll at `offset`, the descriptor's own place left where it was.
+bool WriteAllAt(int fd, std::uint64_t offset, std::span<const char> bytes) {
+  while (!bytes.empty()) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+      errno = EFBIG;
+      return false;
+    }
+    const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(put));
+    offset += static_cast<std::uint64_t>(put);
   }
   return true;
 }
@@ -90,6 +107,9 @@ class DescriptorWriter : public FileWriter {
 
   bool Write(std::span<const char> bytes) override {
     return !committed_ && WriteAll(file_.Get(), bytes);
+  }
+  bool WriteAt(std::uint64_t offset, std::span<const char> bytes) override {
+    return !committed_ && WriteAllAt(file_.Get(), offset, bytes);
   }
   Moved MoveFrom(HostFile& source, std::size_t most) override {
     const auto* plain = dynamic_cast<FdFile*>(&source);
@@ -244,6 +264,9 @@ class AppendWriter : public DescriptorWriter {
   }
   AppendWriter(const AppendWriter&) = delete;
   AppendWriter& operator=(const AppendWriter&) = delete;
+
+  // The bytes before the end are the file's own, never written over.
+  bool WriteAt(std::uint64_t, std::span<const char>) override { return false; }
 
   bool Commit(std::error_code& error) override {
     if (committed_) return true;

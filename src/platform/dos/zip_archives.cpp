@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <span>
 #include <string>
 
 #include "platform/dos/host_files.hpp"
@@ -47,12 +49,14 @@ struct LibZip {
   X(zip_fopen_index) \
   X(zip_fread) \
   X(zip_get_num_entries) \
-  X(zip_open) \
+  X(zip_open_from_source) \
   X(zip_register_cancel_callback_with_state) \
   X(zip_set_file_compression) \
   X(zip_source_free) \
   X(zip_source_function) \
+  X(zip_source_function_create) \
   X(zip_source_make_command_bitmap) \
+  X(zip_source_seek_compute_offset) \
   X(zip_stat_index) \
   X(zip_stat_init) \
   X(zip_strerror)
@@ -232,6 +236,144 @@ zip_int64_t ReadSource(void* state, void* data, zip_uint64_t length, zip_source_
   }
 }
 
+// The archive's own file as libzip reads and writes it: the archive that
+// was there read through its descriptor, the new one written through the
+// writer Commit hands on, which puts it in place when libzip commits and is
+// dropped uncommitted (nothing left, nothing replaced) when libzip rolls
+// back or gives up.
+struct ArchiveFile {
+  const LibZip* zip;
+  Descriptor old;  // -1: there was none, and libzip makes a new archive
+  std::uint64_t old_size = 0;
+  std::uint64_t read_at = 0;
+  std::unique_ptr<FileWriter> target;
+  std::uint64_t write_at = 0;  // where the next bytes go
+  std::uint64_t written = 0;   // how far the new file reaches
+  zip_error_t error;
+
+  zip_int64_t Fail(int code, int system_code) {
+    zip->zip_error_set(&error, code, system_code);
+    return -1;
+  }
+};
+
+// errno after a call that failed, or ENOSPC when it set none (a writer
+// says only that not every byte went: a full disk or a size limit).
+int FailureCode() {
+  return errno != 0 ? errno : ENOSPC;
+}
+
+zip_int64_t ReadOld(ArchiveFile& file, void* data, zip_uint64_t length) {
+  while (true) {
+    const ssize_t got = ::pread(file.old.Get(), data, length, static_cast<off_t>(file.read_at));
+    if (got >= 0) {
+      file.read_at += static_cast<std::uint64_t>(got);
+      return got;
+    }
+    if (errno != EINTR) return file.Fail(ZIP_ER_READ, errno);
+  }
+}
+
+zip_int64_t StatOld(ArchiveFile& file, void* data, zip_uint64_t length) {
+  // No archive there: libzip then makes a new one, as for a missing file.
+  if (file.old.Get() < 0) return file.Fail(ZIP_ER_READ, ENOENT);
+  if (length < sizeof(zip_stat_t)) return file.Fail(ZIP_ER_INVAL, 0);
+  auto* stat_out = static_cast<zip_stat_t*>(data);
+  file.zip->zip_stat_init(stat_out);
+  stat_out->size = file.old_size;
+  stat_out->valid |= ZIP_STAT_SIZE;
+  return sizeof(zip_stat_t);
+}
+
+// Bytes at `write_at`: over those already written where it is before the
+// end (a header filled in), on at the end for the rest.
+zip_int64_t WriteNew(ArchiveFile& file, const void* data, zip_uint64_t length) {
+  if (!file.target) return file.Fail(ZIP_ER_INTERNAL, 0);
+  std::span<const char> bytes(static_cast<const char*>(data), length);
+  const std::uint64_t over = std::min<std::uint64_t>(bytes.size(), file.written - file.write_at);
+  errno = 0;
+  if (over > 0 && !file.target->WriteAt(file.write_at, bytes.first(over)))
+    return file.Fail(ZIP_ER_WRITE, FailureCode());
+  errno = 0;
+  if (over < bytes.size() && !file.target->Write(bytes.subspan(over)))
+    return file.Fail(ZIP_ER_WRITE, FailureCode());
+  file.write_at += bytes.size();
+  file.written = std::max(file.written, file.write_at);
+  return static_cast<zip_int64_t>(length);
+}
+
+zip_int64_t CommitNew(ArchiveFile& file) {
+  if (!file.target) return file.Fail(ZIP_ER_INTERNAL, 0);
+  std::error_code committed;
+  const bool done = file.target->Commit(committed);
+  file.target.reset();
+  if (!done) return file.Fail(ZIP_ER_WRITE, committed.value());
+  return 0;
+}
+
+// Moves `at` as the seek's arguments say, within the `reach` bytes there
+// are; -1 (and `at` kept) for a place outside them.
+zip_int64_t Seek(ArchiveFile& file, std::uint64_t& at, std::uint64_t reach, void* arguments,
+                 zip_uint64_t arguments_size) {
+  const zip_int64_t to =
+      file.zip->zip_source_seek_compute_offset(at, reach, arguments, arguments_size, &file.error);
+  if (to < 0) return -1;
+  at = static_cast<std::uint64_t>(to);
+  return 0;
+}
+
+zip_int64_t ArchiveCommand(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto& file = *static_cast<ArchiveFile*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      file.read_at = 0;
+      return file.old.Get() >= 0 ? 0 : file.Fail(ZIP_ER_OPEN, ENOENT);
+    case ZIP_SOURCE_READ:
+      return ReadOld(file, data, length);
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT:
+      return StatOld(file, data, length);
+    case ZIP_SOURCE_SEEK:
+      return Seek(file, file.read_at, file.old_size, data, length);
+    case ZIP_SOURCE_TELL:
+      return static_cast<zip_int64_t>(file.read_at);
+    case ZIP_SOURCE_BEGIN_WRITE:
+      file.write_at = file.written = 0;
+      return file.target ? 0 : file.Fail(ZIP_ER_INTERNAL, 0);
+    case ZIP_SOURCE_WRITE:
+      return WriteNew(file, data, length);
+    case ZIP_SOURCE_SEEK_WRITE:
+      return Seek(file, file.write_at, file.written, data, length);
+    case ZIP_SOURCE_TELL_WRITE:
+      return static_cast<zip_int64_t>(file.write_at);
+    case ZIP_SOURCE_COMMIT_WRITE:
+      return CommitNew(file);
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+      file.target.reset();
+      return 0;
+    case ZIP_SOURCE_ACCEPT_EMPTY:
+      return 0;  // an empty file is not an archive, as libzip's own files say
+    case ZIP_SOURCE_ERROR:
+      return file.zip->zip_error_to_data(&file.error, data, length);
+    case ZIP_SOURCE_FREE:
+      file.zip->zip_error_fini(&file.error);
+      delete &file;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return file.zip->zip_source_make_command_bitmap(
+          ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_SEEK,
+          ZIP_SOURCE_TELL, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE,
+          ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
+          ZIP_SOURCE_REMOVE, ZIP_SOURCE_ACCEPT_EMPTY, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+          ZIP_SOURCE_SUPPORTS, -1);
+    default:
+      // ZIP_SOURCE_REMOVE among them: libzip asks it only of an archive
+      // left with no entries, which PKZIP, always adding, never makes.
+      return file.Fail(ZIP_ER_OPNOTSUPP, 0);
+  }
+}
+
 int CancelWhenAsked(zip_t*, void* state) {
   const auto* stop = static_cast<const StopCheck*>(state);
   return *stop && (*stop)() ? 1 : 0;
@@ -239,8 +381,8 @@ int CancelWhenAsked(zip_t*, void* state) {
 
 class LibZipWriter : public ZipWriter {
  public:
-  LibZipWriter(const LibZip& zip, zip_t* archive, bool existed)
-      : zip_(zip), archive_(archive), existed_(existed) {}
+  LibZipWriter(const LibZip& zip, zip_t* archive, ArchiveFile& file, bool existed)
+      : zip_(zip), archive_(archive), file_(file), existed_(existed) {}
   ~LibZipWriter() override {
     if (archive_ != nullptr) zip_.zip_discard(archive_);
   }
@@ -291,7 +433,13 @@ class LibZipWriter : public ZipWriter {
     return true;
   }
 
-  bool Commit(const StopCheck& stop, std::string& error) override {
+  bool Commit(std::unique_ptr<FileWriter> target, const StopCheck& stop,
+              std::string& error) override {
+    if (archive_ == nullptr || !target) {
+      error = CodeText(zip_, ZIP_ER_INVAL);
+      return false;
+    }
+    file_.target = std::move(target);
     zip_.zip_register_cancel_callback_with_state(archive_, CancelWhenAsked, nullptr,
                                                  const_cast<StopCheck*>(&stop));
     if (zip_.zip_close(archive_) == 0) {
@@ -307,6 +455,7 @@ class LibZipWriter : public ZipWriter {
  private:
   const LibZip& zip_;
   zip_t* archive_;
+  ArchiveFile& file_;  // the archive's source, freed with `archive_`
   bool existed_;
 };
 
@@ -339,18 +488,43 @@ std::unique_ptr<ZipWriter> HostUtilities::WriteZip(const fs::path& path, std::st
   // An archive there is read only when it is a plain file: a pipe or a
   // device is never opened.
   struct stat status {};
-  const bool existed = stat(path.c_str(), &status) == 0;
+  const bool existed = StatPath(path, status);
   if (existed && !S_ISREG(status.st_mode)) {
     error = "not a plain file";
     return nullptr;
   }
-  int code = 0;
-  zip_t* archive = zip->zip_open(path.c_str(), ZIP_CREATE, &code);
-  if (archive == nullptr) {
-    error = CodeText(*zip, code);
+  auto file = std::make_unique<ArchiveFile>();
+  file->zip = zip;
+  zip->zip_error_init(&file->error);
+  if (existed) {
+    std::error_code opened;
+    file->old.Reset(OpenPlainFd(path, FileOpen::kRead, opened));
+    if (file->old.Get() < 0 || ::fstat(file->old.Get(), &status) != 0) {
+      error = opened ? opened.message() : LastError().message();
+      zip->zip_error_fini(&file->error);
+      return nullptr;
+    }
+    file->old_size = static_cast<std::uint64_t>(status.st_size);
+  }
+  zip_error_t failure;
+  zip->zip_error_init(&failure);
+  zip_source_t* source = zip->zip_source_function_create(ArchiveCommand, file.get(), &failure);
+  if (source == nullptr) {
+    error = zip->zip_error_strerror(&failure);
+    zip->zip_error_fini(&failure);
+    zip->zip_error_fini(&file->error);
     return nullptr;
   }
-  return std::make_unique<LibZipWriter>(*zip, archive, existed);
+  ArchiveFile& kept = *file.release();  // the source's now: freed with it
+  zip_t* archive = zip->zip_open_from_source(source, ZIP_CREATE, &failure);
+  if (archive == nullptr) {
+    error = zip->zip_error_strerror(&failure);
+    zip->zip_error_fini(&failure);
+    zip->zip_source_free(source);
+    return nullptr;
+  }
+  zip->zip_error_fini(&failure);
+  return std::make_unique<LibZipWriter>(*zip, archive, kept, existed);
 }
 
 }  // namespace vk
