@@ -307,7 +307,7 @@ zip_int64_t CommitNew(ArchiveFile& file) {
   std::error_code committed;
   const bool done = file.target->Commit(committed);
   file.target.reset();
-  if (!done) return file.Fail(ZIP_ER_WRITE, committed.value());
+  if (!done) return file.Fail(ZIP_ER_WRITE, committed ? committed.value() : EIO);
   return 0;
 }
 
