@@ -198,10 +198,14 @@ void Sort(const DirOptions& options, std::vector<DirEntry*>& entries) {
   if (!std::is_sorted(dots, entries.end(), before)) std::stable_sort(dots, entries.end(), before);
 }
 
+// /L: `text` from `from` on in small letters.
+void LowerFrom(std::string& text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i)
+    text[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+}
+
 std::string Lowered(std::string text, bool lower) {
-  if (lower) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  if (lower) LowerFrom(text, 0);
   return text;
 }
 
@@ -269,15 +273,22 @@ struct Place {
   std::string name;
 };
 
-// "." and ".." of a directory below the root, looked at through the
-// directory itself, or through its parent when it could not be opened.
-std::vector<DirEntry> DotEntries(const Place& place) {
+// "." and ".." of a directory below the root: their size and time looked at
+// through the directory itself, or through its parent when it could not be
+// opened. A bare listing never shows them, so it looks at nothing for them.
+std::vector<DirEntry> DotEntries(const Place& place, bool bare) {
   std::vector<DirEntry> dots;
   if (place.directory.parts.empty()) return dots;
   for (const char* name : {".", ".."}) {
     DirEntry entry;
     if (place.handle != nullptr) {
-      entry = EntryFor(place.handle, name);
+      entry.host_name = name;
+      entry.is_short = true;
+      if (!bare) {
+        entry.from = place.handle;
+        LoadDetails(entry);
+      }
+      entry.details = true;
     } else if (place.parent != nullptr) {
       entry = EntryFor(place.parent, name == std::string_view(".") ? place.name : ".");
     }
@@ -345,6 +356,7 @@ class Lister {
   const DirOptions& options_;
   const Drives& drives_;
   Totals totals_;
+  std::string bare_line_;  // the line of a bare listing being made
 };
 
 void Lister::Header(char letter) {
@@ -363,7 +375,7 @@ void Lister::FreeLine(const DosPath& directory, std::uint64_t directories) {
 bool Lister::ListDirectory(const Place& place, std::vector<DirEntry>& entries,
                            std::string_view pattern) {
   const DosPath& directory = place.directory;
-  std::vector<DirEntry> dots = DotEntries(place);
+  std::vector<DirEntry> dots = DotEntries(place, options_.bare);
   const std::vector<DirEntry*> listed = Candidates(options_, dots, entries, pattern);
   std::size_t at = NextShown(options_, listed, 0);
   if (at == listed.size()) return false;
@@ -406,10 +418,16 @@ void Lister::Show(const DirEntry& entry, const DosPath& directory, const std::st
                   WideRow& wide) {
   if (options_.bare) {
     if (entry.name == "." || entry.name == "..") return;
-    std::string line = options_.subdirectories ? where : std::string();
-    if (options_.subdirectories && !directory.parts.empty()) line += '\\';
-    line += Lowered(entry.name, options_.lower);
-    invocation_.out.Line(line);
+    // One line's room for all of them: a walk lists a line per file.
+    bare_line_.clear();
+    if (options_.subdirectories) {
+      bare_line_ = where;
+      if (!directory.parts.empty()) bare_line_ += '\\';
+    }
+    const std::size_t name_at = bare_line_.size();
+    bare_line_ += entry.name;
+    if (options_.lower) LowerFrom(bare_line_, name_at);
+    invocation_.out.Line(bare_line_);
   } else if (options_.wide) {
     wide.text += LeftAligned(WideName(entry, options_.lower), kWideColumn);
     if (++wide.count % kWideColumns == 0) {
@@ -434,6 +452,8 @@ void Lister::Walk(FileSpec& spec) {
   Place first{spec.directory, spec.where, nullptr, {}};
   std::vector<DirEntry> entries = std::move(spec.entries);
   std::size_t depth = 0;
+  // A bare listing of every name shows and matches long names only.
+  const Aliases aliases = options_.bare && spec.pattern == "*.*" ? Aliases::kNone : Aliases::kGiven;
   while (true) {
     invocation_.out.CheckBreak();
     ListDirectory(first, entries, spec.pattern);
@@ -467,7 +487,8 @@ void Lister::Walk(FileSpec& spec) {
     std::error_code error;
     first = std::move(next.place);
     first.handle = Enter(first.parent, first.name, error);
-    entries = first.handle != nullptr ? ReadDirectory(first.handle) : std::vector<DirEntry>{};
+    entries =
+        first.handle != nullptr ? ReadDirectory(first.handle, aliases) : std::vector<DirEntry>{};
     depth = next.depth;
   }
 }

@@ -333,7 +333,7 @@ DirEntry EntryFor(const DirectoryRef& directory, std::string host_name) {
   return out;
 }
 
-std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
+std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory, Aliases aliases) {
   HostDirectory& host = *directory->host;
   // The names are gathered into one block and put in order there, then the
   // entries are made in that order: the sort looks along one block rather
@@ -371,6 +371,7 @@ std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory) {
   }
   names = {};
   listed = {};
+  if (aliases == Aliases::kNone) return entries;
   std::vector<AliasBook::Given>* given = nullptr;
   if (directory->aliases != nullptr) {
     if (const auto self = host.Status(".", false))

@@ -174,10 +174,18 @@ class AliasBook {
 // BASIS~N.EXT.
 void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given = nullptr);
 
-// Every entry of `directory` ("." and ".." not included), aliases assigned,
-// in host-name byte order; what could be read when the reading fails part
+// Whether a reading gives its entries their aliases.
+enum class Aliases {
+  kGiven,
+  kNone,  // for one that shows long names only and matches them with *.*
+};
+
+// Every entry of `directory` ("." and ".." not included), in host-name byte
+// order, aliases assigned unless `aliases` says kNone (alias empty and
+// is_short false then); what could be read when the reading fails part
 // way.
-std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory);
+std::vector<DirEntry> ReadDirectory(const DirectoryRef& directory,
+                                    Aliases aliases = Aliases::kGiven);
 
 // The subdirectory an entry of a listing names, entered through the
 // directory it was read from (never through a link); nullptr with `error`

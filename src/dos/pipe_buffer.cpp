@@ -12,6 +12,7 @@ class PipeBuffer::Reading : public HostFile {
  public:
   explicit Reading(PipeBuffer& buffer) : buffer_(buffer) {}
   std::ptrdiff_t Read(std::span<char> into) override {
+    if (buffer_.lost_) return -1;
     if (buffer_.spill_) {
       const std::ptrdiff_t got = buffer_.spill_->ReadAt(at_, into);
       if (got > 0) at_ += static_cast<std::uint64_t>(got);
@@ -42,11 +43,21 @@ bool PipeBuffer::Write(std::span<const char> bytes) {
     if (!spill_ || !spill_->Append(memory_)) return !(failed_ = true);
     std::string().swap(memory_);
   }
-  if (!spill_->Append(bytes)) failed_ = true;
-  return !failed_;
+  // What goes to the scratch file goes in pieces of kSpillPiece, not a
+  // write a line.
+  tail_.append(bytes.data(), bytes.size());
+  return tail_.size() < kSpillPiece || SpillTail();
+}
+
+bool PipeBuffer::SpillTail() {
+  const bool kept = tail_.empty() || spill_->Append(tail_);
+  tail_.clear();
+  if (!kept) failed_ = true;
+  return kept;
 }
 
 std::unique_ptr<HostFile> PipeBuffer::Reader() {
+  if (spill_ && !SpillTail()) lost_ = true;
   return std::make_unique<Reading>(*this);
 }
 

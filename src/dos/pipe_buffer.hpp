@@ -16,6 +16,8 @@ namespace vk::dos {
 
 // The memory a pipe holds before it moves to a scratch file.
 inline constexpr std::size_t kPipeMemory = std::size_t{4} * 1024 * 1024;
+// What is held back from the scratch file at most, to be written at once.
+inline constexpr std::size_t kSpillPiece = std::size_t{64} * 1024;
 inline constexpr std::uint64_t kMaxPipeBytes = std::uint64_t{4} * 1024 * 1024 * 1024;
 
 class PipeBuffer : public FileWriter {
@@ -33,7 +35,8 @@ class PipeBuffer : public FileWriter {
   }
 
   // A reader of everything written, from the start; the buffer must outlive
-  // it.
+  // it, and no more is written once it is made. Its reading fails (-1) when
+  // the last bytes held back could not be put into the scratch file.
   std::unique_ptr<HostFile> Reader();
   std::uint64_t Size() const { return size_; }
   bool Spilled() const { return spill_ != nullptr; }
@@ -46,12 +49,17 @@ class PipeBuffer : public FileWriter {
  private:
   class Reading;
 
+  // Appends what tail_ holds to the scratch file; false when that fails.
+  bool SpillTail();
+
   DosHost& host_;
   std::size_t memory_limit_;
   std::string memory_;
   std::unique_ptr<ScratchFile> spill_;
+  std::string tail_;  // past the memory: not yet in the scratch file
   std::uint64_t size_ = 0;
   bool failed_ = false;
+  bool lost_ = false;  // the last of the bytes could not be kept: reading fails
   bool layer_text_ = false;
 };
 

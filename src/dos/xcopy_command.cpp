@@ -110,8 +110,11 @@ bool Xcopy::Walk(std::vector<DirEntry>& entries, const std::string& pattern,
     if (depth < kMaxDepth) {
       std::error_code error;
       const DirectoryRef below = Enter(entry, error);
+      // Every name copied is a long one, so *.* needs no aliases.
       std::vector<DirEntry> inside =
-          below != nullptr ? ReadDirectory(below) : std::vector<DirEntry>{};
+          below != nullptr
+              ? ReadDirectory(below, pattern == "*.*" ? Aliases::kNone : Aliases::kGiven)
+              : std::vector<DirEntry>{};
       go_on = Walk(inside, pattern, parts, depth + 1, quiet, visit);
     } else if (!quiet) {
       DosPath shown = source_;

@@ -218,6 +218,32 @@ TEST_F(DirTest, UnsortedListingsTakeOneOrder) {
                                               "C:\\top\\Gamma\\f.txt"}));
 }
 
+// A bare walk of every name shows the long names as they are (none needs
+// its alias), in the one order, /L the names in small letters; hidden
+// entries are passed by and neither a hidden directory nor a link is
+// entered; /A:H shows the hidden ones only. A directory below the root has
+// "." and "..", which a bare listing never shows.
+TEST_F(DirTest, ABareWalkOfEveryNameShowsLongNamesOnly) {
+  using Rows = std::vector<std::string>;
+  File(c() / "proj" / "Read Me First.txt", "r");
+  File(c() / "proj" / "src" / "main program.cpp", "m");
+  File(c() / "proj" / "src" / "MAIN PROGRAM.CPP", "M");
+  File(c() / "proj" / "src" / ".cache" / "x.o", "x");
+  File(c() / "proj" / ".git" / "config", "g");
+  Directory(c() / "proj" / "empty");
+  fs::create_directory_symlink("src", c() / "proj" / "again");
+  StartIn(c() / "proj");
+  EXPECT_EQ(
+      Shown("dir /s /b"),
+      (Rows{"C:\\proj\\again", "C:\\proj\\empty", "C:\\proj\\Read Me First.txt", "C:\\proj\\src",
+            "C:\\proj\\src\\MAIN PROGRAM.CPP", "C:\\proj\\src\\main program.cpp"}));
+  EXPECT_EQ(Shown("dir /s /b /l src"),
+            (Rows{"C:\\proj\\src\\main program.cpp", "C:\\proj\\src\\main program.cpp"}));
+  EXPECT_EQ(Shown("dir /s /b /a:h"), (Rows{"C:\\proj\\.git", "C:\\proj\\src\\.cache"}));
+  EXPECT_EQ(Shown("dir /s /b empty"), Rows{});
+  EXPECT_EQ(Shown("dir /b empty"), Rows{});
+}
+
 TEST_F(DirTest, SubdirectoriesAreListedEachWithItsTotalsThenAllTogether) {
   File(c() / "proj" / "a.txt", std::string(10, 'a'));
   File(c() / "proj" / "sub" / "b.txt", std::string(20, 'b'));

@@ -58,6 +58,32 @@ class FullDiskWriter : public FileWriter {
   std::uint64_t& room_;
 };
 
+// The host's scratch file on a disk with only `room` bytes left.
+class FullDiskScratch : public ScratchFile {
+ public:
+  FullDiskScratch(std::unique_ptr<ScratchFile> scratch, std::uint64_t& room)
+      : scratch_(std::move(scratch)), room_(room) {}
+  bool Append(std::span<const char> bytes) override {
+    if (bytes.size() > room_) return false;
+    room_ -= bytes.size();
+    return scratch_->Append(bytes);
+  }
+  std::ptrdiff_t ReadAt(std::uint64_t offset, std::span<char> buffer) override {
+    return scratch_->ReadAt(offset, buffer);
+  }
+
+ private:
+  std::unique_ptr<ScratchFile> scratch_;
+  std::uint64_t& room_;
+};
+
+std::unique_ptr<ScratchFile> FakeDosHost::MakeScratchFile(std::error_code& error) {
+  ++scratch_files;
+  auto scratch = MakeHostScratchFile(error);
+  if (!scratch || !scratch_room) return scratch;
+  return std::make_unique<FullDiskScratch>(std::move(scratch), *scratch_room);
+}
+
 int FakeDosHost::RunProgram(const fs::path& path, const std::vector<std::string>& arguments,
                             Console& console, const ProgramStreams& streams) {
   ProgramRun run{path, arguments, fs::current_path(), std::nullopt};

@@ -93,11 +93,10 @@ class FakeDosHost : public DosHost {
   // Set: a rename into another directory fails as one onto another device.
   bool renames_across_devices = false;
   bool RemoveFile(const fs::path& path, std::error_code& error) override;
-  std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override {
-    ++scratch_files;
-    return MakeHostScratchFile(error);
-  }
+  std::unique_ptr<ScratchFile> MakeScratchFile(std::error_code& error) override;
   int scratch_files = 0;  // made so far
+  // Set: the bytes the scratch files take in all (a full disk past them).
+  std::optional<std::uint64_t> scratch_room;
   // Every program reads all its input when that is not the terminal, then
   // writes `program_output` (to the console, or its output).
   int exit_status = 0;  // what each program ends with

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,23 @@ TEST_F(PipeTest, APipePastItsMemoryGoesThroughAScratchFile) {
   EXPECT_EQ(host_.scratch_files, 4);
   EXPECT_EQ(Shown("echo small | find /c \"small\""), Lines{"1"});
   EXPECT_EQ(host_.scratch_files, 4);
+}
+
+// What goes past the memory reaches the scratch file in pieces, the last
+// of them when the next stage starts reading; a scratch file that takes no
+// more stops the stage writing, or, for that last piece, fails the reading.
+TEST_F(PipeTest, AScratchFileThatTakesNoMoreFailsThePipe) {
+  Layer().GetSession().pipe_memory = 64;
+  std::string big;
+  for (int i = 0; big.size() < 90 * 1024; ++i) big += "fizz " + std::to_string(i) + "\n";
+  File(c() / "big.txt", big);
+  const std::string count = std::to_string(std::count(big.begin(), big.end(), '\n'));
+  host_.scratch_room = 200 * 1024;
+  EXPECT_EQ(Shown("type big.txt | find /c \"fizz\""), Lines{count});
+  host_.scratch_room = 80 * 1024;  // the first piece and not the rest
+  EXPECT_EQ(Shown("type big.txt | find /c \"fizz\""), Lines{"Read fault - FIND"});
+  host_.scratch_room = 30 * 1024;  // not even the first piece
+  EXPECT_EQ(Shown("type big.txt | find /c \"fizz\""), Lines{"Intermediate file error during pipe"});
 }
 
 TEST_F(PipeTest, CommandsReadTheirQuestionsAnswersFromTheirInput) {

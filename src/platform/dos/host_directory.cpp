@@ -70,7 +70,8 @@ class FdDirectory : public HostDirectory {
       : own_(std::make_shared<const Descriptor>(fd)), fd_(fd), path_(std::move(path)) {}
 
   bool List(const std::function<void(std::string_view name, EntryKind kind)>& each) override {
-    if (lseek(fd_, 0, SEEK_SET) != 0) return false;
+    if (listed_ && lseek(fd_, 0, SEEK_SET) != 0) return false;  // from the start again
+    listed_ = true;
     alignas(dirent64) std::array<char, std::size_t{32} * 1024> buffer;
     while (true) {
       const ssize_t got = getdents64(fd_, buffer.data(), buffer.size());
@@ -172,6 +173,7 @@ class FdDirectory : public HostDirectory {
   SharedDescriptor own_;  // closes fd_ when the last of the directory and its writers goes
   int fd_;
   std::string path_;
+  bool listed_ = false;  // read before: a new listing starts over
 };
 
 }  // namespace
