@@ -143,6 +143,33 @@ struct Choice {
   std::string text;
 };
 
+// One of CHOICE's switches (/C:keys, /N, /S, /T:key,seconds) into
+// `choice`; false when it is wrong.
+bool ReadChoiceSwitch(std::string_view item, Choice& choice) {
+  std::string_view value = item.substr(std::min<std::size_t>(2, item.size()));
+  if (value.starts_with(':')) value.remove_prefix(1);
+  const char letter = item.size() > 1 ? UpperLetter(item[1]) : '\0';
+  if (letter == 'C') {
+    choice.keys = std::string(value);
+    return !choice.keys.empty();
+  }
+  if (letter == 'N' && item.size() == 2) {
+    choice.list = false;
+    return true;
+  }
+  if (letter == 'S' && item.size() == 2) {
+    choice.case_sensitive = true;
+    return true;
+  }
+  if (letter != 'T') return false;
+  const std::optional<int> seconds =
+      value.size() >= 3 && value[1] == ',' ? Number(value.substr(2)) : std::nullopt;
+  if (!seconds || *seconds < 0 || *seconds > kMaxChoiceSeconds) return false;
+  choice.timeout_key = value[0];
+  choice.timeout_seconds = *seconds;
+  return true;
+}
+
 // CHOICE's switches, then its text; false (the message shown) when one is
 // wrong.
 bool ReadChoice(Invocation& invocation, Choice& choice) {
@@ -157,32 +184,48 @@ bool ReadChoice(Invocation& invocation, Choice& choice) {
     while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
     const std::string_view item = rest.substr(start, end - start);
     rest.remove_prefix(end);
-    std::string_view value = item.substr(std::min<std::size_t>(2, item.size()));
-    if (value.starts_with(':')) value.remove_prefix(1);
-    const char letter = item.size() > 1 ? UpperLetter(item[1]) : '\0';
-    bool good = true;
-    if (letter == 'C') {
-      choice.keys = std::string(value);
-      good = !choice.keys.empty();
-    } else if (letter == 'N' && item.size() == 2) {
-      choice.list = false;
-    } else if (letter == 'S' && item.size() == 2) {
-      choice.case_sensitive = true;
-    } else if (letter == 'T') {
-      const std::optional<int> seconds =
-          value.size() >= 3 && value[1] == ',' ? Number(value.substr(2)) : std::nullopt;
-      good = seconds && *seconds >= 0 && *seconds <= kMaxChoiceSeconds;
-      if (good) {
-        choice.timeout_key = value[0];
-        choice.timeout_seconds = *seconds;
-      }
-    } else {
-      good = false;
-    }
-    if (!good) {
+    if (!ReadChoiceSwitch(item, choice)) {
       invocation.Say(Msg::kInvalidSwitch, {Upper(item)});
       return false;
     }
+  }
+}
+
+// A key as CHOICE compares it: upper case unless /S.
+char Folded(const Choice& choice, char key) {
+  return choice.case_sensitive ? key : UpperLetter(key);
+}
+
+// CHOICE's text, then its keys listed as [Y,N]? unless /N.
+std::string ChoiceQuestion(const Choice& choice) {
+  std::string question = choice.text;
+  if (!choice.list) return question;
+  question += '[';
+  for (std::size_t i = 0; i < choice.keys.size(); ++i) {
+    if (i > 0) question += ',';
+    question += Folded(choice, choice.keys[i]);
+  }
+  return question + "]?";
+}
+
+// Where in `keys` the key picked stands: the user's, or the timeout's key
+// when the time is up; any other key rings the bell.
+std::size_t PickedChoice(Invocation& invocation, const Choice& choice, const std::string& keys) {
+  Console& console = invocation.console;
+  const auto deadline = console.Clock().Monotonic() + std::chrono::seconds(choice.timeout_seconds);
+  while (true) {
+    char picked = '\0';
+    if (choice.timeout_key &&
+        !console.WaitForKey(std::max(deadline - console.Clock().Monotonic(), Duration::zero()))) {
+      picked = *choice.timeout_key;
+    } else {
+      const std::string key = invocation.out.WaitKey();
+      if (key.size() == 1) picked = key[0];
+    }
+    const std::size_t index =
+        picked == '\0' ? std::string::npos : keys.find(Folded(choice, picked));
+    if (index != std::string::npos) return index;
+    console.PrintText("\a");
   }
 }
 
@@ -257,44 +300,17 @@ void RunFor(Invocation& invocation) {
 void RunChoice(Invocation& invocation) {
   Choice choice;
   if (!ReadChoice(invocation, choice)) return;
-  const auto fold = [&](char c) { return choice.case_sensitive ? c : UpperLetter(c); };
   std::string keys;
-  for (char c : choice.keys) keys += fold(c);
-  if (choice.timeout_key && keys.find(fold(*choice.timeout_key)) == std::string::npos) {
+  for (const char c : choice.keys) keys += Folded(choice, c);
+  if (choice.timeout_key && keys.find(Folded(choice, *choice.timeout_key)) == std::string::npos) {
     invocation.Say(Msg::kInvalidParameter);
     return;
   }
-  std::string question = choice.text;
-  if (choice.list) {
-    question += '[';
-    for (std::size_t i = 0; i < choice.keys.size(); ++i) {
-      if (i > 0) question += ',';
-      question += choice.case_sensitive ? choice.keys[i] : UpperLetter(choice.keys[i]);
-    }
-    question += "]?";
-  }
   invocation.session.errorlevel = 0;
-  invocation.out.Text(question);
-  Console& console = invocation.console;
-  const auto deadline = console.Clock().Monotonic() + std::chrono::seconds(choice.timeout_seconds);
-  while (true) {
-    char picked = '\0';
-    if (choice.timeout_key &&
-        !console.WaitForKey(std::max(deadline - console.Clock().Monotonic(), Duration::zero()))) {
-      picked = *choice.timeout_key;
-    } else {
-      const std::string key = invocation.out.WaitKey();
-      if (key.size() == 1) picked = key[0];
-    }
-    const std::size_t index = picked == '\0' ? std::string::npos : keys.find(fold(picked));
-    if (index == std::string::npos) {
-      console.PrintText("\a");  // not one of the keys: the bell
-      continue;
-    }
-    invocation.out.Line(std::string(1, keys[index]));
-    invocation.session.errorlevel = static_cast<int>(index) + 1;
-    return;
-  }
+  invocation.out.Text(ChoiceQuestion(choice));
+  const std::size_t index = PickedChoice(invocation, choice, keys);
+  invocation.out.Line(std::string(1, keys[index]));
+  invocation.session.errorlevel = static_cast<int>(index) + 1;
 }
 
 }  // namespace vk::dos

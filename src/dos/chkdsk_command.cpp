@@ -32,62 +32,86 @@ std::uint64_t Allocated(std::uint64_t size, std::uint64_t unit) {
   return (size + unit - 1) / unit * unit;
 }
 
+// A directory waiting to be read is entered through its parent when its
+// turn comes, so only the directories above it are held open.
+struct PendingDirectory {
+  DosPath directory;
+  DirectoryRef parent;  // nullptr for the root
+  std::size_t depth;
+};
+
+// A walk of a drive: what it counts by, what it has counted, what is left.
+struct DriveWalk {
+  Invocation& invocation;
+  std::uint64_t unit;
+  bool verbose;
+  std::optional<std::uint64_t> file_system;
+  Counts counts;
+  std::vector<PendingDirectory> pending;
+};
+
+// A directory found in `at`: counted, and read in its turn, when it lies on
+// the drive's own file system.
+void CountDirectory(DriveWalk& walk, const PendingDirectory& at, const DirectoryRef& handle,
+                    const DirEntry& entry) {
+  const auto status = handle->host->Status(entry.host_name, false);
+  if (!status || status->device != walk.file_system) return;
+  ++walk.counts.directories;
+  walk.counts.directory_bytes += walk.unit;
+  DosPath below = at.directory;
+  below.parts.push_back(entry.host_name);
+  if (at.depth >= kMaxDepth) {
+    walk.invocation.Say(Msg::kDirectoryTooDeep, {walk.invocation.session.drives.DosForm(below)});
+  } else {
+    walk.pending.push_back({std::move(below), handle, at.depth + 1});
+  }
+}
+
+void CountFile(DriveWalk& walk, const DosPath& directory, DirEntry& entry) {
+  Counts& counts = walk.counts;
+  if (counts.files % 256 == 0) walk.invocation.out.CheckBreak();
+  LoadDetails(entry);
+  if (walk.verbose) {
+    walk.invocation.out.Line(
+        JoinDos(walk.invocation.session.drives.DosForm(directory), entry.name));
+  }
+  if (entry.IsHiddenOrSystem()) {
+    ++counts.hidden;
+    counts.hidden_bytes += Allocated(entry.size, walk.unit);
+  } else {
+    ++counts.files;
+    counts.file_bytes += Allocated(entry.size, walk.unit);
+  }
+}
+
 // Counts what lies below the root of `drive`, on its file system only, so
 // that other file systems mounted inside it (and the kernel's own) are not
 // counted; /V shows each file as it goes.
 Counts Count(Invocation& invocation, char drive, std::uint64_t unit, bool verbose) {
   const Drives& drives = invocation.session.drives;
-  DosUtilityHost& host = invocation.host.Utilities();
   const DosPath root{drive, {}};
-  const auto file_system = host.FileSystemOf(drives.HostPath(root));
-  Counts counts;
-  // Each directory waiting to be read is entered through its parent when
-  // its turn comes, so only the directories above it are held open.
-  struct Pending {
-    DosPath directory;
-    DirectoryRef parent;  // nullptr for the root
-    std::size_t depth;
-  };
-  std::vector<Pending> stack = {{root, nullptr, 0}};
-  while (!stack.empty()) {
+  DriveWalk walk{invocation, unit,
+                 verbose,    invocation.host.Utilities().FileSystemOf(drives.HostPath(root)),
+                 {},         {{root, nullptr, 0}}};
+  while (!walk.pending.empty()) {
     invocation.out.CheckBreak();
-    const Pending next = std::move(stack.back());
-    stack.pop_back();
+    const PendingDirectory next = std::move(walk.pending.back());
+    walk.pending.pop_back();
     std::error_code error;
     const DirectoryRef handle = next.parent == nullptr
                                     ? drives.OpenDirectory(drives.HostPath(root), error)
                                     : Enter(next.parent, next.directory.parts.back(), error);
     if (handle == nullptr) continue;
-    HostDirectory& directory = *handle->host;
     for (DirEntry& entry : ReadDirectory(handle)) {
       if (entry.link) continue;
       if (entry.IsDirectory()) {
-        const auto status = directory.Status(entry.host_name, false);
-        if (!status || status->device != file_system) continue;
-        ++counts.directories;
-        counts.directory_bytes += unit;
-        DosPath below = next.directory;
-        below.parts.push_back(entry.host_name);
-        if (next.depth >= kMaxDepth) {
-          invocation.Say(Msg::kDirectoryTooDeep, {drives.DosForm(below)});
-        } else {
-          stack.push_back({std::move(below), handle, next.depth + 1});
-        }
-        continue;
-      }
-      if (counts.files % 256 == 0) invocation.out.CheckBreak();
-      LoadDetails(entry);
-      if (verbose) invocation.out.Line(JoinDos(drives.DosForm(next.directory), entry.name));
-      if (entry.IsHiddenOrSystem()) {
-        ++counts.hidden;
-        counts.hidden_bytes += Allocated(entry.size, unit);
+        CountDirectory(walk, next, handle, entry);
       } else {
-        ++counts.files;
-        counts.file_bytes += Allocated(entry.size, unit);
+        CountFile(walk, next.directory, entry);
       }
     }
   }
-  return counts;
+  return walk.counts;
 }
 
 // The report's lines: each a figure and a count after it where the line has
@@ -123,6 +147,63 @@ void ShowFigures(Invocation& invocation, const std::vector<FigureLine>& lines) {
   }
 }
 
+// The files a typed name after the drive names, in DOS form (CHKDSK would
+// tell how their blocks lie); nullopt, the message said, when there are none.
+std::optional<std::vector<std::string>> NamedFiles(Invocation& invocation,
+                                                   const std::string& typed) {
+  const std::string file_part = typed.size() >= 2 && typed[1] == ':' ? typed.substr(2) : typed;
+  std::vector<std::string> files;
+  if (file_part.empty()) return files;
+  const Drives& drives = invocation.session.drives;
+  Msg failure{};
+  auto spec = ReadFileSpec(drives, typed, failure);
+  if (spec && !spec->names_directory) {
+    for (const DirEntry* entry : MatchingFiles(*spec, false, true))
+      files.push_back(JoinDos(drives.DosForm(spec->directory), entry->name));
+  }
+  if (files.empty()) {
+    invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
+    return std::nullopt;
+  }
+  return files;
+}
+
+void ShowVolume(Invocation& invocation, char drive) {
+  const VolumeId volume = invocation.host.Volume(drive);
+  if (!volume.label.empty()) Say(invocation, UtilMsg::kChkdskVolume, {volume.label});
+  if (volume.serial) Say(invocation, UtilMsg::kChkdskSerial, {SerialText(*volume.serial)});
+  if (!volume.label.empty() || volume.serial) invocation.out.Line();
+}
+
+// The report: the drive's space and what its files take, its allocation
+// units, and the memory of the machine where there is one.
+std::vector<FigureLine> ReportLines(Invocation& invocation, const DriveFigures& figures,
+                                    const Counts& counts) {
+  const std::uint64_t unit = figures.unit_bytes;
+  std::vector<FigureLine> lines = {Figure(UtilMsg::kChkdskTotal, figures.total_bytes)};
+  if (counts.hidden > 0)
+    lines.push_back(
+        Figure(UtilMsg::kChkdskHidden, counts.hidden_bytes, std::to_string(counts.hidden)));
+  lines.push_back(Figure(UtilMsg::kChkdskDirectories, counts.directory_bytes,
+                         std::to_string(counts.directories)));
+  lines.push_back(
+      Figure(UtilMsg::kChkdskUserFiles, counts.file_bytes, std::to_string(counts.files)));
+  lines.push_back(Figure(UtilMsg::kChkdskAvailable, figures.free_bytes));
+  lines.push_back(Gap());
+  lines.push_back(Figure(UtilMsg::kChkdskUnit, unit));
+  lines.push_back(Figure(UtilMsg::kChkdskUnits, figures.total_bytes / unit));
+  lines.push_back(Figure(UtilMsg::kChkdskFreeUnits, figures.free_bytes / unit));
+  if (invocation.session.machine != nullptr) {
+    SystemProbes probes(*invocation.session.machine);
+    lines.push_back(Gap());
+    lines.push_back(Figure(UtilMsg::kChkdskMemory,
+                           static_cast<std::uint64_t>(probes.ConventionalMemoryKB()) * 1024));
+    lines.push_back(Figure(UtilMsg::kChkdskMemoryFree,
+                           static_cast<std::uint64_t>(std::max(probes.ProgramFreeMemory(), 0))));
+  }
+  return lines;
+}
+
 }  // namespace
 
 void RunChkdsk(Invocation& invocation) {
@@ -136,59 +217,19 @@ void RunChkdsk(Invocation& invocation) {
     invocation.Say(Msg::kInvalidDrive);
     return;
   }
-  // A file named after the drive: CHKDSK would tell how its blocks lie.
-  const std::string file_part = typed.size() >= 2 && typed[1] == ':' ? typed.substr(2) : typed;
-  std::vector<std::string> files;
-  if (!file_part.empty()) {
-    Msg failure{};
-    auto spec = ReadFileSpec(drives, typed, failure);
-    if (!spec || spec->names_directory) {
-      invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
-      return;
-    }
-    for (const DirEntry* entry : MatchingFiles(*spec, false, true))
-      files.push_back(JoinDos(drives.DosForm(spec->directory), entry->name));
-    if (files.empty()) {
-      invocation.Say(Msg::kFileNotFoundNamed, {Upper(typed)});
-      return;
-    }
-  }
+  const std::optional<std::vector<std::string>> files = NamedFiles(invocation, typed);
+  if (!files) return;
   const auto figures = invocation.host.Utilities().Figures(drives.HostPath(DosPath{drive, {}}));
   if (!figures || figures->unit_bytes == 0) {
     Say(invocation, UtilMsg::kChkdskNoFigures, {std::string(1, drive)});
     return;
   }
   if (invocation.HasSwitch("F")) Say(invocation, UtilMsg::kChkdskNoRepair);
-  const VolumeId volume = invocation.host.Volume(drive);
-  if (!volume.label.empty()) Say(invocation, UtilMsg::kChkdskVolume, {volume.label});
-  if (volume.serial) Say(invocation, UtilMsg::kChkdskSerial, {SerialText(*volume.serial)});
-  if (!volume.label.empty() || volume.serial) invocation.out.Line();
-  const std::uint64_t unit = figures->unit_bytes;
-  const Counts counts = Count(invocation, drive, unit, invocation.HasSwitch("V"));
-  std::vector<FigureLine> lines = {Figure(UtilMsg::kChkdskTotal, figures->total_bytes)};
-  if (counts.hidden > 0)
-    lines.push_back(
-        Figure(UtilMsg::kChkdskHidden, counts.hidden_bytes, std::to_string(counts.hidden)));
-  lines.push_back(Figure(UtilMsg::kChkdskDirectories, counts.directory_bytes,
-                         std::to_string(counts.directories)));
-  lines.push_back(
-      Figure(UtilMsg::kChkdskUserFiles, counts.file_bytes, std::to_string(counts.files)));
-  lines.push_back(Figure(UtilMsg::kChkdskAvailable, figures->free_bytes));
-  lines.push_back(Gap());
-  lines.push_back(Figure(UtilMsg::kChkdskUnit, unit));
-  lines.push_back(Figure(UtilMsg::kChkdskUnits, figures->total_bytes / unit));
-  lines.push_back(Figure(UtilMsg::kChkdskFreeUnits, figures->free_bytes / unit));
-  if (invocation.session.machine != nullptr) {
-    SystemProbes probes(*invocation.session.machine);
-    lines.push_back(Gap());
-    lines.push_back(Figure(UtilMsg::kChkdskMemory,
-                           static_cast<std::uint64_t>(probes.ConventionalMemoryKB()) * 1024));
-    lines.push_back(Figure(UtilMsg::kChkdskMemoryFree,
-                           static_cast<std::uint64_t>(std::max(probes.ProgramFreeMemory(), 0))));
-  }
-  ShowFigures(invocation, lines);
-  if (!files.empty()) invocation.out.Line();
-  for (const std::string& file : files) Say(invocation, UtilMsg::kChkdskFragments, {file});
+  ShowVolume(invocation, drive);
+  const Counts counts = Count(invocation, drive, figures->unit_bytes, invocation.HasSwitch("V"));
+  ShowFigures(invocation, ReportLines(invocation, *figures, counts));
+  if (!files->empty()) invocation.out.Line();
+  for (const std::string& file : *files) Say(invocation, UtilMsg::kChkdskFragments, {file});
 }
 
 }  // namespace vk::dos

@@ -74,6 +74,41 @@ class DirectoryLookup {
   std::vector<DirEntry> entries_;
 };
 
+// A command with a drive or directory part: its batch file, else the
+// program, there alone.
+std::optional<CommandFile> FindNamedFile(const Drives& drives, std::string_view command,
+                                         const std::string& batch_name) {
+  Msg failure{};
+  if (!batch_name.empty()) {
+    const auto resolved = drives.Resolve(batch_name, failure);
+    if (resolved && resolved->exists && IsPlainFile(drives.HostPath(resolved->path)))
+      return CommandFile{drives.HostPath(resolved->path), true};
+  }
+  const auto resolved = drives.Resolve(command, failure);
+  if (!resolved || !resolved->exists || HasBatchExtension(command)) return std::nullopt;
+  const fs::path path = drives.HostPath(resolved->path);
+  if (IsRunnable(path)) return CommandFile{path, false};
+  return std::nullopt;
+}
+
+// One directory of PATH: the program, else the batch file.
+std::optional<CommandFile> FindInPathDirectory(const Drives& drives, std::string_view directory,
+                                               std::string_view command,
+                                               const std::string& batch_name) {
+  Msg failure{};
+  const auto resolved = drives.Resolve(directory, failure);
+  if (!resolved || !resolved->exists) return std::nullopt;
+  DirectoryLookup lookup(drives, drives.HostPath(resolved->path));
+  // A name ending in .BAT is a batch file, whatever the host lets run.
+  if (!HasBatchExtension(command)) {
+    if (const auto program = lookup.Find(command); program && IsRunnable(*program))
+      return CommandFile{*program, false};
+  }
+  if (const auto batch = lookup.Find(batch_name); batch && IsPlainFile(*batch))
+    return CommandFile{*batch, true};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<fs::path> Shell::FindProgram(std::string_view command) const {
@@ -84,20 +119,9 @@ std::optional<fs::path> Shell::FindProgram(std::string_view command) const {
 
 std::optional<CommandFile> Shell::FindCommandFile(std::string_view command) const {
   const Drives& drives = session_.drives;
-  Msg failure{};
   const std::string batch_name = BatchName(command);
-  if (command.find_first_of("\\:") != std::string_view::npos) {
-    if (!batch_name.empty()) {
-      const auto resolved = drives.Resolve(batch_name, failure);
-      if (resolved && resolved->exists && IsPlainFile(drives.HostPath(resolved->path)))
-        return CommandFile{drives.HostPath(resolved->path), true};
-    }
-    const auto resolved = drives.Resolve(command, failure);
-    if (!resolved || !resolved->exists || HasBatchExtension(command)) return std::nullopt;
-    const fs::path path = drives.HostPath(resolved->path);
-    if (IsRunnable(path)) return CommandFile{path, false};
-    return std::nullopt;
-  }
+  if (command.find_first_of("\\:") != std::string_view::npos)
+    return FindNamedFile(drives, command, batch_name);
   DirectoryLookup current(drives, drives.HostPath(drives.CurrentDirectory(drives.Current())));
   if (const auto batch = current.Find(batch_name); batch && IsPlainFile(*batch))
     return CommandFile{*batch, true};
@@ -108,16 +132,7 @@ std::optional<CommandFile> Shell::FindCommandFile(std::string_view command) cons
     const std::string_view directory = TrimBlanks(search.substr(0, semicolon));
     search.remove_prefix(semicolon == std::string_view::npos ? search.size() : semicolon + 1);
     if (directory.empty()) continue;
-    const auto resolved = drives.Resolve(directory, failure);
-    if (!resolved || !resolved->exists) continue;
-    DirectoryLookup lookup(drives, drives.HostPath(resolved->path));
-    // A name ending in .BAT is a batch file, whatever the host lets run.
-    if (!HasBatchExtension(command)) {
-      if (const auto program = lookup.Find(command); program && IsRunnable(*program))
-        return CommandFile{*program, false};
-    }
-    if (const auto batch = lookup.Find(batch_name); batch && IsPlainFile(*batch))
-      return CommandFile{*batch, true};
+    if (auto found = FindInPathDirectory(drives, directory, command, batch_name)) return found;
   }
   return std::nullopt;
 }

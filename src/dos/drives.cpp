@@ -70,6 +70,14 @@ std::optional<std::vector<std::string>> PartsBelow(const fs::path& root, const f
   return parts;
 }
 
+// "..", "...": each dot after the first goes up a directory; false when
+// that goes above the root.
+bool GoUp(DosPath& path, std::size_t levels) {
+  if (levels > path.parts.size()) return false;
+  path.parts.resize(path.parts.size() - levels);
+  return true;
+}
+
 }  // namespace
 
 bool IsWithin(const DosPath& inner, const DosPath& outer) {
@@ -223,12 +231,9 @@ std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) co
     typed.remove_prefix(slash == std::string_view::npos ? typed.size() : slash + 1);
     if (part.empty() || part == ".") continue;
     if (part.find_first_not_of('.') == std::string_view::npos) {
-      for (std::size_t up = 1; up < part.size(); ++up) {
-        if (resolved.path.parts.empty()) {
-          failure = Msg::kPathNotFound;
-          return std::nullopt;
-        }
-        resolved.path.parts.pop_back();
+      if (!GoUp(resolved.path, part.size() - 1)) {
+        failure = Msg::kPathNotFound;
+        return std::nullopt;
       }
       host = HostPath(resolved.path);
       exists = fs::exists(host, error);

@@ -91,6 +91,41 @@ bool SearchOpened(Invocation& invocation, const FindOptions& options,
   return Search(invocation, options, *file, heading, found);
 }
 
+// Searches what one word names: a device, or the files it matches, each
+// under its heading; true when something was searched.
+bool SearchNamed(Invocation& invocation, const FindOptions& options, const std::string& typed,
+                 std::uint64_t& found_lines) {
+  if (const auto device = DeviceNamed(typed)) {
+    if (device->kind == DeviceKind::kPort) {
+      invocation.out.Line(DeviceFault(*device, false));
+      return false;
+    }
+    return SearchOpened(invocation, options, ReadDevice(*device, invocation.out), device->name,
+                        found_lines);
+  }
+  const Drives& drives = invocation.session.drives;
+  Msg failure{};
+  auto spec = ReadFileSpec(drives, typed, failure);
+  const std::vector<DirEntry*> found = spec && !spec->names_directory
+                                           ? MatchingFiles(*spec, false, false)
+                                           : std::vector<DirEntry*>{};
+  if (found.empty()) {
+    if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
+    invocation.Say(PathFailure(failure, Msg::kFileNotFoundNamed), {Upper(typed)});
+    return false;
+  }
+  std::string_view directory_part, name_part;
+  Drives::SplitLast(typed, directory_part, name_part);
+  bool searched = false;
+  for (const DirEntry* entry : found) {
+    const fs::path path = drives.HostPath(spec->directory) / entry->host_name;
+    searched |=
+        SearchOpened(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
+                     Upper(std::string(directory_part) + entry->name), found_lines);
+  }
+  return searched;
+}
+
 }  // namespace
 
 void RunFind(Invocation& invocation) {
@@ -118,37 +153,8 @@ void RunFind(Invocation& invocation) {
     }
     searched = Search(invocation, options, *input, std::nullopt, found_lines);
   }
-  const Drives& drives = invocation.session.drives;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    const std::string& typed = words[i].text;
-    if (const auto device = DeviceNamed(typed)) {
-      if (device->kind == DeviceKind::kPort) {
-        invocation.out.Line(DeviceFault(*device, false));
-      } else {
-        searched |= SearchOpened(invocation, options, ReadDevice(*device, invocation.out),
-                                 device->name, found_lines);
-      }
-      continue;
-    }
-    Msg failure{};
-    auto spec = ReadFileSpec(drives, typed, failure);
-    const std::vector<DirEntry*> found = spec && !spec->names_directory
-                                             ? MatchingFiles(*spec, false, false)
-                                             : std::vector<DirEntry*>{};
-    if (found.empty()) {
-      if (spec && spec->ambiguous) failure = Msg::kAmbiguousName;
-      invocation.Say(PathFailure(failure, Msg::kFileNotFoundNamed), {Upper(typed)});
-      continue;
-    }
-    std::string_view directory_part, name_part;
-    Drives::SplitLast(typed, directory_part, name_part);
-    for (const DirEntry* entry : found) {
-      const fs::path path = drives.HostPath(spec->directory) / entry->host_name;
-      searched |=
-          SearchOpened(invocation, options, OpenPlainFile(invocation.host, path, FileOpen::kRead),
-                       Upper(std::string(directory_part) + entry->name), found_lines);
-    }
-  }
+  for (std::size_t i = 1; i < words.size(); ++i)
+    searched |= SearchNamed(invocation, options, words[i].text, found_lines);
   if (searched) invocation.session.errorlevel = found_lines > 0 ? kFindFound : kFindNotFound;
 }
 

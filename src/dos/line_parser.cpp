@@ -35,6 +35,26 @@ std::vector<std::string_view> SplitAtBars(std::string_view line) {
   return pieces;
 }
 
+// The text inside the double quote at text[at], up to the closing one or
+// the end; `at` moves past it.
+std::string_view TakeQuoted(std::string_view text, std::size_t& at) {
+  const std::size_t close = text.find('"', at + 1);
+  const std::size_t stop = close == std::string_view::npos ? text.size() : close;
+  const std::string_view inside = text.substr(at + 1, stop - at - 1);
+  at = close == std::string_view::npos ? text.size() : close + 1;
+  return inside;
+}
+
+// The name a redirection at text[at] goes to, blanks before it passed over:
+// in double quotes, or up to a blank or the next redirection or bar.
+std::string TakeRedirectionName(std::string_view text, std::size_t& at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  if (at < text.size() && text[at] == '"') return std::string(TakeQuoted(text, at));
+  const std::size_t start = at;
+  while (at < text.size() && !EndsRedirectionName(text[at])) ++at;
+  return std::string(text.substr(start, at - start));
+}
+
 // Takes the redirections out of one stage's text; false when one has no name.
 bool TakeRedirections(std::string_view text, std::string& rest, Stage& stage) {
   bool quoted = false;
@@ -49,18 +69,7 @@ bool TakeRedirections(std::string_view text, std::string& rest, Stage& stage) {
     }
     const bool append = c == '>' && i + 1 < text.size() && text[i + 1] == '>';
     i += append ? 2 : 1;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    std::string target;
-    if (i < text.size() && text[i] == '"') {
-      const std::size_t close = text.find('"', i + 1);
-      const std::size_t stop = close == std::string_view::npos ? text.size() : close;
-      target = text.substr(i + 1, stop - i - 1);
-      i = close == std::string_view::npos ? text.size() : close + 1;
-    } else {
-      const std::size_t start = i;
-      while (i < text.size() && !EndsRedirectionName(text[i])) ++i;
-      target = text.substr(start, i - start);
-    }
+    std::string target = TakeRedirectionName(text, i);
     if (target.empty()) return false;
     if (c == '<') {
       stage.input = std::move(target);
@@ -69,6 +78,37 @@ bool TakeRedirections(std::string_view text, std::string& rest, Stage& stage) {
     }
   }
   return true;
+}
+
+// The switch at tail[at] ("/X", "/X:value"), up to a delimiter or the next
+// slash; `at` moves past it.
+Switch TakeSwitch(std::string_view tail, std::size_t& at) {
+  const std::size_t start = at++;
+  while (at < tail.size() && !IsArgumentDelimiter(tail[at]) && tail[at] != '/') ++at;
+  Switch item;
+  item.text = std::string(tail.substr(start, at - start));
+  const std::string_view body = std::string_view(item.text).substr(1);
+  const std::size_t colon = body.find(':');
+  item.name = Upper(body.substr(0, colon));
+  if (colon != std::string_view::npos) item.value = std::string(body.substr(colon + 1));
+  return item;
+}
+
+// The word at tail[at], up to a delimiter or a slash outside double quotes
+// (the quotes taken off its text); `at` moves past it.
+Word TakeWord(std::string_view tail, std::size_t& at) {
+  const std::size_t start = at;
+  Word word;
+  while (at < tail.size() && !IsArgumentDelimiter(tail[at]) && tail[at] != '/') {
+    if (tail[at] == '"') {
+      word.quoted = true;
+      word.text += TakeQuoted(tail, at);
+    } else {
+      word.text += tail[at++];
+    }
+  }
+  word.raw = std::string(tail.substr(start, at - start));
+  return word;
 }
 
 }  // namespace
@@ -170,35 +210,11 @@ Arguments SplitArguments(std::string_view tail) {
   while (i < tail.size()) {
     if (IsArgumentDelimiter(tail[i])) {
       ++i;
-      continue;
+    } else if (tail[i] == '/') {
+      arguments.switches.push_back(TakeSwitch(tail, i));
+    } else {
+      arguments.words.push_back(TakeWord(tail, i));
     }
-    const std::size_t start = i;
-    if (tail[i] == '/') {
-      ++i;
-      while (i < tail.size() && !IsArgumentDelimiter(tail[i]) && tail[i] != '/') ++i;
-      Switch item;
-      item.text = std::string(tail.substr(start, i - start));
-      const std::string_view body = std::string_view(item.text).substr(1);
-      const std::size_t colon = body.find(':');
-      item.name = Upper(body.substr(0, colon));
-      if (colon != std::string_view::npos) item.value = std::string(body.substr(colon + 1));
-      arguments.switches.push_back(std::move(item));
-      continue;
-    }
-    Word word;
-    while (i < tail.size() && !IsArgumentDelimiter(tail[i]) && tail[i] != '/') {
-      if (tail[i] == '"') {
-        word.quoted = true;
-        const std::size_t close = tail.find('"', i + 1);
-        const std::size_t stop = close == std::string_view::npos ? tail.size() : close;
-        word.text += tail.substr(i + 1, stop - i - 1);
-        i = close == std::string_view::npos ? tail.size() : close + 1;
-      } else {
-        word.text += tail[i++];
-      }
-    }
-    word.raw = std::string(tail.substr(start, i - start));
-    arguments.words.push_back(std::move(word));
   }
   return arguments;
 }

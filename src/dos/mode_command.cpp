@@ -102,6 +102,47 @@ bool Fields(std::string_view rest, std::initializer_list<std::string_view> keywo
   return true;
 }
 
+// A retry setting: E, B, P, R or N.
+bool IsRetry(std::string_view value) {
+  return value.size() == 1 && std::string_view("EBPRN").find(value) != std::string_view::npos;
+}
+
+std::optional<int> BaudOf(const std::string& typed) {
+  for (const BaudRate& known : kBaudRates) {
+    if (typed == known.typed || typed == std::to_string(known.baud)) return known.baud;
+  }
+  return std::nullopt;
+}
+
+// Lays the serial settings `fields` (baud, parity, data bits, stop bits,
+// retry; empty: unchanged) over `port`; returns the first wrong one.
+std::optional<std::string> SetSerialFields(const std::vector<std::string>& fields,
+                                           SerialPort& port) {
+  if (const std::string& baud = fields[0]; !baud.empty()) {
+    const std::optional<int> rate = BaudOf(baud);
+    if (!rate) return baud;
+    port.baud = *rate;
+  }
+  if (const std::string& parity = fields[1]; !parity.empty()) {
+    if (parity.size() != 1 || std::string_view("NEOMS").find(parity) == std::string_view::npos)
+      return parity;
+    port.parity = parity[0];
+  }
+  if (const std::string& data = fields[2]; !data.empty()) {
+    if (data.size() != 1 || data[0] < '5' || data[0] > '8') return data;
+    port.data_bits = data[0] - '0';
+  }
+  if (const std::string& stop = fields[3]; !stop.empty()) {
+    if (stop != "1" && stop != "1.5" && stop != "2") return stop;
+    port.stop_bits = stop;
+  }
+  if (const std::string& retry = fields[4]; !retry.empty()) {
+    if (!IsRetry(retry)) return retry;
+    port.retry = retry[0];
+  }
+  return std::nullopt;
+}
+
 std::string RetryWord(char retry) {
   return retry == 'N' ? "NONE" : std::string(1, retry);
 }
@@ -206,9 +247,7 @@ void Mode::Parallel(int number, std::string_view rest) {
   const std::string& retry = fields[2];
   if (!columns.empty() && columns != "80" && columns != "132") return Invalid(columns);
   if (!lines.empty() && lines != "6" && lines != "8") return Invalid(lines);
-  if (retry.size() > 1 ||
-      (retry.size() == 1 && std::string_view("EBPRN").find(retry) == std::string_view::npos))
-    return Invalid(retry);
+  if (!retry.empty() && !IsRetry(retry)) return Invalid(retry);
   // Setting a port, or naming it alone, ends its rerouting.
   port.rerouted_to = 0;
   Say(invocation_, UtilMsg::kModeNotRerouted, {name});
@@ -235,37 +274,12 @@ void Mode::Serial(int number, std::string_view rest) {
   std::vector<std::string> fields;
   if (!Fields(rest, {"BAUD", "PARITY", "DATA", "STOP", "RETRY"}, fields)) return Invalid(rest);
   SerialPort port = state_.serial[static_cast<std::size_t>(number - 1)];
-  const std::string& baud = fields[0];
-  if (baud.empty() && !port.set) {
+  if (fields[0].empty() && !port.set) {
     Say(invocation_, UtilMsg::kModeBaudRequired);
     return;
   }
-  if (!baud.empty()) {
-    const BaudRate* rate = nullptr;
-    for (const BaudRate& known : kBaudRates) {
-      if (baud == known.typed || baud == std::to_string(known.baud)) rate = &known;
-    }
-    if (rate == nullptr) return Invalid(baud);
-    port.baud = rate->baud;
-  }
-  if (const std::string& parity = fields[1]; !parity.empty()) {
-    if (parity.size() != 1 || std::string_view("NEOMS").find(parity) == std::string_view::npos)
-      return Invalid(parity);
-    port.parity = parity[0];
-  }
-  if (const std::string& data = fields[2]; !data.empty()) {
-    if (data.size() != 1 || data[0] < '5' || data[0] > '8') return Invalid(data);
-    port.data_bits = data[0] - '0';
-  }
-  if (const std::string& stop = fields[3]; !stop.empty()) {
-    if (stop != "1" && stop != "1.5" && stop != "2") return Invalid(stop);
-    port.stop_bits = stop;
-  }
-  if (const std::string& retry = fields[4]; !retry.empty()) {
-    if (retry.size() != 1 || std::string_view("EBPRN").find(retry) == std::string_view::npos)
-      return Invalid(retry);
-    port.retry = retry[0];
-  }
+  if (const std::optional<std::string> wrong = SetSerialFields(fields, port))
+    return Invalid(*wrong);
   port.set = true;
   state_.serial[static_cast<std::size_t>(number - 1)] = port;
   Say(invocation_, UtilMsg::kModeSerial, {"COM" + std::to_string(number), SerialSettings(port)});

@@ -153,42 +153,20 @@ bool RemoveTree(Invocation& invocation, const fs::path& root) {
   return whole;
 }
 
-}  // namespace
+// A file MOVE takes, found among the words before the target.
+struct Moving {
+  fs::path from;
+  DirEntry entry;
+};
 
-void RunMove(Invocation& invocation) {
-  Session& session = invocation.session;
-  session.errorlevel = kMoveFailed;
-  if (!invocation.OnlySwitches({"Y", "-Y"}) || !invocation.WordCount(2, SIZE_MAX)) return;
-  const Drives& drives = session.drives;
+// The files the words before the target name, details loaded; a word that
+// names none is said.
+std::vector<Moving> FilesToMove(Invocation& invocation) {
+  const Drives& drives = invocation.session.drives;
   const std::vector<Word>& words = invocation.args.words;
-  const std::string& destination = words.back().text;
-  Msg failure{};
-  if (words.size() == 2 && !HasWildcards(words[0].text)) {
-    const auto source = drives.Resolve(words[0].text, failure);
-    if (source && source->exists && !source->path.parts.empty() &&
-        IsRealDirectory(drives.HostPath(source->path))) {
-      MoveDirectory(invocation, source->path, destination);
-      return;
-    }
-  }
-  // Where they go: into a directory, else (one file) a file of that name.
-  const auto target = drives.Resolve(destination, failure);
-  const bool into_directory =
-      target && target->exists && IsRealDirectory(drives.HostPath(target->path));
-  std::string_view directory_part, name_part;
-  Drives::SplitLast(destination, directory_part, name_part);
-  const auto parent = drives.Resolve(directory_part, failure);
-  if (!into_directory &&
-      (!parent || !parent->exists || !IsValidNewName(name_part) || HasWildcards(name_part))) {
-    invocation.Say(PathFailure(failure, Msg::kPathNotFound));
-    return;
-  }
-  struct Moving {
-    fs::path from;
-    DirEntry entry;
-  };
   std::vector<Moving> moving;
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    Msg failure{};
     auto spec = ReadFileSpec(drives, words[i].text, failure);
     const std::vector<DirEntry*> found = spec && !spec->names_directory
                                              ? MatchingFiles(*spec, false, false)
@@ -202,6 +180,48 @@ void RunMove(Invocation& invocation) {
       moving.push_back({drives.HostPath(spec->directory) / entry->host_name, *entry});
     }
   }
+  return moving;
+}
+
+// MOVE of one directory by its name: true when `typed` names one, moved
+// whole (or refused) then; `failure` tells why the name was not found.
+bool MovedAsDirectory(Invocation& invocation, const std::string& typed,
+                      const std::string& destination, Msg& failure) {
+  const Drives& drives = invocation.session.drives;
+  if (HasWildcards(typed)) return false;
+  const auto source = drives.Resolve(typed, failure);
+  if (!source || !source->exists || source->path.parts.empty() ||
+      !IsRealDirectory(drives.HostPath(source->path)))
+    return false;
+  MoveDirectory(invocation, source->path, destination);
+  return true;
+}
+
+}  // namespace
+
+void RunMove(Invocation& invocation) {
+  Session& session = invocation.session;
+  session.errorlevel = kMoveFailed;
+  if (!invocation.OnlySwitches({"Y", "-Y"}) || !invocation.WordCount(2, SIZE_MAX)) return;
+  const Drives& drives = session.drives;
+  const std::vector<Word>& words = invocation.args.words;
+  const std::string& destination = words.back().text;
+  Msg failure{};
+  if (words.size() == 2 && MovedAsDirectory(invocation, words[0].text, destination, failure))
+    return;
+  // Where they go: into a directory, else (one file) a file of that name.
+  const auto target = drives.Resolve(destination, failure);
+  const bool into_directory =
+      target && target->exists && IsRealDirectory(drives.HostPath(target->path));
+  std::string_view directory_part, name_part;
+  Drives::SplitLast(destination, directory_part, name_part);
+  const auto parent = drives.Resolve(directory_part, failure);
+  if (!into_directory &&
+      (!parent || !parent->exists || !IsValidNewName(name_part) || HasWildcards(name_part))) {
+    invocation.Say(PathFailure(failure, Msg::kPathNotFound));
+    return;
+  }
+  const std::vector<Moving> moving = FilesToMove(invocation);
   if (moving.empty()) return;
   if (moving.size() > 1 && !into_directory) {
     invocation.Say(Msg::kMoveManyIntoOne);

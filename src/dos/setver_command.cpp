@@ -75,6 +75,43 @@ bool IsPath(std::string_view word) {
   return word.find_first_of(":\\") != std::string_view::npos;
 }
 
+void ShowTable(Invocation& invocation, const std::vector<SetverEntry>& table) {
+  if (table.empty()) Say(invocation, UtilMsg::kSetverEmpty);
+  for (const SetverEntry& entry : table)
+    invocation.out.Line(LeftAligned(entry.name, kNameColumn) +
+                        VersionText(entry.major, entry.minor));
+}
+
+// The program `name` out of the table; false (said) when it is not there.
+bool DeleteEntry(Invocation& invocation, std::vector<SetverEntry>& table, const std::string& name) {
+  const auto found = std::ranges::find(table, name, &SetverEntry::name);
+  if (found == table.end()) {
+    Say(invocation, UtilMsg::kSetverNotFound);
+    return false;
+  }
+  table.erase(found);
+  return true;
+}
+
+// The program `name` set to the version typed, added when new; false
+// (said) when the version is missing or wrong.
+bool SetEntry(Invocation& invocation, std::vector<SetverEntry>& table, const std::string& name,
+              const std::vector<std::string>& words) {
+  int major = 0, minor = 0;
+  if (words.size() < 2 || !ParseVersion(words[1], major, minor)) {
+    Say(invocation, UtilMsg::kSetverBadVersion);
+    return false;
+  }
+  const auto found = std::ranges::find(table, name, &SetverEntry::name);
+  if (found != table.end()) {
+    found->major = major;
+    found->minor = minor;
+  } else {
+    table.push_back({name, major, minor});
+  }
+  return true;
+}
+
 }  // namespace
 
 void RunSetver(Invocation& invocation) {
@@ -92,18 +129,12 @@ void RunSetver(Invocation& invocation) {
   const bool remove = invocation.HasSwitch("DELETE") || invocation.HasSwitch("D");
   const bool quiet = invocation.HasSwitch("QUIET") || invocation.HasSwitch("Q");
   std::vector<SetverEntry>& table = Table(invocation.session);
-  if (words.empty() && !remove) {
-    if (table.empty()) Say(invocation, UtilMsg::kSetverEmpty);
-    for (const SetverEntry& entry : table)
-      invocation.out.Line(LeftAligned(entry.name, kNameColumn) +
-                          VersionText(entry.major, entry.minor));
-    return;
-  }
+  if (words.empty() && !remove) return ShowTable(invocation, table);
   if (words.empty()) {
     invocation.Say(Msg::kRequiredParameterMissing);
     return;
   }
-  if (words.size() > (remove ? 1u : 2u)) {
+  if (words.size() > (remove ? 1U : 2U)) {
     invocation.Say(Msg::kTooManyParameters);
     return;
   }
@@ -112,28 +143,9 @@ void RunSetver(Invocation& invocation) {
     Say(invocation, UtilMsg::kSetverBadName);
     return;
   }
-  const auto found = std::find_if(table.begin(), table.end(),
-                                  [&name](const SetverEntry& entry) { return entry.name == name; });
-  if (remove) {
-    if (found == table.end()) {
-      Say(invocation, UtilMsg::kSetverNotFound);
-      return;
-    }
-    table.erase(found);
-  } else {
-    int major = 0, minor = 0;
-    if (words.size() < 2 || !ParseVersion(words[1], major, minor)) {
-      Say(invocation, UtilMsg::kSetverBadVersion);
-      return;
-    }
-    if (found != table.end()) {
-      found->major = major;
-      found->minor = minor;
-    } else {
-      table.push_back({name, major, minor});
-    }
-  }
-  if (quiet) return;
+  const bool changed =
+      remove ? DeleteEntry(invocation, table, name) : SetEntry(invocation, table, name, words);
+  if (!changed || quiet) return;
   Say(invocation, UtilMsg::kSetverUpdated);
   Say(invocation, UtilMsg::kSetverRunOnly);
 }

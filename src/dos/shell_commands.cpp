@@ -23,6 +23,57 @@ std::optional<std::string> LineAfter(std::string_view tail, char letter) {
   return std::nullopt;
 }
 
+struct DoskeySwitches {
+  bool reinstall = false, history = false, macros = false;
+};
+
+// DOSKEY's switches off the front of `rest`; false (said) for one it does
+// not know. Those for the line editor's buffer and mode change nothing.
+bool ReadDoskeySwitches(Invocation& invocation, std::string_view& rest, DoskeySwitches& switches) {
+  while (true) {
+    rest = TrimBlanks(rest);
+    if (rest.empty() || rest.front() != '/') return true;
+    std::size_t end = 1;
+    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
+    const std::string_view item = rest.substr(0, end);
+    rest.remove_prefix(end);
+    const std::string name = Upper(item.substr(1, item.find_first_of(":=") - 1));
+    if (name == "REINSTALL") {
+      switches.reinstall = true;
+    } else if (name == "HISTORY" || name == "H") {
+      switches.history = true;
+    } else if (name == "MACROS" || name == "M") {
+      switches.macros = true;
+    } else if (name != "BUFSIZE" && name != "INSERT" && name != "OVERSTRIKE") {
+      invocation.Say(Msg::kInvalidSwitch, {Upper(item)});
+      return false;
+    }
+  }
+}
+
+void ShowMacros(Invocation& invocation) {
+  for (const auto& [name, text] : invocation.session.macros.All()) {
+    std::string line = name;
+    line += '=';
+    line += text;
+    invocation.out.Line(line);
+  }
+}
+
+// "name=text" defines a macro (an empty text removes it).
+void DefineMacro(Invocation& invocation, std::string_view definition) {
+  const std::size_t equals = definition.find('=');
+  const std::string_view name =
+      TrimBlanks(definition.substr(0, equals == std::string_view::npos ? 0 : equals));
+  if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
+    invocation.Say(Msg::kInvalidMacro);
+    return;
+  }
+  std::string_view text = definition.substr(equals + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  if (!invocation.session.macros.Define(name, text)) invocation.Say(Msg::kMacroMemory);
+}
+
 }  // namespace
 
 void RunExit(Invocation& invocation) {
@@ -65,56 +116,21 @@ void RunCommand(Invocation& invocation) {
 
 void RunDoskey(Invocation& invocation) {
   Session& session = invocation.session;
-  bool reinstall = false, history = false, macros = false;
   // The switches come first; what follows them defines a macro.
   std::string_view rest = invocation.tail;
-  while (true) {
-    rest = TrimBlanks(rest);
-    if (rest.empty() || rest.front() != '/') break;
-    std::size_t end = 1;
-    while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != '/') ++end;
-    const std::string_view item = rest.substr(0, end);
-    rest.remove_prefix(end);
-    const std::string name = Upper(item.substr(1, item.find_first_of(":=") - 1));
-    if (name == "REINSTALL") {
-      reinstall = true;
-    } else if (name == "HISTORY" || name == "H") {
-      history = true;
-    } else if (name == "MACROS" || name == "M") {
-      macros = true;
-    } else if (name != "BUFSIZE" && name != "INSERT" && name != "OVERSTRIKE") {
-      invocation.Say(Msg::kInvalidSwitch, {Upper(item)});
-      return;
-    }
-  }
-  if (!session.doskey || reinstall) {
+  DoskeySwitches switches;
+  if (!ReadDoskeySwitches(invocation, rest, switches)) return;
+  if (!session.doskey || switches.reinstall) {
     session.doskey = true;
     session.history.clear();
     session.macros.Clear();
     invocation.Say(Msg::kDoskeyInstalled);
   }
-  if (history) {
+  if (switches.history) {
     for (const std::string& line : session.history) invocation.out.Line(line);
   }
-  if (macros) {
-    for (const auto& [name, text] : session.macros.All()) {
-      std::string line = name;
-      line += '=';
-      line += text;
-      invocation.out.Line(line);
-    }
-  }
-  if (rest.empty()) return;
-  const std::size_t equals = rest.find('=');
-  const std::string_view name =
-      TrimBlanks(rest.substr(0, equals == std::string_view::npos ? 0 : equals));
-  if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
-    invocation.Say(Msg::kInvalidMacro);
-    return;
-  }
-  std::string_view text = rest.substr(equals + 1);
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  if (!session.macros.Define(name, text)) invocation.Say(Msg::kMacroMemory);
+  if (switches.macros) ShowMacros(invocation);
+  if (!rest.empty()) DefineMacro(invocation, rest);
 }
 
 }  // namespace vk::dos

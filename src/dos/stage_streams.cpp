@@ -38,6 +38,58 @@ std::optional<fs::path> PlainFilePath(const Drives& drives, std::string_view typ
   return host_directory / (existing != nullptr ? existing->host_name : Cp437ToHostText(name_part));
 }
 
+// Cuts bytes into the lines ForEachLine hands on. The usual line, whole in
+// one read and no longer than `longest`, is handed on as it stands; one
+// split across reads, or longer, gathers in `pending`, in pieces of at most
+// `longest`.
+class LineCutter {
+ public:
+  LineCutter(std::size_t longest, const std::function<void(std::string_view line)>& line)
+      : longest_(longest), line_(line) {}
+
+  void Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t feed = bytes.find('\n');
+      std::string_view piece = bytes.substr(0, feed);
+      bytes.remove_prefix(feed == std::string_view::npos ? bytes.size() : feed + 1);
+      if (pending_.empty() && feed != std::string_view::npos && piece.size() <= longest_) {
+        if (piece.ends_with('\r')) piece.remove_suffix(1);
+        line_(piece);
+      } else {
+        Gather(piece, feed != std::string_view::npos);
+      }
+    }
+  }
+
+  // The input has ended: a last line without a line end is handed on.
+  void Finish() {
+    if (!pending_.empty()) EndLine();
+  }
+
+ private:
+  void Gather(std::string_view piece, bool ended) {
+    while (pending_.size() + piece.size() > longest_) {
+      const std::size_t taken = longest_ - pending_.size();
+      pending_ += piece.substr(0, taken);
+      piece.remove_prefix(taken);
+      line_(pending_);
+      pending_.clear();
+    }
+    pending_ += piece;
+    if (ended) EndLine();
+  }
+
+  void EndLine() {
+    if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+    line_(pending_);
+    pending_.clear();
+  }
+
+  std::size_t longest_;
+  const std::function<void(std::string_view line)>& line_;
+  std::string pending_;  // the line so far; never longer than `longest_`
+};
+
 }  // namespace
 
 std::optional<RedirectedOutput> OpenRedirectedOutput(const Drives& drives, DosHost& host,
@@ -63,40 +115,16 @@ bool ForEachLine(HostFile& input, std::size_t longest,
                  const std::function<void(std::string_view line)>& line) {
   constexpr std::size_t kChunk = std::size_t{64} * 1024;
   std::vector<char> buffer(kChunk);
-  std::string pending;  // the line so far; never longer than `longest`
-  const auto end_line = [&] {
-    if (!pending.empty() && pending.back() == '\r') pending.pop_back();
-    line(pending);
-    pending.clear();
-  };
+  LineCutter cutter(longest, line);
   while (true) {
     const std::ptrdiff_t got = input.Read(buffer);
     if (got < 0) return false;
     std::string_view bytes(buffer.data(), static_cast<std::size_t>(got));
     const std::size_t ctrl_z = bytes.find('\x1a');
-    bytes = bytes.substr(0, ctrl_z);
-    while (!bytes.empty()) {
-      const std::size_t feed = bytes.find('\n');
-      std::string_view piece = bytes.substr(0, feed);
-      bytes.remove_prefix(feed == std::string_view::npos ? bytes.size() : feed + 1);
-      if (pending.empty() && feed != std::string_view::npos && piece.size() <= longest) {
-        if (piece.ends_with('\r')) piece.remove_suffix(1);
-        line(piece);  // the usual line: handed on without a copy
-        continue;
-      }
-      while (pending.size() + piece.size() > longest) {
-        const std::size_t taken = longest - pending.size();
-        pending += piece.substr(0, taken);
-        piece.remove_prefix(taken);
-        line(pending);
-        pending.clear();
-      }
-      pending += piece;
-      if (feed != std::string_view::npos) end_line();
-    }
+    cutter.Feed(bytes.substr(0, ctrl_z));
     if (got == 0 || ctrl_z != std::string_view::npos) break;
   }
-  if (!pending.empty()) end_line();
+  cutter.Finish();
   return true;
 }
 

@@ -47,6 +47,15 @@ std::size_t NextSpecial(std::string_view bytes, std::size_t at) {
   return size;
 }
 
+// The lines from `at` on before `next` (the next find, or the next line
+// that is not plain) are passed over unread: where the line of `next`
+// starts; npos when `next` lies past the end.
+std::size_t LineStartOf(std::string_view lines, std::size_t at, std::size_t next) {
+  if (next >= lines.size()) return std::string_view::npos;
+  const std::size_t before = next > at ? lines.rfind('\n', next - 1) : std::string_view::npos;
+  return before != std::string_view::npos && before >= at ? before + 1 : at;
+}
+
 }  // namespace
 
 bool RowHolds(std::string_view row, std::string_view text, bool any_case) {
@@ -96,15 +105,8 @@ void RowSearch::Lines(std::string_view lines) {
     if (!looked || special < at) special = NextSpecial(lines, at);
     if (!looked || found < at) found = FindText(lines, at);
     looked = true;
-    std::size_t start = at;
-    if (!every_row_) {
-      // The lines before the next find or the next line that is not plain
-      // are passed over unread.
-      const std::size_t next = std::min(special, found);
-      if (next >= lines.size()) return;
-      const std::size_t before = next > at ? lines.rfind('\n', next - 1) : std::string_view::npos;
-      if (before != std::string_view::npos && before >= at) start = before + 1;
-    }
+    const std::size_t start = every_row_ ? at : LineStartOf(lines, at, std::min(special, found));
+    if (start == std::string_view::npos) return;
     const std::size_t end = lines.find('\n', start);  // the text ends with a LF
     std::string_view line = lines.substr(start, end - start);
     if (line.ends_with('\r')) line.remove_suffix(1);

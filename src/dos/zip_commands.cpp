@@ -35,9 +35,38 @@ struct ZipOptions {
   bool directories = false, overwrite = false;                      // PKUNZIP
 };
 
-// "-rp", "-vt", "-d": the letters of the options before the archive's name,
-// and "e" with the letter of its level after it ("-ex"); false (the message
-// shown) for a letter `known` does not hold.
+// The option letters that each switch a flag on.
+struct OptionLetter {
+  char letter;
+  bool ZipOptions::*flag;
+};
+constexpr OptionLetter kOptionLetters[] = {
+    {'r', &ZipOptions::recurse}, {'p', &ZipOptions::paths},       {'v', &ZipOptions::view},
+    {'t', &ZipOptions::test},    {'d', &ZipOptions::directories}, {'o', &ZipOptions::overwrite},
+};
+
+// The letters of one word of options (in lower case) into `options`: each
+// a letter of the table, or "e" with its level after it ("ex", "en"); false
+// for a letter `known` does not hold.
+bool ReadOptionLetters(std::string_view letters, std::string_view known, ZipOptions& options) {
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const char letter = letters[i];
+    if (known.find(letter) == std::string_view::npos) return false;
+    if (letter == 'e') {
+      const char level = i + 1 < letters.size() ? letters[++i] : '\0';
+      if (level != 'x' && level != 'n') return false;
+      options.level = level == 'x' ? ZipLevel::kMaximum : ZipLevel::kNormal;
+      continue;
+    }
+    for (const OptionLetter& option : kOptionLetters) {
+      if (option.letter == letter) options.*option.flag = true;
+    }
+  }
+  return true;
+}
+
+// "-rp", "-vt", "-d": the options before the archive's name; false (the
+// message shown) for a letter `known` does not hold.
 bool ReadOptions(Invocation& invocation, std::string_view known, ZipOptions& options,
                  std::vector<std::string>& rest) {
   for (const Word& word : invocation.args.words) {
@@ -48,24 +77,9 @@ bool ReadOptions(Invocation& invocation, std::string_view known, ZipOptions& opt
     std::string letters;
     for (char c : word.text.substr(1))
       letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      const char letter = letters[i];
-      const char level = i + 1 < letters.size() ? letters[i + 1] : '\0';
-      if (known.find(letter) == std::string_view::npos ||
-          (letter == 'e' && level != 'x' && level != 'n')) {
-        invocation.Say(Msg::kInvalidSwitch, {word.text});
-        return false;
-      }
-      if (letter == 'e') {
-        options.level = level == 'x' ? ZipLevel::kMaximum : ZipLevel::kNormal;
-        ++i;
-      }
-      if (letter == 'r') options.recurse = true;
-      if (letter == 'p') options.paths = true;
-      if (letter == 'v') options.view = true;
-      if (letter == 't') options.test = true;
-      if (letter == 'd') options.directories = true;
-      if (letter == 'o') options.overwrite = true;
+    if (!ReadOptionLetters(letters, known, options)) {
+      invocation.Say(Msg::kInvalidSwitch, {word.text});
+      return false;
     }
   }
   return true;
