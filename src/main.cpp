@@ -183,51 +183,62 @@ const OptionSpec* LongOption(std::string_view name, std::string& error) {
   return nullptr;
 }
 
+// Applies the long option `word` (--NAME or --NAME=VALUE) found at
+// arguments[at]; a value given as the next word moves `at` past it. Returns
+// the usage error's message, empty when the option was taken.
+std::string ApplyLongOption(std::string_view word, std::span<char*> arguments, std::size_t& at,
+                            Options& options) {
+  const std::size_t equals = word.find('=');
+  std::string error;
+  const OptionSpec* option = LongOption(word.substr(2, equals - 2), error);
+  if (option == nullptr) return error;
+  const std::string shown = Quoted("--" + std::string(option->name));
+  const bool has_next = at + 1 < arguments.size();
+  std::string_view value;
+  if (equals != std::string_view::npos) {
+    if (option->argument.empty()) return "option " + shown + " doesn't allow an argument";
+    value = word.substr(equals + 1);
+  } else if (OptionalArgument(*option)) {
+    // Taken when the next word is not an option ("-" is standard output).
+    if (has_next && (arguments[at + 1][0] != '-' || arguments[at + 1] == std::string_view("-")))
+      value = arguments[++at];
+  } else if (!option->argument.empty()) {
+    if (!has_next) return "option " + shown + " requires an argument";
+    value = arguments[++at];
+  }
+  option->apply(options, value);
+  return {};
+}
+
+// Applies the short options `letters` of one word (-hV); returns the usage
+// error's message, empty when every letter was taken.
+std::string ApplyShortOptions(std::string_view letters, Options& options) {
+  for (const char letter : letters) {
+    const auto* match = std::ranges::find(kOptions, letter, &OptionSpec::short_name);
+    if (match == std::end(kOptions)) return "invalid option -- " + Quoted({&letter, 1});
+    match->apply(options, {});
+  }
+  return {};
+}
+
 // Fills `options`; returns 0, or the exit status of a usage error.
 int ParseOptions(std::span<char*> arguments, Options& options) {
   std::size_t i = 0;
-  auto next_word = [&]() -> std::optional<std::string_view> {
-    if (i + 1 < arguments.size()) return arguments[++i];
-    return std::nullopt;
-  };
   for (; i < arguments.size(); ++i) {
     const std::string_view word = arguments[i];
     if (word == "--") {
       ++i;
       break;
     }
+    std::string error;
     if (word.starts_with("--")) {
-      const std::size_t equals = word.find('=');
-      std::string error;
-      const OptionSpec* option = LongOption(word.substr(2, equals - 2), error);
-      if (option == nullptr) return UsageError(error);
-      const std::string shown = "--" + std::string(option->name);
-      std::string_view value;
-      if (equals != std::string_view::npos) {
-        if (option->argument.empty())
-          return UsageError("option " + Quoted(shown) + " doesn't allow an argument");
-        value = word.substr(equals + 1);
-      } else if (OptionalArgument(*option)) {
-        // Taken when the next word is not an option ("-" is standard output).
-        if (i + 1 < arguments.size() &&
-            (arguments[i + 1][0] != '-' || arguments[i + 1] == std::string_view("-")))
-          value = arguments[++i];
-      } else if (!option->argument.empty()) {
-        const std::optional<std::string_view> given = next_word();
-        if (!given) return UsageError("option " + Quoted(shown) + " requires an argument");
-        value = *given;
-      }
-      option->apply(options, value);
-      continue;
+      error = ApplyLongOption(word, arguments, i, options);
+    } else if (word.size() >= 2 && word[0] == '-') {
+      error = ApplyShortOptions(word.substr(1), options);
+    } else {
+      break;  // an operand
     }
-    if (word.size() < 2 || word[0] != '-') break;  // an operand
-    for (char letter : word.substr(1)) {
-      const OptionSpec* match = nullptr;
-      for (const OptionSpec& option : kOptions)
-        if (option.short_name != 0 && option.short_name == letter) match = &option;
-      if (match == nullptr) return UsageError("invalid option -- " + Quoted({&letter, 1}));
-      match->apply(options, {});
-    }
+    if (!error.empty()) return UsageError(error);
   }
   if (i < arguments.size()) return UsageError("unexpected argument " + Quoted(arguments[i]));
   return 0;

@@ -340,10 +340,7 @@ char Console::WaitKey() {
     pending_scan_.reset();
     return scan;
   }
-  FlushBeforeWait();
-  while (!FillKeyBuffer(kForever)) {
-  }
-  std::string key = TakeKey();
+  std::string key = TakeNextKey();
   if (IsExtendedKey(key)) {
     pending_scan_ = key[1];
     return '\0';
@@ -353,10 +350,14 @@ char Console::WaitKey() {
 
 void Console::WaitKeyDiscard() {
   pending_scan_.reset();
+  TakeNextKey();
+}
+
+std::string Console::TakeNextKey() {
   FlushBeforeWait();
   while (!FillKeyBuffer(kForever)) {
   }
-  TakeKey();
+  return TakeKey();
 }
 
 bool Console::WaitForKey(Duration timeout) {
@@ -466,10 +467,7 @@ std::optional<std::string> Console::EditLine(std::string_view prompt,
                                        : kMaxLineLength;
   while (!edit.entered) {
     PlaceEditCursor(start_row, start_column, edit.cursor);
-    FlushBeforeWait();
-    while (!FillKeyBuffer(kForever)) {
-    }
-    const std::string key = TakeKey();
+    const std::string key = TakeNextKey();
     if (break_ends_line && (key == "\x03" || key == std::string(2, '\0'))) {
       PlaceEditCursor(start_row, start_column, edit.text.size());
       PrintLine("^C");
@@ -534,10 +532,7 @@ void Console::PickHistory(std::string_view prompt, int& start_row, int& start_co
   PrintText("Line number: ");
   std::string digits;
   while (true) {
-    FlushBeforeWait();
-    while (!FillKeyBuffer(kForever)) {
-    }
-    const std::string key = TakeKey();
+    const std::string key = TakeNextKey();
     if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && digits.size() < kMaxDigits) {
       digits += key;
       PrintText(key);

@@ -135,6 +135,8 @@ class Console {
   void CellChanged(int row, int column);
   bool FillKeyBuffer(Duration timeout);
   std::string TakeKey();
+  // The next key, the picture flushed first and no time limit.
+  std::string TakeNextKey();
   void FlushIfDue();
   void FlushBeforeWait();
   struct CellPlace {

@@ -19,30 +19,8 @@ bool IsIntermediate(std::uint8_t byte) {
 }  // namespace
 
 void OutputTracker::Step(std::uint8_t byte) {
-  // NUL and DEL are dropped in every state; in the ground state they end a
-  // text call like any control.
-  if (byte == 0x00 || byte == 0x7F) {
-    if (state_ == State::kGround) in_text_ = false;
-    return;
-  }
-  if (byte == 0x18 || byte == 0x1A) {  // CAN, SUB: back to the ground state
-    state_ = State::kGround;
-    in_text_ = false;
-    return;
-  }
-  if (byte == kEsc) {
-    state_ = state_ == State::kString ? State::kEscapeInString : State::kEscape;
-    intermediates_ = 0;
-    in_text_ = false;
-    return;
-  }
-  if (byte == 0x07 && state_ == State::kString) {  // BEL ends a string
-    state_ = State::kGround;
-    return;
-  }
-  if (byte < 0x20) {  // any other control acts in every state
-    Control(byte);
-    if (state_ == State::kGround) in_text_ = false;
+  if (byte < 0x20 || byte == 0x7F) {
+    AnyStateControl(byte);
     return;
   }
   switch (state_) {
@@ -86,6 +64,32 @@ void OutputTracker::Step(std::uint8_t byte) {
       Text(byte);
       return;
   }
+}
+
+void OutputTracker::AnyStateControl(std::uint8_t byte) {
+  // NUL and DEL are dropped in every state; in the ground state they end a
+  // text call like any control.
+  if (byte == 0x00 || byte == 0x7F) {
+    if (state_ == State::kGround) in_text_ = false;
+    return;
+  }
+  if (byte == 0x18 || byte == 0x1A) {  // CAN, SUB: back to the ground state
+    state_ = State::kGround;
+    in_text_ = false;
+    return;
+  }
+  if (byte == kEsc) {
+    state_ = state_ == State::kString ? State::kEscapeInString : State::kEscape;
+    intermediates_ = 0;
+    in_text_ = false;
+    return;
+  }
+  if (byte == 0x07 && state_ == State::kString) {  // BEL ends a string
+    state_ = State::kGround;
+    return;
+  }
+  Control(byte);  // any other control acts in every state
+  if (state_ == State::kGround) in_text_ = false;
 }
 
 bool OutputTracker::AtRunStart() const {

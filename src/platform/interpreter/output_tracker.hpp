@@ -41,6 +41,9 @@ class OutputTracker {
   };
   static constexpr std::size_t kMaxArguments = 16;
 
+  // C0 controls and DEL: they act in every state, inside a sequence or a
+  // string too.
+  void AnyStateControl(std::uint8_t byte);
   void Control(std::uint8_t byte);
   void Escape(std::uint8_t byte);
   void CsiArgument(std::uint8_t byte);

@@ -104,59 +104,42 @@ void OpenTerminal(int rows, int columns, Fd& master, Fd& slave) {
   fcntl(master.fd, F_SETFL, fcntl(master.fd, F_GETFL) | O_NONBLOCK);
 }
 
-}  // namespace
-
-PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
-                   int columns, int input, int output) {
-  Fd master, slave;
-  OpenTerminal(rows, columns, master, slave);
-
-  std::vector<std::string> argv_text = {path};
-  argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(argv_text.size() + 1);
-  for (std::string& argument : argv_text) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "TERM=", 5) != 0) envp.push_back(*entry);
-  }
-  std::string term = kTermEntry;
-  envp.push_back(term.data());
-  envp.push_back(nullptr);
-
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) Fail("Cannot start " + path, errno);
-  Fd error_read{pipe_fds[0]};
-  Fd error_write{pipe_fds[1]};
-  // The event pipe and its handler come before the child, so that an end
-  // however early is seen.
-  if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) Fail("Cannot start " + path, errno);
-  Fd event_read{pipe_fds[0]};
-  Fd event_write{pipe_fds[1]};
-  g_event_write = event_write.fd;
-  struct sigaction on_child {};
-  on_child.sa_handler = OnChildEvent;
-  sigemptyset(&on_child.sa_mask);
-  on_child.sa_flags = SA_RESTART;
-  sigaction(SIGCHLD, &on_child, &previous_child_action_);
-  struct RestoreOnFailure {
-    PtyChild* child;
-    bool armed = true;
-    ~RestoreOnFailure() {
-      if (!armed) return;
-      g_event_write = -1;
-      sigaction(SIGCHLD, &child->previous_child_action_, nullptr);
+// The argument and environment vectors of execve: the program's own
+// environment with TERM set to the emulator's type. They point into the
+// record's own strings, so it stays where it was made.
+struct ExecVectors {
+  ExecVectors(const std::string& path, const std::vector<std::string>& arguments) {
+    argv_text.push_back(path);
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    argv.reserve(argv_text.size() + 1);
+    for (std::string& argument : argv_text) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (std::strncmp(*entry, "TERM=", 5) != 0) envp.push_back(*entry);
     }
-  } restore_on_failure{this};
+    envp.push_back(term.data());
+    envp.push_back(nullptr);
+  }
+  ExecVectors(const ExecVectors&) = delete;
+  ExecVectors& operator=(const ExecVectors&) = delete;
 
-  const ChildSetup setup{path.c_str(),
-                         argv.data(),
-                         envp.data(),
-                         slave.fd,
-                         input >= 0 ? input : slave.fd,
-                         output >= 0 ? output : slave.fd,
-                         error_write.fd};
+  std::vector<std::string> argv_text;
+  std::vector<char*> argv;
+  std::string term = kTermEntry;
+  std::vector<char*> envp;
+};
+
+void OpenPipe(Fd& read_end, Fd& write_end, int flags, const std::string& path) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, flags) != 0) Fail("Cannot start " + path, errno);
+  read_end.fd = pipe_fds[0];
+  write_end.fd = pipe_fds[1];
+}
+
+// Clones the child onto `setup` and waits for its exec: a failed one sends
+// its errno through the error pipe, which a successful one closes.
+pid_t StartChild(const ChildSetup& setup, Fd& error_read, Fd& error_write,
+                 const std::string& path) {
   constexpr std::size_t kStackSize = std::size_t{256} * 1024;
   std::vector<unsigned char> stack(kStackSize);
   void* stack_top = stack.data() + (kStackSize & ~std::size_t{15});
@@ -175,7 +158,43 @@ PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& argu
     waitpid(pid, &status, 0);
     Fail("Cannot start " + path, child_error);
   }
-  pid_ = pid;
+  return pid;
+}
+
+}  // namespace
+
+PtyChild::PtyChild(const std::string& path, const std::vector<std::string>& arguments, int rows,
+                   int columns, int input, int output) {
+  Fd master, slave;
+  OpenTerminal(rows, columns, master, slave);
+  const ExecVectors vectors(path, arguments);
+  Fd error_read, error_write;
+  OpenPipe(error_read, error_write, O_CLOEXEC, path);
+  // The event pipe and its handler come before the child, so that an end
+  // however early is seen.
+  Fd event_read, event_write;
+  OpenPipe(event_read, event_write, O_CLOEXEC | O_NONBLOCK, path);
+  g_event_write = event_write.fd;
+  struct sigaction on_child {};
+  on_child.sa_handler = OnChildEvent;
+  sigemptyset(&on_child.sa_mask);
+  on_child.sa_flags = SA_RESTART;
+  sigaction(SIGCHLD, &on_child, &previous_child_action_);
+  struct RestoreOnFailure {
+    PtyChild* child;
+    bool armed = true;
+    ~RestoreOnFailure() {
+      if (!armed) return;
+      g_event_write = -1;
+      sigaction(SIGCHLD, &child->previous_child_action_, nullptr);
+    }
+  } restore_on_failure{this};
+
+  const ChildSetup setup{
+      path.c_str(),  vectors.argv.data(),           vectors.envp.data(),
+      slave.fd,      input >= 0 ? input : slave.fd, output >= 0 ? output : slave.fd,
+      error_write.fd};
+  pid_ = StartChild(setup, error_read, error_write, path);
   master_ = master.Release();
   slave_ = slave.Release();
   events_[0] = event_read.Release();

@@ -72,18 +72,23 @@ std::string TerminalKeys::Read(Duration timeout, const WaitSource* also) {
       continue;
     }
     if (!forever && !first && now >= deadline) return {};
-    Duration wait = forever ? kForever : Duration(deadline - now);
-    if (decoder_.Incomplete()) {
-      const Duration escape_left = escape_deadline_ - now;
-      wait = forever ? escape_left : std::min(wait, escape_left);
-    }
-    if (wait != kForever) wait = std::max(wait, Duration::zero());
-    if (WaitForInput(wait, also)) {
+    if (WaitForInput(NextWait(forever, deadline, now), also)) {
       // A key that came in the same wait is taken first.
       if (auto key = decoder_.Next()) return *key;
       return {};
     }
   }
+}
+
+Duration TerminalKeys::NextWait(bool forever, Clock::time_point deadline,
+                                Clock::time_point now) const {
+  Duration wait = forever ? kForever : Duration(deadline - now);
+  if (decoder_.Incomplete()) {
+    const Duration escape_left = escape_deadline_ - now;
+    wait = forever ? escape_left : std::min(wait, escape_left);
+  }
+  if (wait != kForever) wait = std::max(wait, Duration::zero());
+  return wait;
 }
 
 bool TerminalKeys::WaitForInput(Duration wait, const WaitSource* also) {

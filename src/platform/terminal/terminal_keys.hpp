@@ -36,6 +36,10 @@ class TerminalKeys : public KeySource {
 
  private:
   std::string Read(Duration timeout, const WaitSource* also);
+  // How long the next wait may last: until `deadline` (unless `forever`),
+  // and while a sequence is incomplete no longer than its escape delay.
+  Duration NextWait(bool forever, std::chrono::steady_clock::time_point deadline,
+                    std::chrono::steady_clock::time_point now) const;
   // Waits up to `wait` for the terminal, the wake descriptor and `also`, and
   // takes what the terminal sent; true when `also` is ready. Throws when the
   // terminal has closed.

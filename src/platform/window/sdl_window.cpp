@@ -368,23 +368,28 @@ std::string SdlWindow::ReadKey(Duration timeout) {
     Draw(false);
     const Duration now = Now();
     if (!forever && !first && now >= deadline) return {};
-    Duration wake = deadline;
-    // A minimised window shows no blinking; it is drawn whole when restored.
-    const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
-    const std::optional<Duration> turn = picture_.NextTurn(now, focused_);
-    if (seen && turn) wake = std::min(wake, *turn);
-    if (pump_at_) wake = std::min(wake, *pump_at_);
-    const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
-    if (x_link_ == nullptr) {
-      if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
-      continue;
-    }
-    const bool sent =
-        sdl_.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || x_link_->Wait(wait);
-    const bool pump_due = pump_at_ && Now() >= *pump_at_;
-    if (pump_due) pump_at_.reset();
-    if (sent || pump_due) sdl_.PumpEvents();
+    WaitForEvents(deadline, now);
   }
+}
+
+void SdlWindow::WaitForEvents(Duration deadline, Duration now) {
+  Duration wake = deadline;
+  // A minimised window shows no blinking; it is drawn whole when restored.
+  const bool seen = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
+  const std::optional<Duration> turn = picture_.NextTurn(now, focused_);
+  if (seen && turn) wake = std::min(wake, *turn);
+  if (pump_at_) wake = std::min(wake, *pump_at_);
+  const int wait = wake == Duration::max() ? -1 : WaitMilliseconds(wake - now);
+  if (x_link_ == nullptr) {
+    SDL_Event event;
+    if (sdl_.WaitEventTimeout(&event, wait) == 1) Handle(event);
+    return;
+  }
+  const bool sent =
+      sdl_.HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE || x_link_->Wait(wait);
+  const bool pump_due = pump_at_ && Now() >= *pump_at_;
+  if (pump_due) pump_at_.reset();
+  if (sent || pump_due) sdl_.PumpEvents();
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
@@ -397,38 +402,12 @@ void SdlWindow::Handle(const SDL_Event& event) {
     if (x_link_->Gone()) throw WindowClosed{};
     return;
   }
-  if (alt_gr_) {
-    const AltGrPress press = *alt_gr_;
-    alt_gr_.reset();
-    if (event.type == SDL_TEXTINPUT) {
-      // The layout's own letter for the key is no AltGr character: Alt it is.
-      const std::string typed = Utf8ToCp437(event.text.text);
-      const bool own =
-          typed.size() == 1 &&
-          (typed[0] == static_cast<char>(press.key->Code(KeyModifier::kNone).character) ||
-           typed[0] == static_cast<char>(press.key->Code(KeyModifier::kShift).character));
-      if (own) {
-        keys_.push_back(press.alt_text);
-      } else {
-        TextInput(event.text.text);
-      }
-      return;
-    }
-    keys_.push_back(press.alt_text);
-  }
+  if (alt_gr_ && TookAsAltGrText(event)) return;
   switch (event.type) {
     case SDL_QUIT:
       throw WindowClosed{};
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED) {
-        damaged_ = true;
-        Draw(true);
-      }
+      WindowEvent(event.window.event);
       break;
     case SDL_KEYDOWN:
       swallow_text_ = false;
@@ -444,6 +423,37 @@ void SdlWindow::Handle(const SDL_Event& event) {
       break;
   }
   swallow_text_ = false;  // only the event right after the key press is its text
+}
+
+bool SdlWindow::TookAsAltGrText(const SDL_Event& event) {
+  const AltGrPress press = *alt_gr_;
+  alt_gr_.reset();
+  if (event.type != SDL_TEXTINPUT) {
+    keys_.push_back(press.alt_text);
+    return false;
+  }
+  // The layout's own letter for the key is no AltGr character: Alt it is.
+  const std::string typed = Utf8ToCp437(event.text.text);
+  const bool own = typed.size() == 1 &&
+                   (typed[0] == static_cast<char>(press.key->Code(KeyModifier::kNone).character) ||
+                    typed[0] == static_cast<char>(press.key->Code(KeyModifier::kShift).character));
+  if (own) {
+    keys_.push_back(press.alt_text);
+  } else {
+    TextInput(event.text.text);
+  }
+  return true;
+}
+
+void SdlWindow::WindowEvent(std::uint8_t what) {
+  if (what == SDL_WINDOWEVENT_CLOSE) throw WindowClosed{};
+  if (what == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+  if (what == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+  if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
+      what == SDL_WINDOWEVENT_RESTORED) {
+    damaged_ = true;
+    Draw(true);
+  }
 }
 
 void SdlWindow::KeyDown(const SDL_KeyboardEvent& key) {

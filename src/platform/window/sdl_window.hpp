@@ -76,7 +76,14 @@ class SdlWindow : public ConsoleWindow {
   ShownArea AreaShown(const SDL_Surface* surface) const;
   void Damage(const std::vector<PictureRect>& rects);
   std::uint32_t Mapped(SDL_Surface* surface, std::uint32_t rgb);
+  // Waits in SDL until `deadline`, the blink timers' next turn or SDL's own
+  // timed work, whichever comes first, and takes the events that came.
+  void WaitForEvents(Duration deadline, Duration now);
   void Handle(const SDL_Event& event);
+  // The event after a right Alt press tells Alt from AltGr; true when it was
+  // the press's text, and taken.
+  bool TookAsAltGrText(const SDL_Event& event);
+  void WindowEvent(std::uint8_t what);
   void KeyDown(const SDL_KeyboardEvent& key);
   void KeyUp(const SDL_KeyboardEvent& key);
   void TextInput(const char* text);
