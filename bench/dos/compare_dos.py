@@ -2,7 +2,7 @@
 """The DOS layer's whole jobs beside the host tools a Linux user would run instead.
 
 Usage: compare_dos.py path/to/vk_dos_run [--rounds N] [--work DIR] [--jobs NAME,...]
-                      [--sizes 1,2,3] [--fresh]
+                      [--sizes 1,2,3] [--fresh] [--before path/to/older/vk_dos_run]
 
 Each job runs through the real layer and host seam (vk_dos_run: the layer on a
 console that shows nothing) and as the host tool on the same data, at three
@@ -10,6 +10,9 @@ sizes, interleaved (the order turns from round to round, after one run of
 each that is not counted). Printed per row: the wall time of each (min,
 median, max over the rounds), the ratio of the medians (DOS / host: at or
 below the goal is met), and the peak resident memory of each with its ratio.
+With --before, an earlier build of vk_dos_run runs in the same turns, and each
+row ends with its median, its ratio to the host tool and the new one's ratio
+to it (below 1.0 the change made the job faster).
 
 The data sets are made once under --work (default: vk-dos-compare in the
 temporary directory) and kept for the next run, so figures taken before and
@@ -222,20 +225,24 @@ def spread(values):
     return "%7.3f %7.3f %7.3f" % (min(values), statistics.median(values), max(values))
 
 
-def measure(job, directory, vk_dos_run, rounds, scratch):
+def measure(job, directory, vk_dos_run, rounds, scratch, before=None):
     cwd, lines = job.dos(directory)
-    dos_argv = [vk_dos_run] + lines
     host_cwd, host_argv = job.host(directory)
-    figures = {"dos": ([], []), "host": ([], [])}
+    commands = {"dos": ([vk_dos_run] + lines, cwd), "host": (host_argv, host_cwd)}
+    if before:
+        commands["before"] = ([before] + lines, cwd)
+    sides = list(commands)
+    figures = {side: ([], []) for side in sides}
     failures = []
     archive_sizes = {}
     for round_number in range(rounds + 1):
-        order = ["dos", "host"] if round_number % 2 == 0 else ["host", "dos"]
+        turn = round_number % len(sides)
+        order = sides[turn:] + sides[:turn]
         for side in order:
             if job.prepare:
                 job.prepare(directory)
             os.sync()
-            argv, where = (dos_argv, cwd) if side == "dos" else (host_argv, host_cwd)
+            argv, where = commands[side]
             wall, peak, status = run(os.path.join(os.path.dirname(vk_dos_run), "vk_measure_run"),
                                      argv, where, os.path.join(scratch, side + ".out"))
             if status != 0:
@@ -243,7 +250,7 @@ def measure(job, directory, vk_dos_run, rounds, scratch):
             if round_number > 0:  # the first run of each only warms the caches
                 figures[side][0].append(wall)
                 figures[side][1].append(peak)
-            if job.name == "pkzip":
+            if job.name == "pkzip" and side != "before":
                 archive_sizes[side] = os.path.getsize(os.path.join(directory, side + ".zip"))
     extra = ""
     if archive_sizes:
@@ -268,8 +275,10 @@ def main():
     parser.add_argument("--jobs", help="comma-separated job names (default: all)")
     parser.add_argument("--sizes", default="1,2,3", help="which of the three sizes, e.g. 1,2")
     parser.add_argument("--fresh", action="store_true", help="make the data sets anew")
+    parser.add_argument("--before", help="an earlier vk_dos_run, timed in the same turns")
     args = parser.parse_args()
     vk_dos_run = os.path.abspath(args.vk_dos_run)
+    before = os.path.abspath(args.before) if args.before else None
     wanted = set(args.jobs.split(",")) if args.jobs else None
     sizes = [int(s) - 1 for s in args.sizes.split(",")]
     os.makedirs(args.work, exist_ok=True)
@@ -290,7 +299,8 @@ def main():
             for index in sizes:
                 size = job.sizes[index]
                 directory = dataset(job, size, args.work, args.fresh)
-                figures, failures, extra = measure(job, directory, vk_dos_run, args.rounds, scratch)
+                figures, failures, extra = measure(job, directory, vk_dos_run, args.rounds, scratch,
+                                                   before)
                 dos_time, host_time = (statistics.median(figures[s][0]) for s in ("dos", "host"))
                 dos_mb, host_mb = (statistics.median(figures[s][1]) for s in ("dos", "host"))
                 ratio = dos_time / host_time
@@ -307,6 +317,10 @@ def main():
                     dos_mb, host_mb, memory, verdict)
                 if extra:
                     row += "  " + extra
+                if before:
+                    before_time = statistics.median(figures["before"][0])
+                    row += "  | before %7.3f %5.2f, now/before %4.2f" % (
+                        before_time, before_time / host_time, dos_time / before_time)
                 for failure in sorted(set(failures)):
                     row += "  FAILED: " + failure
                 print(row, flush=True)

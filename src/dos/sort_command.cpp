@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,12 @@ namespace {
 // SORT holds its input in memory; past this it sorts nothing.
 constexpr std::size_t kMaxSortBytes = std::size_t{256} * 1024 * 1024;
 constexpr std::size_t kLongestLine = std::size_t{64} * 1024;
+static_assert(kMaxSortBytes <= UINT32_MAX, "a line's place is kept in 32 bits");
 
 struct Lines {
   std::string bytes;  // every line, one after another
-  struct Span {
-    std::size_t at, size;
+  struct Span {       // eight bytes a line: both fit, as the input is at most kMaxSortBytes
+    std::uint32_t at, size;
   };
   std::vector<Span> spans;
   bool too_big = false;
@@ -82,7 +84,8 @@ void RunSort(Invocation& invocation) {
       lines.too_big = true;
       return;
     }
-    lines.spans.push_back({lines.bytes.size(), line.size()});
+    lines.spans.push_back(
+        {static_cast<std::uint32_t>(lines.bytes.size()), static_cast<std::uint32_t>(line.size())});
     lines.bytes += line;
   });
   if (!read) {

@@ -5,7 +5,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -24,10 +23,6 @@ void Descriptor::Reset(int fd) {
 }
 
 namespace {
-
-constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
-// Most values (user.DOSATTRIB's among them) fit, so one call reads them.
-constexpr std::size_t kXattrGuess = 256;
 
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::kFile;
@@ -60,25 +55,6 @@ XattrStatus XattrStatusOf(int error) {
   if (error == ENODATA) return XattrStatus::kAbsent;
   if (error == ENOTSUP || error == EOPNOTSUPP) return XattrStatus::kUnsupported;
   return XattrStatus::kFailed;
-}
-
-XattrStatus ReadXattrWith(const std::function<ssize_t(void* buffer, std::size_t size)>& get,
-                          std::string& value) {
-  std::array<char, kXattrGuess> guess;
-  ssize_t got = get(guess.data(), guess.size());
-  if (got >= 0) {
-    value.assign(guess.data(), static_cast<std::size_t>(got));
-    return XattrStatus::kDone;
-  }
-  if (errno != ERANGE) return XattrStatusOf(errno);
-  const ssize_t size = get(nullptr, 0);
-  if (size < 0) return XattrStatusOf(errno);
-  if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
-  value.assign(static_cast<std::size_t>(size), '\0');
-  got = get(value.data(), value.size());
-  if (got < 0) return XattrStatusOf(errno);
-  value.resize(static_cast<std::size_t>(got));
-  return XattrStatus::kDone;
 }
 
 FdFile::FdFile(int fd, const struct stat* status) : fd_(fd) {

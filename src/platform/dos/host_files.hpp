@@ -6,8 +6,9 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,10 +58,29 @@ EntryStatus StatusOf(const struct stat& status);
 XattrStatus XattrStatusOf(int error);
 
 // An extended attribute's value read with `get` (getxattr or one of its
-// kind, given a buffer and its size): one call for a value of up to a few
-// hundred bytes, more for a longer one, none longer than 64 KB.
-XattrStatus ReadXattrWith(const std::function<ssize_t(void* buffer, std::size_t size)>& get,
-                          std::string& value);
+// kind: ssize_t get(void* buffer, std::size_t size)): one call for a value
+// of up to a few hundred bytes, more for a longer one, none longer than
+// 64 KB. A template, as it is called once for every entry of a listing.
+template <typename Get>
+XattrStatus ReadXattrWith(const Get& get, std::string& value) {
+  constexpr std::size_t kMaxXattrBytes = std::size_t{64} * 1024;
+  constexpr std::size_t kXattrGuess = 256;  // most values (user.DOSATTRIB's among them) fit
+  std::array<char, kXattrGuess> guess;
+  ssize_t got = get(guess.data(), guess.size());
+  if (got >= 0) {
+    value.assign(guess.data(), static_cast<std::size_t>(got));
+    return XattrStatus::kDone;
+  }
+  if (errno != ERANGE) return XattrStatusOf(errno);
+  const ssize_t size = get(nullptr, 0);
+  if (size < 0) return XattrStatusOf(errno);
+  if (static_cast<std::size_t>(size) > kMaxXattrBytes) return XattrStatus::kFailed;
+  value.assign(static_cast<std::size_t>(size), '\0');
+  got = get(value.data(), value.size());
+  if (got < 0) return XattrStatusOf(errno);
+  value.resize(static_cast<std::size_t>(got));
+  return XattrStatus::kDone;
+}
 
 // An open descriptor of a plain file as an OpenedEntry; closed with it.
 // `status`, when given, is the look at the file made when it was opened.
