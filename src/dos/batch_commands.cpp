@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "dos/batch.hpp"
 #include "dos/commands.hpp"
 #include "dos/file_specs.hpp"
@@ -148,7 +149,7 @@ struct Choice {
 bool ReadChoiceSwitch(std::string_view item, Choice& choice) {
   std::string_view value = item.substr(std::min<std::size_t>(2, item.size()));
   if (value.starts_with(':')) value.remove_prefix(1);
-  const char letter = item.size() > 1 ? UpperLetter(item[1]) : '\0';
+  const char letter = item.size() > 1 ? draw::UpperAscii(item[1]) : '\0';
   if (letter == 'C') {
     choice.keys = std::string(value);
     return !choice.keys.empty();
@@ -193,7 +194,7 @@ bool ReadChoice(Invocation& invocation, Choice& choice) {
 
 // A key as CHOICE compares it: upper case unless /S.
 char Folded(const Choice& choice, char key) {
-  return choice.case_sensitive ? key : UpperLetter(key);
+  return choice.case_sensitive ? key : draw::UpperAscii(key);
 }
 
 // CHOICE's text, then its keys listed as [Y,N]? unless /N.

@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "dos/command_table.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/messages.hpp"
@@ -43,7 +44,7 @@ bool AskTerminate(Output& out) {
       out.Text(Message(Msg::kTerminateBatch) + " ");
       while (true) {
         const std::string key = out.WaitKey();
-        const char letter = UpperLetter(key[0]);
+        const char letter = draw::UpperAscii(key[0]);
         if (key.size() == 1 && (letter == 'Y' || letter == 'N')) {
           out.Line(std::string(1, letter));
           return letter == 'Y';

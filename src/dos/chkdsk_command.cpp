@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "console/draw.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
@@ -212,7 +213,7 @@ void RunChkdsk(Invocation& invocation) {
   const Drives& drives = invocation.session.drives;
   const std::string typed = invocation.WordAt(0);
   char drive = drives.Current();
-  if (typed.size() >= 2 && typed[1] == ':') drive = static_cast<char>(std::toupper(typed[0]));
+  if (typed.size() >= 2 && typed[1] == ':') drive = draw::UpperAscii(typed[0]);
   if (!drives.Has(drive)) {
     invocation.Say(Msg::kInvalidDrive);
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "console/keys.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
@@ -120,8 +121,7 @@ class ConsoleReader : public HostFile {
     pending_.pop_back();
     if (console.CursorColumn() <= 1) return;
     const int column = console.CursorColumn() - 1;
-    console.MoveCursor(std::nullopt, column);
-    console.PrintText(" ");
+    draw::PrintAt(console, console.CursorRow(), column, " ");
     console.MoveCursor(std::nullopt, column);
   }
 

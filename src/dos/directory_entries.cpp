@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "dos/dos_attributes.hpp"
 #include "dos/text.hpp"
 
@@ -24,7 +25,7 @@ bool IsShortNameCharacter(char c) {
 
 // A character of a long name as it goes into an alias: invalid ones become _.
 char AliasCharacter(char c) {
-  return IsShortNameCharacter(c) ? UpperLetter(c) : '_';
+  return IsShortNameCharacter(c) ? draw::UpperAscii(c) : '_';
 }
 
 struct AliasParts {
@@ -193,33 +194,36 @@ class GivenBefore {
   std::unordered_set<std::uint32_t> hashes_;  // made on the first question
 };
 
-}  // namespace
-
-void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given) {
-  TakenAliases taken(entries);
-  for (DirEntry& entry : entries) {
-    entry.alias.clear();
-    entry.is_short = false;
-  }
-  // Numbers given earlier in the run stay with their names.
-  if (given != nullptr && !given->empty()) {
-    for (std::uint32_t i = 0; i < entries.size(); ++i) {
-      DirEntry& entry = entries[i];
-      if (const AliasBook::Given* booked = Booked(*given, entry.host_name)) {
-        entry.alias = NumberedAlias(PartsOf(entry.name), booked->number);
-        taken.Add(i);
-      }
+// Numbers given earlier in the run stay with their names.
+void KeepBookedNumbers(std::vector<DirEntry>& entries, const std::vector<AliasBook::Given>& given,
+                       TakenAliases& taken) {
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    DirEntry& entry = entries[i];
+    if (const AliasBook::Given* booked = Booked(given, entry.host_name)) {
+      entry.alias = NumberedAlias(PartsOf(entry.name), booked->number);
+      taken.Add(i);
     }
   }
+}
+
+// A name that is a short name is its own alias, unless a case variant of an
+// earlier name has it.
+void TakeShortNames(std::vector<DirEntry>& entries, TakenAliases& taken) {
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     DirEntry& entry = entries[i];
     if (!entry.alias.empty() || !IsShortName(entry.name)) continue;
     std::string alias = Upper(entry.name);
-    if (taken.Has(alias)) continue;  // a case variant of an earlier name: numbered below
+    if (taken.Has(alias)) continue;  // numbered with the rest
     entry.alias = std::move(alias);
     entry.is_short = true;
     taken.Add(i);
   }
+}
+
+// The others numbered: the first number of their basis free here and never
+// given in the directory before, noted in the book.
+void NumberTheRest(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given,
+                   TakenAliases& taken) {
   // The next number to try for each basis, so a directory of thousands of
   // similar names costs one look-up per name, not one per number.
   std::unordered_map<std::string, unsigned> next_number;
@@ -249,6 +253,19 @@ void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>
                 return a.name_hash < b.name_hash;
               });
   }
+}
+
+}  // namespace
+
+void AssignAliases(std::vector<DirEntry>& entries, std::vector<AliasBook::Given>* given) {
+  TakenAliases taken(entries);
+  for (DirEntry& entry : entries) {
+    entry.alias.clear();
+    entry.is_short = false;
+  }
+  if (given != nullptr && !given->empty()) KeepBookedNumbers(entries, *given, taken);
+  TakeShortNames(entries, taken);
+  NumberTheRest(entries, given, taken);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/draw.hpp"
 #include "dos/text.hpp"
 
 namespace vk::dos {
@@ -44,7 +45,7 @@ std::string FillIn(std::string_view text, std::string_view rest) {
       out += text[i];
       continue;
     }
-    const char code = UpperLetter(text[++i]);
+    const char code = draw::UpperAscii(text[++i]);
     if (code >= '1' && code <= '9') {
       const auto index = static_cast<std::size_t>(code - '1');
       if (index < words.size()) out += words[index];

@@ -1,9 +1,9 @@
 #include "dos/drives.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "console/cp437.hpp"
+#include "console/draw.hpp"
 #include "dos/directory_entries.hpp"
 #include "dos/text.hpp"
 #include "dos/wildcards.hpp"
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int IndexOf(char letter) {
-  const int upper = std::toupper(static_cast<unsigned char>(letter));
+  const char upper = draw::UpperAscii(letter);
   return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
 }
 
@@ -135,7 +135,7 @@ const Drives::Drive& Drives::At(char letter) const {
 }
 
 void Drives::SetCurrent(char letter) {
-  current_ = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  current_ = draw::UpperAscii(letter);
 }
 
 const DosPath& Drives::CurrentDirectory(char letter) const {
@@ -212,7 +212,7 @@ std::optional<Resolved> Drives::Resolve(std::string_view typed, Msg& failure) co
       failure = Msg::kInvalidDrive;
       return std::nullopt;
     }
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(typed[0])));
+    letter = draw::UpperAscii(typed[0]);
     typed.remove_prefix(2);
   }
   resolved.path.drive = letter;

@@ -112,10 +112,28 @@ class Copier {
     bool into_directory = true;
   };
 
+  // The directory copies go into one by one: its handle, which their
+  // writers share, and its names, read once when a name made from the
+  // pattern is first looked for among them, with the files made since.
+  struct TargetDirectory {
+    fs::path host;
+    DirectoryRef handle;
+    std::optional<NameIndex> names;
+  };
+
   bool Gather(const std::vector<std::string>& source_texts, bool& wildcards);
   std::optional<Destination> ChooseDestination(const std::optional<std::string>& destination) const;
   void Concatenate(const fs::path& target);
   void CopyEach(const Destination& to, bool wildcards);
+  // A listed file opened for its copy into `input`; false when the open
+  // file shows it hidden or system, which a wildcard passes by.
+  static bool OpenListed(const CopySource& source, std::unique_ptr<HostFile>& input);
+  // The name a copy of the file `shown` takes; nullopt when it is not one
+  // the target may have.
+  static std::optional<std::string> CopyName(const Destination& to, const std::string& shown);
+  // The file `name` stands for in the target: the one of that name there in
+  // any case, else a new one.
+  std::string HostNameIn(TargetDirectory& target, const std::string& name) const;
   static const std::string& NameOf(const CopySource& source) {
     return source.entry != nullptr ? source.entry->name : source.set->device->name;
   }
@@ -218,51 +236,60 @@ std::optional<Copier::Destination> Copier::ChooseDestination(
   return chosen;
 }
 
-// Each source into a file of its own. A name made from the pattern stands
-// for the file of that name in any case when there is one: the directory
-// is read for that once, and the files made on the way are noted.
+bool Copier::OpenListed(const CopySource& source, std::unique_ptr<HostFile>& input) {
+  if (source.entry == nullptr) return true;
+  std::error_code error;
+  input = OpenEntry(*source.entry, error);
+  if (source.entry->IsHiddenOrSystem()) return false;
+  LoadDetails(*source.entry);  // where it could not be opened
+  return true;
+}
+
+std::optional<std::string> Copier::CopyName(const Destination& to, const std::string& shown) {
+  // A copy that keeps its name keeps the host's spelling, whatever
+  // characters it holds; a name typed must be one DOS takes.
+  std::string name = to.into_directory ? ApplyPattern(to.pattern, shown) : to.pattern;
+  const bool valid = to.into_directory ? IsValidPattern(to.pattern) && IsHostName(name)
+                                       : IsValidNewName(name) || DeviceNamed(name);
+  if (!valid) return std::nullopt;
+  return name;
+}
+
+std::string Copier::HostNameIn(TargetDirectory& target, const std::string& name) const {
+  if (!target.names) {
+    std::error_code error;
+    target.names.emplace(drives_.ReadEntries(target.host, error));
+  }
+  return target.names->Find(name).value_or(Cp437ToHostText(name));
+}
+
+// Each source into a file of its own. A file is opened before anything is
+// said of it: the open file tells whether a wildcard passes it by (hidden
+// or system), and the time its copy keeps.
 void Copier::CopyEach(const Destination& to, bool wildcards) {
-  const fs::path host_directory = drives_.HostPath(to.directory);
   const bool keeps_names = to.into_directory && (to.pattern == "*.*" || to.pattern == "*");
-  std::optional<NameIndex> there;
+  TargetDirectory target{drives_.HostPath(to.directory), nullptr, std::nullopt};
   std::error_code opened;
-  const DirectoryRef into = drives_.OpenDirectory(host_directory, opened);
+  target.handle = drives_.OpenDirectory(target.host, opened);
   for (const CopySource& source : sources_) {
-    // A file is opened before anything is said of it: the open file tells
-    // whether a wildcard passes it by (hidden or system), and the time its
-    // copy keeps.
     std::unique_ptr<HostFile> input;
-    if (source.entry != nullptr) {
-      std::error_code error;
-      input = OpenEntry(*source.entry, error);
-      if (source.entry->IsHiddenOrSystem()) continue;
-      LoadDetails(*source.entry);  // where it could not be opened
-    }
+    if (!OpenListed(source, input)) continue;
     const std::string& shown = NameOf(source);
     if (wildcards) invocation_.out.Line(shown);
-    // A copy that keeps its name keeps the host's spelling, whatever
-    // characters it holds; a name typed must be one DOS takes.
-    const std::string name = to.into_directory ? ApplyPattern(to.pattern, shown) : to.pattern;
-    const bool valid = to.into_directory ? IsValidPattern(to.pattern) && IsHostName(name)
-                                         : IsValidNewName(name) || DeviceNamed(name);
-    if (!valid) {
+    const std::optional<std::string> name = CopyName(to, shown);
+    if (!name) {
       invocation_.Say(Msg::kAccessDenied);
       continue;
     }
-    std::string host_name = source.entry != nullptr ? source.entry->host_name : std::string();
-    if (!keeps_names || source.entry == nullptr) {
-      if (!there) {
-        std::error_code error;
-        there.emplace(drives_.ReadEntries(host_directory, error));
-      }
-      host_name = there->Find(name).value_or(Cp437ToHostText(name));
-    }
+    const std::string host_name = keeps_names && source.entry != nullptr
+                                      ? source.entry->host_name
+                                      : HostNameIn(target, *name);
     const auto time =
         source.entry != nullptr ? std::optional(source.entry->modified) : std::nullopt;
-    if (CopyFile(invocation_, question_, FromOf(source), time, host_directory / host_name, into,
-                 std::move(input))) {
+    if (CopyFile(invocation_, question_, FromOf(source), time, target.host / host_name,
+                 target.handle, std::move(input))) {
       ++copied_;
-      if (there) there->Add(host_name);
+      if (target.names) target.names->Add(host_name);
     }
   }
 }

@@ -1,7 +1,6 @@
 #include "dos/invocation.hpp"
 
-#include <cctype>
-
+#include "console/draw.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/text_format.hpp"
 
@@ -58,7 +57,7 @@ char Invocation::AskLetter(std::string_view question, std::string_view letters) 
   out.Text(question);
   while (true) {
     const std::string key = out.WaitKey();
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    const char letter = draw::UpperAscii(key[0]);
     if (key.size() == 1 && letters.find(letter) != std::string_view::npos) {
       out.Line(std::string(1, letter));
       return letter;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "dos/clock_text.hpp"
 #include "dos/messages.hpp"
 #include "dos/output.hpp"
@@ -28,7 +29,7 @@ std::string Shell::PromptText() const {
       text += format[i];
       continue;
     }
-    switch (std::toupper(static_cast<unsigned char>(format[++i]))) {
+    switch (draw::UpperAscii(format[++i])) {
       case 'Q':
         text += '=';
         break;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "console/draw.hpp"
 #include "dos/commands.hpp"
 #include "dos/invocation.hpp"
 #include "dos/session.hpp"
@@ -16,7 +17,7 @@ constexpr long kSmallestEnvironment = 160;
 // The text after the first /C or /K of a tail, or nullopt.
 std::optional<std::string> LineAfter(std::string_view tail, char letter) {
   for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
-    if (tail[i] == '/' && std::toupper(static_cast<unsigned char>(tail[i + 1])) == letter &&
+    if (tail[i] == '/' && draw::UpperAscii(tail[i + 1]) == letter &&
         (i + 2 == tail.size() || tail[i + 2] == ' ' || tail[i + 2] == '\t'))
       return std::string(TrimBlanks(tail.substr(i + 2)));
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/console.hpp"
+#include "console/draw.hpp"
 #include "dos/clock_text.hpp"
 #include "dos/commands.hpp"
 #include "dos/dos_host.hpp"
@@ -127,7 +128,7 @@ void RunVol(Invocation& invocation) {
       invocation.Say(Msg::kInvalidDrive);
       return;
     }
-    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    letter = draw::UpperAscii(word[0]);
   }
   if (!invocation.session.drives.Has(letter)) {
     invocation.Say(Msg::kInvalidDrive);

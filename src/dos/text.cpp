@@ -4,19 +4,26 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/draw.hpp"
+
 namespace vk::dos {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-char UpperLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = UpperLetter(c);
+  // In blocks of a fixed size, which the compiler does with vector
+  // instructions: FIND /I upper-cases every byte it reads.
+  constexpr std::size_t kBlock = 32;
+  char* bytes = out.data();
+  const std::size_t size = out.size();
+  std::size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    for (std::size_t j = 0; j < kBlock; ++j) bytes[i + j] = draw::UpperAscii(bytes[i + j]);
+  }
+  for (; i < size; ++i) bytes[i] = draw::UpperAscii(bytes[i]);
   return out;
 }
 
@@ -27,7 +34,7 @@ bool SameText(std::string_view a, std::string_view b) {
 bool StartsWithText(std::string_view text, std::string_view start) {
   if (text.size() < start.size()) return false;
   for (std::size_t i = 0; i < start.size(); ++i) {
-    if (UpperLetter(text[i]) != UpperLetter(start[i])) return false;
+    if (draw::UpperAscii(text[i]) != draw::UpperAscii(start[i])) return false;
   }
   return true;
 }
@@ -51,8 +58,8 @@ int CompareText(std::string_view a, std::string_view b) {
   // paths of a listing) are passed over eight bytes at a time.
   for (std::size_t i = SameStart(a, b); i < common; ++i) {
     if (a[i] == b[i]) continue;
-    const auto x = static_cast<unsigned char>(UpperLetter(a[i]));
-    const auto y = static_cast<unsigned char>(UpperLetter(b[i]));
+    const auto x = static_cast<unsigned char>(draw::UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(draw::UpperAscii(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;

@@ -10,9 +10,8 @@
 namespace vk::dos {
 
 bool IsBlank(char c);
-// The ASCII letter in upper case; other bytes unchanged.
-char UpperLetter(char c);
-// Upper case of the ASCII letters; other bytes unchanged.
+// Upper case of the ASCII letters (the console kit's draw::UpperAscii, which
+// the layer uses for one letter); other bytes unchanged.
 std::string Upper(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);  // ASCII letters in any case
 // Whether `text` begins with `start`, ASCII letters in any case.

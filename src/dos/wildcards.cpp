@@ -1,15 +1,12 @@
 #include "dos/wildcards.hpp"
 
-#include <cctype>
 #include <vector>
+
+#include "console/draw.hpp"
 
 namespace vk::dos {
 
 namespace {
-
-char Fold(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
 
 // One part of an 8.3 name in FCB form: `width` characters, * spread as ?.
 std::string FcbPart(std::string_view part, std::size_t width) {
@@ -20,7 +17,7 @@ std::string FcbPart(std::string_view part, std::size_t width) {
       out.append(width - out.size(), '?');
       break;
     }
-    out += Fold(c);
+    out += draw::UpperAscii(c);
   }
   out.append(width - out.size(), ' ');
   return out;
@@ -54,7 +51,8 @@ bool Glob(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {  // before the literal test: a name may hold *
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || draw::UpperAscii(pattern[p]) == draw::UpperAscii(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

@@ -1,7 +1,8 @@
 // FIND's search hands on the rows the text decoder gives, each with whether
 // it holds the string, however the text is cut into pieces: checked against
 // the decoder itself on texts built to meet every way a line can stop being
-// plain, and on random ones.
+// plain, and on random ones. Its comparison in any case, against texts
+// upper-cased by hand.
 
 #include "dos/text_search.hpp"
 
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/text.hpp"
 #include "dos/text_decoder.hpp"
 
 namespace vk::dos {
@@ -119,6 +121,28 @@ TEST(RowSearchTest, RandomTextsGiveTheDecodersRows) {
     ExpectSameRows(text, width, "ab");
     ExpectSameRows(text, width, "bab");
   }
+}
+
+// FIND /I compares in ASCII upper case at any length (long texts are
+// upper-cased in blocks, the rest a byte at a time): the bytes next to the
+// letters and code page 437's own letters stay as they are.
+TEST(RowSearchTest, AnyCaseFoldsTheAsciiLettersOnly) {
+  const struct {
+    std::string text, upper;
+  } cases[] = {
+      {"", ""},
+      {"az@[`{AZ", "AZ@[`{AZ"},
+      {"\x84\x81\x94 caf\x82", "\x84\x81\x94 CAF\x82"},
+      {std::string(29, '.') + "neEdle\x84" + std::string(30, 'z'),
+       std::string(29, '.') + "NEEDLE\x84" + std::string(30, 'Z')},
+      {std::string(64, 'q') + "x", std::string(64, 'Q') + "X"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Upper(c.text), c.upper) << c.text;
+  const std::string row = std::string(29, '.') + "neEdle \x84" + std::string(30, 'z');
+  EXPECT_TRUE(RowHolds(row, "NEEDLE", true));
+  EXPECT_FALSE(RowHolds(row, "NEEDLE", false));
+  EXPECT_TRUE(RowHolds(row, "e \x84Z", true));
+  EXPECT_FALSE(RowHolds(row, "e \x8EZ", true));  // \x84 is a lower-case letter of code page 437
 }
 
 }  // namespace
