@@ -32,9 +32,11 @@ int PollMilliseconds(Duration wait) {
 }  // namespace
 
 TerminalKeys::TerminalKeys(int input_fd, int wake_fd, const Terminfo& terminfo,
-                           std::function<void()> on_wake, Duration escape_delay)
+                           std::function<void()> on_wake, Duration escape_delay,
+                           Duration look_interval)
     : input_fd_(input_fd),
       escape_delay_(escape_delay),
+      look_interval_(look_interval),
       wake_fd_(wake_fd),
       on_wake_(std::move(on_wake)),
       decoder_(terminfo) {}
@@ -48,10 +50,23 @@ TerminalKeys::TerminalKeys(TerminalSession& session, TerminalDisplay& display,
       }) {}
 
 std::string TerminalKeys::ReadKey(Duration timeout) {
+  if (timeout == Duration::zero()) return Look();
+  quiet_until_ = {};  // a wait asks the terminal, and so does the look after it
   return Read(timeout, nullptr);
 }
 
+std::string TerminalKeys::Look() {
+  if (pending_) return std::exchange(pending_, std::nullopt).value();
+  if (auto key = decoder_.Next()) return *key;
+  // A sequence begun waits on its escape delay, which Read keeps.
+  if (!decoder_.Incomplete() && Clock::now() < quiet_until_) return {};
+  std::string key = Read(Duration::zero(), nullptr);
+  if (key.empty()) quiet_until_ = Clock::now() + look_interval_;
+  return key;
+}
+
 std::string TerminalKeys::ReadKeyOr(const WaitSource& also) {
+  quiet_until_ = {};
   return Read(kForever, &also);
 }
 

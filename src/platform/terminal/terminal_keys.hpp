@@ -23,9 +23,14 @@ class TerminalKeys : public KeySource {
   // Bytes that may begin a longer sequence (a lone Esc) are taken as they
   // stand once this much time has passed with no further byte waiting.
   static constexpr std::chrono::milliseconds kEscapeDelay{25};
+  // A look that does not wait, within this much time of one that found
+  // nothing, finds nothing again without asking the terminal. Long output
+  // looks for Ctrl-C at every line, and a poll of the terminal per line
+  // costs it a third of its time; a key is still seen within this delay.
+  static constexpr std::chrono::milliseconds kLookInterval{1};
 
   TerminalKeys(int input_fd, int wake_fd, const Terminfo& terminfo, std::function<void()> on_wake,
-               Duration escape_delay = kEscapeDelay);
+               Duration escape_delay = kEscapeDelay, Duration look_interval = kLookInterval);
   // Keys of the session's terminal, which `terminfo` describes; a resize or
   // resume repaints `display`.
   TerminalKeys(TerminalSession& session, TerminalDisplay& display, const Terminfo& terminfo);
@@ -36,6 +41,9 @@ class TerminalKeys : public KeySource {
 
  private:
   std::string Read(Duration timeout, const WaitSource* also);
+  // ReadKey with no time to wait: the terminal asked at most once per look
+  // interval while nothing comes.
+  std::string Look();
   // How long the next wait may last: until `deadline` (unless `forever`),
   // and while a sequence is incomplete no longer than its escape delay.
   Duration NextWait(bool forever, std::chrono::steady_clock::time_point deadline,
@@ -50,6 +58,7 @@ class TerminalKeys : public KeySource {
 
   int input_fd_;
   Duration escape_delay_;
+  Duration look_interval_;
   int wake_fd_;
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
@@ -57,6 +66,8 @@ class TerminalKeys : public KeySource {
   // When held bytes may be taken as they stand: kEscapeDelay after the last
   // bytes arrived.
   std::chrono::steady_clock::time_point escape_deadline_{};
+  // Until when a look that does not wait answers "nothing" by itself.
+  std::chrono::steady_clock::time_point quiet_until_{};
 };
 
 }  // namespace vk

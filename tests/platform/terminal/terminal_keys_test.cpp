@@ -32,14 +32,16 @@ class TerminalKeysTest : public ::testing::Test {
     for (int fd : {input_[0], input_[1], wake_[0], wake_[1]})
       if (fd >= 0) ::close(fd);
   }
-  TerminalKeys MakeKeys(Duration escape_delay = TerminalKeys::kEscapeDelay) {
+  // Unless a test says otherwise, every look asks the pipe.
+  TerminalKeys MakeKeys(Duration escape_delay = TerminalKeys::kEscapeDelay,
+                        Duration look_interval = Duration::zero()) {
     return TerminalKeys(
         input_[0], wake_[0], Terminfo{},
         [this] {
           char byte;
           while (::read(wake_[0], &byte, 1) > 0) ++wakes_;
         },
-        escape_delay);
+        escape_delay, look_interval);
   }
   void Send(std::string_view bytes) {
     ASSERT_EQ(::write(input_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -59,6 +61,28 @@ TEST_F(TerminalKeysTest, PollReturnsAtOnceAndKeysComeInOrder) {
   EXPECT_EQ(keys.ReadKey(0ms), ExtendedKey(80));
   EXPECT_EQ(keys.ReadKey(kForever), "z");
   EXPECT_EQ(keys.ReadKey(10ms), "");
+}
+
+// Long output looks for Ctrl-C at every line: a look soon after one that
+// found nothing answers by itself; a wait, or a look once the interval is
+// over, asks the terminal, and keys already read never wait for it.
+TEST_F(TerminalKeysTest, LooksSoonAfterAnEmptyOneDoNotAskTheTerminal) {
+  TerminalKeys quiet = MakeKeys(TerminalKeys::kEscapeDelay, /*look_interval=*/10s);
+  EXPECT_EQ(quiet.ReadKey(0ms), "");
+  Send("ab");
+  EXPECT_EQ(quiet.ReadKey(0ms), "") << "within the interval";
+  EXPECT_EQ(quiet.ReadKey(kForever), "a") << "a wait asks at once";
+  EXPECT_EQ(quiet.ReadKey(0ms), "b") << "read already";
+  Send("\x1b[");
+  EXPECT_EQ(quiet.ReadKey(0ms), "") << "the look after a wait asks, and holds the sequence";
+  Send("D");
+  EXPECT_EQ(quiet.ReadKey(0ms), ExtendedKey(75)) << "a sequence begun is completed at once";
+
+  TerminalKeys brief = MakeKeys(TerminalKeys::kEscapeDelay, /*look_interval=*/1ms);
+  EXPECT_EQ(brief.ReadKey(0ms), "");
+  Send("c");
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(brief.ReadKey(0ms), "c") << "the interval is over";
 }
 
 TEST_F(TerminalKeysTest, LongBacklogOfKeysIsDeliveredWhole) {
