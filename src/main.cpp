@@ -25,6 +25,7 @@
 #include "console/sound.hpp"
 #include "platform/audio/audio_output.hpp"
 #include "platform/dos/chosen_interpreter.hpp"
+#include "platform/dos/host_renamer.hpp"
 #include "platform/image/png_image.hpp"
 #include "platform/machine/host_machine.hpp"
 #include "platform/machine/installed_profiles.hpp"
@@ -281,7 +282,8 @@ int RunOn(const Options& options, vk::Machine& machine, vk::KeySource& keys, vk:
   std::unique_ptr<vk::AudioSink> sink = vk::MakeAudioSink(options.mute);
   vk::SoundService sound(clock, *sink);
   vk::ChosenInterpreter interpreter(machine);
-  vk::AppServices services{console, sound, interpreter, machine, HostSettingsLocation()};
+  vk::HostRenamer renamer;
+  vk::AppServices services{console, sound, interpreter, machine, renamer, HostSettingsLocation()};
   return vk::RunApplication(services);
 }
 

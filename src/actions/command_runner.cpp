@@ -124,7 +124,7 @@ bool CommandRunner::PerformStep(const Step& step) {
       return answer == "Y" || answer == "y";
     }
     case StepKind::kRename:
-      RenamePath(Answer(step.answer), Answer(step.target));
+      RenamePath(renamer_, Answer(step.answer), Answer(step.target));
       break;
     case StepKind::kMakeFile:
       CreateEmptyFile(Answer(step.answer));

@@ -11,6 +11,7 @@ namespace vk {
 
 class Console;
 class CommandInterpreter;
+class PathRenamer;
 
 // One piece of a command line: a literal text, or the answer with the given
 // number (A1 is the first line the user typed in the action).
@@ -80,8 +81,8 @@ struct CommandAction {
 // Carries out one action's steps; its answers live only as long as the runner.
 class CommandRunner {
  public:
-  CommandRunner(Console& console, CommandInterpreter& interpreter)
-      : console_(console), interpreter_(interpreter) {}
+  CommandRunner(Console& console, CommandInterpreter& interpreter, PathRenamer& renamer)
+      : console_(console), interpreter_(interpreter), renamer_(renamer) {}
 
   // Runs `steps` in order until the last one or a refused confirmation. A Run
   // of a line over kMaxCommandLine characters, or a refused file operation,
@@ -100,6 +101,7 @@ class CommandRunner {
 
   Console& console_;
   CommandInterpreter& interpreter_;
+  PathRenamer& renamer_;
   std::vector<std::string> answers_;
   bool output_unheld_ = false;  // the last Run showed output nothing paused on yet
 };

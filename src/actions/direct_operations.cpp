@@ -24,19 +24,11 @@ std::string Shown(const std::string& name) {
 
 }  // namespace
 
-void RenamePath(const std::string& from, const std::string& to) {
-  const fs::path source(Cp437ToHostText(from));
-  const fs::path target(Cp437ToHostText(to));
-  std::error_code error;
-  if (from.empty() || to.empty()) {
-    error = std::make_error_code(std::errc::no_such_file_or_directory);
-  } else if (fs::exists(fs::symlink_status(target, error))) {
-    // The host's rename would replace the target; this one never does.
-    error = std::make_error_code(std::errc::file_exists);
-  } else {
-    error.clear();
-    fs::rename(source, target, error);
-  }
+void RenamePath(PathRenamer& renamer, const std::string& from, const std::string& to) {
+  const std::error_code error =
+      from.empty() || to.empty()
+          ? std::make_error_code(std::errc::no_such_file_or_directory)
+          : renamer.Rename(fs::path(Cp437ToHostText(from)), fs::path(Cp437ToHostText(to)));
   if (error) {
     throw ActionFailure("Rename " + Shown(from) + " to " + Shown(to) +
                         " failed: " + error.message());

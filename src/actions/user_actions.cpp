@@ -37,8 +37,9 @@ std::vector<Step> UserSteps(const UserAction& action) {
 
 }  // namespace
 
-void RunUserAction(const UserAction& action, Console& console, CommandInterpreter& interpreter) {
-  CommandRunner(console, interpreter).Perform(UserSteps(action));
+void RunUserAction(const UserAction& action, Console& console, CommandInterpreter& interpreter,
+                   PathRenamer& renamer) {
+  CommandRunner(console, interpreter, renamer).Perform(UserSteps(action));
 }
 
 }  // namespace vk

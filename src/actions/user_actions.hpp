@@ -10,6 +10,7 @@
 namespace vk {
 
 class Console;
+class PathRenamer;
 class CommandInterpreter;
 
 // One piece of a user's command line: text, or the answer with this number.
@@ -39,6 +40,7 @@ inline constexpr const char* kUserKeyPauseText = "Press Any Key For Main Menu...
 // Asks the prompts, clears when asked to, runs the lines with the answers put
 // in, then pauses as asked. A composed line over 124 characters throws
 // ActionFailure and ends the item there, as it ends a built-in one.
-void RunUserAction(const UserAction& action, Console& console, CommandInterpreter& interpreter);
+void RunUserAction(const UserAction& action, Console& console, CommandInterpreter& interpreter,
+                   PathRenamer& renamer);
 
 }  // namespace vk

@@ -8,6 +8,7 @@ class Console;
 class SoundService;
 class CommandInterpreter;
 class Machine;
+class PathRenamer;
 
 // What the application and every action run on: the host services built by
 // src/main.cpp (fakes in the tests) and where the program's files live.
@@ -16,6 +17,7 @@ struct AppServices {
   SoundService& sound;
   CommandInterpreter& interpreter;
   Machine& machine;
+  PathRenamer& renamer;
   SettingsLocation settings = {};
 };
 

@@ -73,7 +73,7 @@ AfterAction End(AppServices& services, RunState&, const ActionCall&) {
 
 // Runs `action` through the command runner.
 AfterAction Command(AppServices& services, const CommandAction& action) {
-  CommandRunner(services.console, services.interpreter).Perform(action.steps);
+  CommandRunner(services.console, services.interpreter, services.renamer).Perform(action.steps);
   return AfterAction::kMenu;
 }
 
@@ -113,7 +113,7 @@ AfterAction Info(AppServices& services, RunState&, const ActionCall& call) {
 AfterAction UserOption(AppServices& services, RunState& run, const ActionCall& call) {
   if (FindOptionSlot(call.code) == nullptr) NoAction(call.code);
   if (const UserAction* action = run.options.Find(call.code)) {
-    RunUserAction(*action, services.console, services.interpreter);
+    RunUserAction(*action, services.console, services.interpreter, services.renamer);
     return AfterAction::kMenu;
   }
   return Command(services, *call.table_action);

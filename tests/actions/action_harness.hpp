@@ -76,12 +76,13 @@ inline const CommandAction* FindAction(int code) {
   return nullptr;
 }
 
-// Runs the command action of `code` through `interpreter`; false when no
-// table holds one.
-inline bool RunItem(int code, Console& console, CommandInterpreter& interpreter) {
+// Runs the command action of `code` through `interpreter` and `renamer`;
+// false when no table holds one.
+inline bool RunItem(int code, Console& console, CommandInterpreter& interpreter,
+                    PathRenamer& renamer) {
   const CommandAction* action = FindAction(code);
   if (action == nullptr) return false;
-  CommandRunner(console, interpreter).Perform(action->steps);
+  CommandRunner(console, interpreter, renamer).Perform(action->steps);
   return true;
 }
 
@@ -101,7 +102,7 @@ struct ActionHarness {
   }
   // Runs the command action of `code` from whichever table holds it; false
   // when none does.
-  bool Run(int code) { return RunItem(code, console, interpreter); }
+  bool Run(int code) { return RunItem(code, console, interpreter, renamer); }
   const Screen& screen() const { return console.GetScreen(); }
 
   FakeClock clock;
@@ -109,6 +110,7 @@ struct ActionHarness {
   RecordingDisplay display;
   Console console{keys, display, clock};
   WatchingInterpreter interpreter{clock};
+  RecordingRenamer renamer;
   Screen menu_picture;
 };
 

@@ -247,7 +247,8 @@ std::string Listing(const fs::path& directory) {
   return text.empty() ? "nothing" : text;
 }
 
-// Runs one action in a fresh working directory holding one directory, OLDDIR.
+// Runs one action in a fresh working directory holding one directory, OLDDIR;
+// renames are only noted, not done.
 std::string Transcript(const Script& script) {
   const fs::path saved = fs::current_path();
   const fs::path directory =
@@ -277,6 +278,8 @@ std::string Transcript(const Script& script) {
     out += "run    " + Quoted(run.line) + " from row " + std::to_string(run.row) + " at " +
            Seconds(run.seconds) + (run.menu_visible ? ", over the menu" : ", menu cleared") + "\n";
   }
+  for (const test::RecordingRenamer::Asked& rename : h.renamer.renames)
+    out += "rename " + Quoted(rename.from) + " to " + Quoted(rename.to) + "\n";
   if (!failure.empty()) out += "fails  " + failure + "\n";
   out += "ends   at " + Seconds(test::Seconds(h.clock.Monotonic())) +
          (h.keys.Empty() ? ", the late key taken" : ", the late key left waiting") + "\n";

@@ -1,5 +1,6 @@
 // Rename (code 43) and Make File (code 45) work on the host file system,
-// relative to the current directory, without the command interpreter.
+// relative to the current directory, without the command interpreter. The
+// renames go to a recording renamer here; tests/dos has the host's.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -61,41 +62,49 @@ class DirectOperationsTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(DirectOperationsTest, RenameMovesAFileOrDirectoryAndShowsNothing) {
-  Write("OLD.TXT", "kept");
-  fs::create_directory("OLDDIR");
-  RunQuietly(43, {"OLD.TXT", "NEW.TXT"});
+// The rename is the renamer's one call, with the answers as host names: no
+// look of its own before it, which a name made meanwhile would slip past.
+TEST_F(DirectOperationsTest, RenameIsOneCallOfTheRenamerAndShowsNothing) {
+  RunQuietly(43, {"OLD.TXT",
+                  "\x81"
+                  "ber.txt"});  // ü in code page 437
   EXPECT_EQ(test::RowText(h_.screen(), 17, 1, 38), "Enter Directory Name to Change:OLD.TXT");
-  EXPECT_EQ(test::RowText(h_.screen(), 18, 1, 32), "Enter New Directory Name:NEW.TXT");
-  EXPECT_EQ(Read("NEW.TXT"), "kept");
-  EXPECT_FALSE(fs::exists("OLD.TXT"));
-
-  test::ActionHarness again;
-  again.keys.Line("OLDDIR").Line("NEWDIR");
-  again.Run(43);
-  EXPECT_TRUE(fs::is_directory("NEWDIR"));
-  EXPECT_FALSE(fs::exists("OLDDIR"));
+  EXPECT_EQ(test::RowText(h_.screen(), 18, 1, 33), "Enter New Directory Name:\u00FCber.txt");
+  const std::vector<test::RecordingRenamer::Asked> asked = {{"OLD.TXT",
+                                                             "\xC3\xBC"
+                                                             "ber.txt"}};
+  EXPECT_EQ(h_.renamer.renames, asked);
 }
 
-TEST_F(DirectOperationsTest, RefusedRenameFailsAndChangesNothing) {
-  Write("A.TXT", "a");
-  Write("B.TXT", "b");
+TEST_F(DirectOperationsTest, RefusedRenameSaysWhyOnOneLine) {
   struct Case {
     std::string from, to;
+    std::errc answer;
+    std::string failure;
+    std::size_t calls;
   };
-  const Case cases[] = {{"A.TXT", "B.TXT"},    // the target exists: never replaced
-                        {"MISSING", "C.TXT"},  // no such file
-                        {"A.TXT", "NODIR/C.TXT"},
-                        {"", "C.TXT"},
-                        {"A.TXT", ""}};
+  const Case cases[] = {
+      {"A.TXT", "B.TXT", std::errc::file_exists, "Rename A.TXT to B.TXT failed: File exists", 1},
+      {"MISSING", "C.TXT", std::errc::no_such_file_or_directory,
+       "Rename MISSING to C.TXT failed: No such file or directory", 1},
+      {"D", "E:X", std::errc::cross_device_link,
+       "Rename D to E:X failed: Invalid cross-device link", 1},
+      // An empty answer names nothing: the host is not asked.
+      {"", "C.TXT", {}, "Rename  to C.TXT failed: No such file or directory", 0},
+      {"A.TXT", "", {}, "Rename A.TXT to  failed: No such file or directory", 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from + " -> " + c.to);
     test::ActionHarness h;
+    h.renamer.answer = std::make_error_code(c.answer);
     h.keys.Line(c.from).Line(c.to);
-    EXPECT_THROW(h.Run(43), ActionFailure);
-    EXPECT_EQ(Read("A.TXT"), "a");
-    EXPECT_EQ(Read("B.TXT"), "b");
-    EXPECT_FALSE(fs::exists("C.TXT"));
+    try {
+      h.Run(43);
+      ADD_FAILURE() << "no failure";
+    } catch (const ActionFailure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.failure);
+    }
+    EXPECT_EQ(h.renamer.renames.size(), c.calls);
   }
 }
 
@@ -149,6 +158,7 @@ TEST_F(DirectOperationsTest, FailureWithLongNamesStillSaysWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     test::ActionHarness h;
+    h.renamer.answer = std::make_error_code(std::errc::no_such_file_or_directory);
     for (const std::string& answer : c.answers) h.keys.Line(answer);
     try {
       h.Run(c.code);

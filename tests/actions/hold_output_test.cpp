@@ -56,8 +56,9 @@ TEST(HoldOutputTest, TheLastRunsOutputIsHeldUnlessTheActionPausesOrClears) {
     test::RecordingDisplay display;
     Console console(keys, display, clock);
     ShowingInterpreter interpreter(c.shows);
+    test::RecordingRenamer renamer;
     keys.After(1).Type("k");  // for a hold or the action's own wait
-    CommandRunner(console, interpreter).Perform(c.steps);
+    CommandRunner(console, interpreter, renamer).Perform(c.steps);
     const std::string row = test::RowText(console.GetScreen(), console.CursorRow(), 1, 80);
     EXPECT_EQ(row.starts_with(kHold), c.held) << row;
     if (c.held) {

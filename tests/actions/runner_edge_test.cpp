@@ -182,7 +182,7 @@ TEST(RunnerEdgeTest, FailingRunEndsTheActionThere) {
   ActionHarness h;
   RefusingInterpreter interpreter;
   h.keys.Line("A:");
-  EXPECT_THROW(test::RunItem(131, h.console, interpreter), ActionFailure);
+  EXPECT_THROW(test::RunItem(131, h.console, interpreter, h.renamer), ActionFailure);
   EXPECT_EQ(interpreter.lines, Lines{"A:"}) << "the listing after the drive change is not run";
 }
 

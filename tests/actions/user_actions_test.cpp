@@ -35,7 +35,7 @@ TEST(UserActionTest, AsksOnRows17And18ClearsRunsTheLinesInOrderThenWaitsForAKey)
   ActionHarness h;
   h.keys.Line("B:").Line("\\WORK");
   h.keys.After(100).Press("k");
-  RunUserAction(Backup(), h.console, h.interpreter);
+  RunUserAction(Backup(), h.console, h.interpreter, h.renamer);
 
   ASSERT_EQ(h.keys.entered.size(), 2u);
   EXPECT_EQ(h.keys.entered[0].row, 17);
@@ -78,7 +78,7 @@ TEST(UserActionTest, EachPauseEndsAsTheItemsPausesDo) {
     action.lines = {{{"ver"}}};
     action.pause = c.pause;
     action.pause_seconds = c.seconds;
-    RunUserAction(action, h.console, h.interpreter);
+    RunUserAction(action, h.console, h.interpreter, h.renamer);
     EXPECT_EQ(h.interpreter.lines, Lines{"ver"});
     // No clear: the line runs over the menu, from where the menu left the cursor.
     EXPECT_TRUE(h.interpreter.runs[0].menu_visible);
@@ -100,13 +100,13 @@ TEST(UserActionTest, ALineTheAnswersMakeLongerThan124CharactersEndsTheItem) {
   action.lines = {{{"cd"}}, {{"echo "}, {"", 1}, {" /q"}}, {{"ver"}}};
   action.pause = UserPause::kSeconds;
   action.pause_seconds = 5;
-  EXPECT_THROW(RunUserAction(action, h.console, h.interpreter), ActionFailure);
+  EXPECT_THROW(RunUserAction(action, h.console, h.interpreter, h.renamer), ActionFailure);
   EXPECT_EQ(h.interpreter.lines, Lines{"cd"});
   EXPECT_EQ(Seconds(h.clock.Monotonic()), 0);
 
   ActionHarness fits;
   fits.keys.Line(std::string(116, 'x'));
-  RunUserAction(action, fits.console, fits.interpreter);
+  RunUserAction(action, fits.console, fits.interpreter, fits.renamer);
   EXPECT_EQ(fits.interpreter.lines, (Lines{"cd", "echo " + std::string(116, 'x') + " /q", "ver"}));
 }
 

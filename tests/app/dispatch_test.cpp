@@ -38,9 +38,10 @@ struct DispatchFixture {
   test::RecordingSink sink;
   SoundService sound{clock, sink};
   test::RecordingInterpreter interpreter;
+  test::RecordingRenamer renamer;
   test::FakeMachine machine;
   test::TempDirectory dir;
-  AppServices services{console, sound, interpreter, machine, dir.Location()};
+  AppServices services{console, sound, interpreter, machine, renamer, dir.Location()};
   RunState run;
 };
 

@@ -27,8 +27,9 @@ class MainLoopTest : public ::testing::Test, protected test::ConsoleFixture {
   test::RecordingSink sink;
   SoundService sound{clock, sink};
   test::RecordingInterpreter interpreter;
+  test::RecordingRenamer renamer;
   test::FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.Location()};
+  AppServices services{console, sound, interpreter, machine, renamer, dir.Location()};
 
   int RunProgram() { return RunApplication(services); }
   const Screen& screen() { return console.GetScreen(); }
@@ -219,7 +220,7 @@ TEST_F(MainLoopTest, AnyOtherExceptionLeavesTheMainLoop) {
    public:
     void Run(const std::string&, Console&) override { throw std::runtime_error("pipe lost"); }
   } lost;
-  AppServices lost_services{console, sound, lost, machine, dir.Location()};
+  AppServices lost_services{console, sound, lost, machine, renamer, dir.Location()};
   keys.Type("c2").Esc();
   EXPECT_THROW(RunApplication(lost_services), std::runtime_error);
   EXPECT_EQ(keys.Remaining(), 1u) << "the menu did not come back";

@@ -99,8 +99,9 @@ class AppGolden : public testing::TestWithParam<GoldenCase> {
   RecordingSink sink;
   SoundService sound{clock, sink};
   RecordingInterpreter interpreter;
+  RecordingRenamer renamer;
   FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.Location()};
+  AppServices services{console, sound, interpreter, machine, renamer, dir.Location()};
 };
 
 TEST_P(AppGolden, MatchesItsGolden) {

@@ -70,8 +70,9 @@ class UserOptionsTest : public ::testing::Test {
   test::RecordingSink sink;
   SoundService sound{clock, sink};
   test::RecordingInterpreter interpreter;
+  test::RecordingRenamer renamer;
   test::FakeMachine machine;
-  AppServices services{console, sound, interpreter, machine, dir.Location()};
+  AppServices services{console, sound, interpreter, machine, renamer, dir.Location()};
 
  private:
   fs::path saved_;

@@ -20,6 +20,7 @@
 #include "console/console.hpp"
 #include "dos/dos_host.hpp"
 #include "dos/dos_layer.hpp"
+#include "platform/dos/host_renamer.hpp"
 #include "platform/dos/scratch_file.hpp"
 #include "platform/terminal/system_clock.hpp"
 #include "support/fakes.hpp"
@@ -121,9 +122,9 @@ class DosFixture : public ::testing::Test {
   void StartIn(const fs::path& host_directory);
   void Run(const std::string& line) { Layer().Run(line, GetConsole()); }
   // Runs menu item `code` (from whichever action table holds it) through
-  // `interpreter`; false when no table has it.
+  // `interpreter`, its renames on the host; false when no table has it.
   bool RunItem(int code, CommandInterpreter& interpreter) {
-    return test::RunItem(code, GetConsole(), interpreter);
+    return test::RunItem(code, GetConsole(), interpreter, renamer_);
   }
 
   Console& GetConsole() { return console_; }
@@ -164,6 +165,7 @@ class DosFixture : public ::testing::Test {
   ObservedKeys observed_{keys_};
   RecordingDisplay display_;
   Console console_{observed_, display_, clock_};
+  HostRenamer renamer_;
 
  private:
   fs::path root_;

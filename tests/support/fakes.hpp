@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/command_interpreter.hpp"
+#include "actions/direct_operations.hpp"
 #include "console/console.hpp"
 #include "console/host.hpp"
 #include "console/sound.hpp"
@@ -128,6 +129,23 @@ class RecordingInterpreter : public CommandInterpreter {
   void Run(const std::string& line, Console& console) override;
   std::vector<std::string> lines;
   std::string output;  // printed with PrintLine for each Run when not empty
+};
+
+// Records each rename asked for, as host paths, and answers `answer` (no
+// error by default) without touching the disk.
+class RecordingRenamer : public PathRenamer {
+ public:
+  std::error_code Rename(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override {
+    renames.push_back({from.native(), to.native()});
+    return answer;
+  }
+  struct Asked {
+    std::string from, to;
+    friend bool operator==(const Asked&, const Asked&) = default;
+  };
+  std::vector<Asked> renames;
+  std::error_code answer;
 };
 
 // Records the sound entries queued, in order.

@@ -193,7 +193,10 @@ bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesy
                             std::error_code& error) {
   errno = 0;
   int done = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-  if (done != 0 && errno == EINVAL) {  // a file system without the flag
+  // Only where the file system refuses the flag: a look, then the plain
+  // rename, which would replace a `to` made between the two. No better is
+  // to be had there; everywhere else the one call above refuses a `to`.
+  if (done != 0 && errno == EINVAL) {
     struct stat there {};
     errno = EEXIST;
     if (lstat(to.c_str(), &there) != 0) done = rename(from.c_str(), to.c_str());
