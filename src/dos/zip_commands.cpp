@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
 #include "dos/devices.hpp"
 #include "dos/dos_host.hpp"
+#include "dos/file_copy.hpp"
 #include "dos/file_specs.hpp"
 #include "dos/session.hpp"
 #include "dos/text_format.hpp"
@@ -256,9 +258,12 @@ void Zipper::Write(const std::string& shown) {
   }
   // The archive is written as any file is, so however the writing ends
   // short (a full disk, Ctrl-C, a signal that ends the program) the archive
-  // that was there is as it was and no other file is left.
-  std::error_code opened;
-  auto target = invocation_.host.WriteFile(archive_, WriteMode::kReplace, opened);
+  // that was there is as it was and no other file is left. One its owner
+  // may not write is not replaced, as COPY refuses such a target.
+  std::error_code opened = std::make_error_code(std::errc::permission_denied);
+  auto target = IsReadOnlyFile(archive_)
+                    ? nullptr
+                    : invocation_.host.WriteFile(archive_, WriteMode::kReplace, opened);
   if (!target) {
     Say(invocation_, UtilMsg::kZipFailed, {shown, opened.message()});
     return;

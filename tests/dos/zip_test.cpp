@@ -259,6 +259,36 @@ TEST_F(ZipTest, UpdatingAnArchiveReplacesEntriesOfTheSameName) {
   EXPECT_TRUE(fs::exists(c() / "out" / "docs" / "guide.txt"));
 }
 
+// A read-only archive is refused as COPY refuses a read-only target (its
+// owner may not write it, whoever runs the program), with the line of an
+// archive that cannot be opened for writing; once writable it updates.
+TEST_F(ZipTest, AReadOnlyArchiveIsLeftAsItWas) {
+  Run("pkzip -rp TEST *.*");
+  Run("attrib +r TEST.ZIP");
+  const fs::path archive = c() / "work" / "TEST.ZIP";
+  const std::string old_archive = Read(archive);
+  const fs::perms old_mode = fs::status(archive).permissions();
+  const auto names = [this] {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(c() / "work"))
+      found.insert(entry.path().filename());
+    return found;
+  };
+  const std::set<std::string> before = names();
+  File(c() / "work" / "readme.txt", "new text");
+  EXPECT_EQ(
+      Shown("pkzip -p TEST readme.txt"),
+      (Lines{" Updating ZIP: TEST.ZIP", "  Adding: readme.txt", "TEST.ZIP: Permission denied"}));
+  EXPECT_TRUE(Read(archive) == old_archive) << "the archive was changed";
+  EXPECT_EQ(fs::status(archive).permissions(), old_mode);
+  EXPECT_EQ(names(), before);
+
+  Run("attrib -r TEST.ZIP");
+  EXPECT_EQ(Shown("pkzip -p TEST readme.txt"),
+            (Lines{" Updating ZIP: TEST.ZIP", "  Adding: readme.txt"}));
+  EXPECT_TRUE(Read(archive) != old_archive) << "the archive was not updated";
+}
+
 // However the writing of an archive ends short, the archive that was there
 // is as it was, byte for byte, no other file is left beside it, and a new
 // archive is not made at all.
