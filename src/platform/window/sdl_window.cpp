@@ -69,7 +69,8 @@ KeyModifier ModifierOf(const PcKey& key, std::uint16_t mod) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(TimeSource time) : sdl_(LoadOrThrow()), time_(std::move(time)) {
+SdlWindow::SdlWindow(TimeSource time, Duration look_interval)
+    : sdl_(LoadOrThrow()), time_(std::move(time)), look_interval_(look_interval) {
   if (!time_) time_ = SteadyNow;
   // Signals keep their usual effect, as on the terminal.
   sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -348,6 +349,17 @@ std::string SdlWindow::ReadKeyOr(const WaitSource& also) {
 }
 
 std::string SdlWindow::ReadKey(Duration timeout) {
+  if (timeout != Duration::zero()) {
+    quiet_until_ = {};  // a wait asks, and so does the look after it
+    return Take(timeout);
+  }
+  if (keys_.empty() && !alt_gr_ && Now() < quiet_until_) return {};
+  std::string key = Take(timeout);
+  if (key.empty()) quiet_until_ = Now() + look_interval_;
+  return key;
+}
+
+std::string SdlWindow::Take(Duration timeout) {
   const bool forever = timeout < Duration::zero();
   const Duration deadline = forever ? Duration::max() : Now() + timeout;
   for (bool first = true;; first = false) {

@@ -32,10 +32,15 @@ class SdlWindow : public ConsoleWindow {
  public:
   // Milliseconds-precise time since some fixed moment; the blink timers run on it.
   using TimeSource = std::function<Duration()>;
+  // A look that does not wait, within this much time of one that found
+  // nothing, finds nothing again without asking SDL and the display: long
+  // output looks for Ctrl-C at every line, and each look costs more than the
+  // line; a key is still seen within this delay.
+  static constexpr std::chrono::milliseconds kLookInterval{1};
 
   // Opens the window (hidden until the first Present). Throws
   // std::runtime_error when SDL2 or its video cannot be had.
-  explicit SdlWindow(TimeSource time = {});
+  explicit SdlWindow(TimeSource time = {}, Duration look_interval = kLookInterval);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -69,6 +74,8 @@ class SdlWindow : public ConsoleWindow {
   };
 
   Duration Now() const;
+  // ReadKey's events, blink turns and wait, whatever the look interval says.
+  std::string Take(Duration timeout);
   void Draw(bool full);
   void Blit(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
   void BlitRgb32(SDL_Surface* surface, const Layout& layout, const PictureRect& rect);
@@ -91,6 +98,9 @@ class SdlWindow : public ConsoleWindow {
 
   const SdlVideo& sdl_;
   TimeSource time_;
+  Duration look_interval_;
+  // Until when a look that does not wait answers "nothing" by itself.
+  Duration quiet_until_{};
   SDL_Window* window_ = nullptr;
   std::unique_ptr<XWindowLink> x_link_;  // null: SDL's own wait and updates
   std::optional<Duration> pump_at_;      // SDL has timed work of its own then

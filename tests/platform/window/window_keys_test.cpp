@@ -260,6 +260,21 @@ TEST_F(WindowKeys, AltEnterSwitchesFullScreenAndIsNoKey) {
   EXPECT_EQ(window->Sdl().GetWindowFlags(window->Handle()) & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
+TEST_F(WindowKeys, LooksSoonAfterAnEmptyOneDoNotAskTheDisplay) {
+  using std::chrono::milliseconds;
+  Reopen(milliseconds(1));  // and the look that takes the focus finds nothing
+  Press(SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "a");
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "") << "within the interval";
+  now += milliseconds(2);
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "a") << "the interval is over";
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "") << "the press's text and release";
+  Press(SDL_SCANCODE_B, SDLK_b, KMOD_NONE, "b");
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "");
+  EXPECT_EQ(window->ReadKey(milliseconds(5)), "b") << "a wait asks at once";
+  Press(SDL_SCANCODE_C, SDLK_c, KMOD_NONE, "c");
+  EXPECT_EQ(window->ReadKey(Duration::zero()), "c") << "and so does the look after the wait";
+}
+
 TEST_F(WindowKeys, ClosingTheWindowEndsTheWait) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;

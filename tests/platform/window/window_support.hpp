@@ -118,10 +118,15 @@ inline ::testing::AssertionResult SameImage(const Image& expected, const Image& 
 // A window on the offscreen driver whose blink timers run on `now`. It has
 // the keyboard, as a window being typed into has; the offscreen driver gives
 // no window the focus, so the window system's word for it is sent here.
+// Every look asks SDL, as time stands still here, unless Reopen says otherwise.
 struct OffscreenWindow {
   OffscreenWindow() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    window = std::make_unique<SdlWindow>([this] { return now; });
+    Reopen(Duration::zero());
+  }
+  void Reopen(Duration look_interval) {
+    window.reset();
+    window = std::make_unique<SdlWindow>([this] { return now; }, look_interval);
     Focus(true);
   }
   void Focus(bool focused) {
