@@ -64,24 +64,65 @@ class FileWriterTest : public ::testing::Test {
   HostDos host_;
 };
 
+// Both ways: without a name until Commit, and (where the file system has
+// no such files) under a hidden temporary name. The owner is kept where the
+// host lets it be (when the tests run as root).
 TEST_F(FileWriterTest, AReplacementTakesTheTargetsPlaceOnlyAtCommitKeepingItsPermissions) {
-  Make(dir_ / "old.txt", "old bytes", fs::perms(0640));
-  std::error_code error;
-  auto writer = host_.WriteFile(dir_ / "old.txt", WriteMode::kReplace, error);
-  ASSERT_NE(writer, nullptr) << error.message();
-  ASSERT_TRUE(Write(*writer, "new "));
-  ASSERT_TRUE(Write(*writer, "bytes"));
-  // While it is written, the target is untouched and the new bytes stand
-  // in one hidden file beside it.
-  EXPECT_EQ(Read(dir_ / "old.txt"), "old bytes");
-  const std::set<std::string> during = NamesIn(dir_);
-  ASSERT_EQ(during.size(), 2u);
-  const std::string temporary = *during.begin() == "old.txt" ? *during.rbegin() : *during.begin();
-  EXPECT_TRUE(temporary.starts_with(".old.txt.")) << temporary;
-  EXPECT_EQ(Read(dir_ / temporary), "new bytes");
-  ASSERT_TRUE(writer->Commit(error)) << error.message();
-  EXPECT_EQ(Read(dir_ / "old.txt"), "new bytes");
-  EXPECT_EQ(fs::status(dir_ / "old.txt").permissions(), fs::perms(0640));
+  const bool root = geteuid() == 0;
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    UseUnnamedFiles(unnamed);
+    Make(dir_ / "old.txt", "old bytes", fs::perms(0640));
+    if (root) {
+      ASSERT_EQ(chown((dir_ / "old.txt").c_str(), 65534, 65534), 0);
+    }
+    std::error_code error;
+    auto writer = host_.WriteFile(dir_ / "old.txt", WriteMode::kReplace, error);
+    ASSERT_NE(writer, nullptr) << error.message();
+    ASSERT_TRUE(Write(*writer, "new "));
+    ASSERT_TRUE(Write(*writer, "bytes"));
+    // While it is written, the target is untouched; the new bytes stand
+    // nowhere, or in one hidden file beside it.
+    EXPECT_EQ(Read(dir_ / "old.txt"), "old bytes");
+    const std::set<std::string> during = NamesIn(dir_);
+    ASSERT_EQ(during.size(), unnamed ? 1u : 2u);
+    if (!unnamed) {
+      const std::string temporary =
+          *during.begin() == "old.txt" ? *during.rbegin() : *during.begin();
+      EXPECT_TRUE(temporary.starts_with(".old.txt.")) << temporary;
+      EXPECT_EQ(Read(dir_ / temporary), "new bytes");
+    }
+    ASSERT_TRUE(writer->Commit(error)) << error.message();
+    EXPECT_EQ(Read(dir_ / "old.txt"), "new bytes");
+    EXPECT_EQ(fs::status(dir_ / "old.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(NamesIn(dir_), Names{"old.txt"});
+    struct stat after {};
+    ASSERT_EQ(stat((dir_ / "old.txt").c_str(), &after), 0);
+    if (root) {
+      EXPECT_EQ(after.st_uid, 65534u);
+      EXPECT_EQ(after.st_gid, 65534u);
+    }
+  }
+  UseUnnamedFiles(true);
+}
+
+// A kill, which no handler sees, while a file is replaced leaves the old
+// file and no other name beside it.
+TEST_F(FileWriterTest, AKillDuringAReplacementLeavesOnlyTheOldFile) {
+  Make(dir_ / "old.txt", "old");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::error_code error;
+    auto replace = host_.WriteFile(dir_ / "old.txt", WriteMode::kReplace, error);
+    if (!replace || !Write(*replace, "partial")) _exit(2);
+    kill(getpid(), SIGKILL);
+    _exit(3);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(Read(dir_ / "old.txt"), "old");
   EXPECT_EQ(NamesIn(dir_), Names{"old.txt"});
 }
 

@@ -82,7 +82,10 @@ TEST(DosPipesE2eTest, KeysTypedWhileAProgramRunsComeBackToThePrompt) {
 }
 
 // The file a redirection replaces is replaced only when the command has
-// ended: a signal while it runs leaves it whole and nothing beside it.
+// ended: a signal while it runs leaves it whole and nothing beside it. The
+// replacement is there once a file without a name is opened in the
+// directory (inotify names it "#" and its inode number) or, where the file
+// system has no such files, its temporary file is made.
 TEST(DosPipesE2eTest, ASignalDuringARedirectionLeavesTheOldFile) {
   Program program(LaunchOptions().Environment("COMSPEC", ""));
   const fs::path here = program.WorkingDirectory();
@@ -90,9 +93,9 @@ TEST(DosPipesE2eTest, ASignalDuringARedirectionLeavesTheOldFile) {
   OpenPrompt(program);
   const std::set<std::string> before = NamesIn(here);
   const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_CREATE), 0);
+  ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_OPEN | IN_CREATE), 0);
   program.Type("sleep 30 > out.txt\r");
-  const bool started = WaitForEvent(watcher, ".out.txt.");
+  const bool started = WaitForEvent(watcher, {"#", ".out.txt."});
   close(watcher);
   ASSERT_TRUE(started) << program.Screen().ScreenText();
   program.Signal(SIGTERM);

@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,14 +44,16 @@ inline void OpenPrompt(Program& program) {
 }
 
 // Waits until something happens (what `watcher` watches for) to a file
-// whose name begins with `prefix`.
-inline bool WaitForEvent(int watcher, std::string_view prefix) {
+// whose name begins with one of `prefixes`.
+inline bool WaitForEvent(int watcher, std::initializer_list<std::string_view> prefixes) {
   std::array<char, 4096> events{};
   for (int tries = 0; tries < 1000; ++tries) {
     const ssize_t got = read(watcher, events.data(), events.size());
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-      if (event->len > 0 && std::string_view(event->name).starts_with(prefix)) return true;
+      const std::string_view name(event->len > 0 ? event->name : "");
+      for (const std::string_view prefix : prefixes)
+        if (!name.empty() && name.starts_with(prefix)) return true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
     usleep(10000);

@@ -31,32 +31,27 @@ constexpr std::string_view kMenuA = kDosMenuA;
 
 struct SignalCase {
   const char* name;
-  const char* first;    // typed first, to make the file to keep; nullptr: none
-  const char* line;     // the long write the signal stops
-  std::uint32_t event;  // what shows it writing: its temporary file made, or big.bin read
-  const char* watched;  // the beginning of the name the event is for
-  const char* kept;     // the file that stays as it was; nullptr: none
-  bool hang_up;         // the terminal closes; otherwise SIGTERM is sent
+  const char* first;  // typed first, to make the file to keep; nullptr: none
+  const char* line;   // the long write the signal stops
+  const char* kept;   // the file that stays as it was; nullptr: none
+  bool hang_up;       // the terminal closes; otherwise SIGTERM is sent
 };
 
 // The copy, or the archive, is of a large sparse file, so it is still being
-// written when the signal comes: the moment its temporary file appears or,
-// where that file has no name until it is whole (a new file) or the archiver
-// makes it before it starts, the moment big.bin is read. PKZIP writes its
+// written when the signal comes: the moment big.bin is read, which is after
+// the file written has been made (without a name until it is whole, where the
+// file system has such files, else under a temporary one). PKZIP writes its
 // archive as COPY writes a file.
 TEST(DosSafetyE2eTest, ASignalDuringAWriteLeavesNoPartialFileAndTheOldOneWhole) {
   constexpr const char* kCopy = "copy /y big.bin out.bin";
   constexpr const char* kZip = "pkzip arc big.bin";
   const SignalCase cases[] = {
-      {"copy, kill, new file", nullptr, kCopy, IN_ACCESS, "big.bin", nullptr, false},
-      {"copy, kill, onto a file", "copy small.txt out.bin", kCopy, IN_CREATE, ".out.bin.",
-       "out.bin", false},
-      {"copy, terminal closed, onto a file", "copy small.txt out.bin", kCopy, IN_CREATE,
-       ".out.bin.", "out.bin", true},
-      {"pkzip, kill, new archive", nullptr, kZip, IN_ACCESS, "big.bin", nullptr, false},
-      {"pkzip, kill, update", "pkzip arc small.txt", kZip, IN_ACCESS, "big.bin", "arc.zip", false},
-      {"pkzip, terminal closed, update", "pkzip arc small.txt", kZip, IN_ACCESS, "big.bin",
-       "arc.zip", true},
+      {"copy, kill, new file", nullptr, kCopy, nullptr, false},
+      {"copy, kill, onto a file", "copy small.txt out.bin", kCopy, "out.bin", false},
+      {"copy, terminal closed, onto a file", "copy small.txt out.bin", kCopy, "out.bin", true},
+      {"pkzip, kill, new archive", nullptr, kZip, nullptr, false},
+      {"pkzip, kill, update", "pkzip arc small.txt", kZip, "arc.zip", false},
+      {"pkzip, terminal closed, update", "pkzip arc small.txt", kZip, "arc.zip", true},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,9 +69,9 @@ TEST(DosSafetyE2eTest, ASignalDuringAWriteLeavesNoPartialFileAndTheOldOneWhole) 
     ASSERT_EQ(c.kept != nullptr, !kept.empty());
     const std::set<std::string> before = NamesIn(here);
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), c.event), 0);
+    ASSERT_GE(inotify_add_watch(watcher, here.c_str(), IN_ACCESS), 0);
     program.Type(std::string(c.line) + "\r");
-    const bool started = WaitForEvent(watcher, c.watched);
+    const bool started = WaitForEvent(watcher, {"big.bin"});
     close(watcher);
     ASSERT_TRUE(started) << program.Screen().ScreenText();
     if (c.hang_up) {

@@ -190,66 +190,102 @@ class TemporaryWriter : public DescriptorWriter {
   bool replaces_;
 };
 
-// A new file written as a file with no name in the target's directory
-// (O_TMPFILE), which takes the target's name at Commit only while no file
-// has: linking never replaces. Nothing is left to clean up: a file without
-// a name goes with its descriptor, however the program ends, and making it
-// costs the directory no entry to add and take out again.
+// A file written with no name in the target's directory (O_TMPFILE), named
+// only at Commit. Until then nothing is left to clean up: a file without a
+// name goes with its descriptor, however the program ends, and making it
+// costs the directory no entry to add and take out again. A new file takes
+// the target's name only while no file has: linking never replaces. A
+// replacement is linked under a fresh hidden name and renamed over the
+// target, the signals that clean up held off from the one to the other, so
+// only a kill or a power loss in that instant can leave the name behind.
 class UnnamedWriter : public DescriptorWriter {
  public:
-  UnnamedWriter(SharedDescriptor directory, std::string name, Descriptor file)
+  UnnamedWriter(SharedDescriptor directory, std::string name, Descriptor file, bool replaces)
       : DescriptorWriter(std::move(file), -1),
         directory_(std::move(directory)),
-        name_(std::move(name)) {}
+        name_(std::move(name)),
+        replaces_(replaces) {}
 
   bool Commit(std::error_code& error) override {
     if (committed_) return true;
     SetTime(file_.Get(), time_);
-    if (!Link(error)) return false;
-    errno = 0;
-    if (::close(file_.Release()) != 0) {  // a late write error: the name goes again
-      error = LastError();
-      ::unlinkat(directory_->Get(), name_.c_str(), 0);
+    if (!(replaces_ ? ReplaceTarget(error) : Link(name_, error) && CloseNamed(name_, error)))
       return false;
-    }
     Finish();
     return true;
   }
 
  private:
-  // The file named by its descriptor where the kernel lets the one who
+  // The file named `as` by its descriptor where the kernel lets the one who
   // opened it do so (Linux 6.10 on), else through /proc.
-  bool Link(std::error_code& error) {
+  bool Link(const std::string& as, std::error_code& error) {
     errno = 0;
-    if (::linkat(file_.Get(), "", directory_->Get(), name_.c_str(), AT_EMPTY_PATH) == 0)
-      return true;
+    if (::linkat(file_.Get(), "", directory_->Get(), as.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != EPERM && errno != ENOENT && errno != EINVAL) {
       error = LastError();
       return false;
     }
     const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
     errno = 0;
-    if (::linkat(AT_FDCWD, self.c_str(), directory_->Get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self.c_str(), directory_->Get(), as.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return true;
     error = LastError();
     return false;
   }
 
+  // Closes the file once named `as`; a late write error takes the name away.
+  bool CloseNamed(const std::string& as, std::error_code& error) {
+    errno = 0;
+    if (::close(file_.Release()) == 0) return true;
+    error = LastError();
+    ::unlinkat(directory_->Get(), as.c_str(), 0);
+    return false;
+  }
+
+  bool ReplaceTarget(std::error_code& error) {
+    const ScopedSignalBlock blocked;
+    std::string temporary;
+    bool linked = false;
+    for (int tries = 0; !linked && tries < kMostNameTries; ++tries) {
+      temporary = TemporaryName(name_);
+      linked = Link(temporary, error);
+      if (!linked && error != std::errc::file_exists) return false;
+    }
+    if (!linked || !CloseNamed(temporary, error)) return false;
+    const int at = directory_->Get();
+    errno = 0;
+    if (::renameat(at, temporary.c_str(), at, name_.c_str()) == 0) return true;
+    error = LastError();
+    ::unlinkat(at, temporary.c_str(), 0);
+    return false;
+  }
+
   SharedDescriptor directory_;
   std::string name_;
+  bool replaces_;
 };
 
-// The writer of a new file through O_TMPFILE, or nullptr (the directory
-// kept) where the file system or the host has none, or no /proc to name it
-// by.
+// The target's owner where the host lets it be kept, and its permissions.
+void TakeOwnerAndMode(int fd, const struct stat& was) {
+  if (was.st_uid != ::geteuid() || was.st_gid != ::getegid())
+    (void)::fchown(fd, was.st_uid, was.st_gid);
+  (void)::fchmod(fd, was.st_mode & 0777);
+}
+
+// The writer of a new file, or of one replacing `was`, through O_TMPFILE;
+// nullptr (the directory kept) where the file system or the host has none,
+// or no /proc to name it by.
 std::atomic<bool> unnamed_files{true};
 
-std::unique_ptr<FileWriter> Unnamed(const SharedDescriptor& directory, const std::string& name) {
+std::unique_ptr<FileWriter> Unnamed(const SharedDescriptor& directory, const std::string& name,
+                                    const struct stat* was) {
   static const bool named_by_proc = ::access("/proc/self/fd", F_OK) == 0;
   if (!named_by_proc || !unnamed_files.load(std::memory_order_relaxed)) return nullptr;
-  Descriptor file(::openat(directory->Get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666));
+  Descriptor file(::openat(directory->Get(), ".", O_WRONLY | O_TMPFILE | O_CLOEXEC,
+                           was != nullptr ? 0600 : 0666));
   if (file.Get() < 0) return nullptr;
-  return std::make_unique<UnnamedWriter>(directory, name, std::move(file));
+  if (was != nullptr) TakeOwnerAndMode(file.Get(), *was);
+  return std::make_unique<UnnamedWriter>(directory, name, std::move(file), was != nullptr);
 }
 
 // Bytes added at the end of the file itself, cut off again unless committed.
@@ -308,9 +344,7 @@ std::unique_ptr<FileWriter> Append(int directory, const std::string& name, const
 
 std::unique_ptr<FileWriter> Replace(SharedDescriptor directory, const std::string& name,
                                     const struct stat* was, std::error_code& error) {
-  if (was == nullptr) {
-    if (auto unnamed = Unnamed(directory, name)) return unnamed;
-  }
+  if (auto unnamed = Unnamed(directory, name, was)) return unnamed;
   std::string temporary;
   Descriptor file;
   int slot = -1;
@@ -333,12 +367,7 @@ std::unique_ptr<FileWriter> Replace(SharedDescriptor directory, const std::strin
     }
     ArmPartialTemporary(slot, directory->Get(), temporary.c_str());
   }
-  if (was != nullptr) {
-    // The target's owner where the host lets it be kept, and its permissions.
-    if (was->st_uid != ::geteuid() || was->st_gid != ::getegid())
-      (void)::fchown(file.Get(), was->st_uid, was->st_gid);
-    (void)::fchmod(file.Get(), was->st_mode & 0777);
-  }
+  if (was != nullptr) TakeOwnerAndMode(file.Get(), *was);
   return std::make_unique<TemporaryWriter>(std::move(directory), name, std::move(temporary),
                                            std::move(file), slot, was != nullptr);
 }

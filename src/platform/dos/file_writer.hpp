@@ -3,10 +3,10 @@
 // The writers of users' files on this host (DosHost::WriteFile): a
 // temporary file created exclusively beside the target and renamed over it
 // at Commit, or an append cut back unless committed; both armed in the table
-// of partial files, so a signal that ends the program cleans them up. A new
-// file is written, where the file system lets it, as a file without a name
-// in the target's directory (O_TMPFILE) that takes the target's name at
-// Commit: it leaves nothing behind however the program ends.
+// of partial files, so a signal that ends the program cleans them up. Where
+// the file system lets it, a new file or a replacement is written instead as
+// a file without a name in the target's directory (O_TMPFILE), named at
+// Commit: until then it leaves nothing behind however the program ends.
 
 #include <filesystem>
 #include <memory>
@@ -18,9 +18,9 @@
 
 namespace vk {
 
-// Whether a new file may be written without a name until Commit (it is, on
-// file systems that have them); the tests turn it off to take the way of
-// those that do not.
+// Whether a file may be written without a name until Commit (it is, on file
+// systems that have them); the tests turn it off to take the way of those
+// that do not.
 void UseUnnamedFiles(bool use);
 
 // The writer of `path`, a symbolic link there followed to the file it names.
