@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "actions/command_interpreter.hpp"
+#include "actions/direct_operations.hpp"
 #include "app/catalogue.hpp"
 #include "app/options_file.hpp"
 #include "console/console.hpp"
@@ -31,6 +32,15 @@ class CheckingInterpreter : public vk::CommandInterpreter {
   void Run(const std::string& line, vk::Console&) override {
     Check(line.size() <= vk::kMaxCommandLine);
     Check(Printable(line));
+  }
+};
+
+// A user's entry only runs command lines: it never renames anything.
+class RefusingRenamer : public vk::PathRenamer {
+ public:
+  std::error_code Rename(const std::filesystem::path&, const std::filesystem::path&) override {
+    Check(false);
+    return {};
   }
 };
 
@@ -66,8 +76,9 @@ void RunEntry(const vk::UserAction& action, const std::string& answer) {
   vk::fuzz::NullDisplay display;
   vk::Console console(keys, display, clock);
   CheckingInterpreter interpreter;
+  RefusingRenamer renamer;
   try {
-    vk::RunUserAction(action, console, interpreter);
+    vk::RunUserAction(action, console, interpreter, renamer);
   } catch (const vk::ActionFailure&) {
   }
 }
