@@ -39,46 +39,59 @@ bool IsAllFiles(std::string_view pattern) {
   return pattern == "*.*" || pattern == "*" || pattern == "????????.???";
 }
 
+// A name COPY was given, with what /A or /B says of it.
+struct CopyArgument {
+  std::string name;
+  bool text = false;  // read up to its first Ctrl-Z; as the target, ended with one
+};
+
+// Whether /A or /B makes a name of the word `index` text: the last of them
+// typed before that word, or right after it when the name ends the word
+// ("a+b /a" makes b text, not a), counts; neither makes it binary.
+bool TypedAsText(const std::vector<Switch>& switches, std::size_t index, bool ends_word) {
+  bool text = false;
+  for (const Switch& item : switches) {
+    // In the order typed: the first one past the name ends the look.
+    if (item.words_before > index + 1 || (item.words_before == index + 1 && !ends_word)) break;
+    if (item.name == "A") text = true;
+    if (item.name == "B") text = false;
+  }
+  return text;
+}
+
 // The source expressions of COPY ("a+b" or "a + b" join sources) and its
 // destination, or false when the words do not make one.
-bool SplitCopyWords(const std::vector<Word>& words, std::vector<std::string>& sources,
-                    std::optional<std::string>& destination) {
+bool SplitCopyWords(const Arguments& args, std::vector<CopyArgument>& sources,
+                    std::optional<CopyArgument>& destination) {
   bool joined = false;
-  for (const Word& word : words) {
-    std::string_view text = word.text;
+  for (std::size_t index = 0; index < args.words.size(); ++index) {
+    const std::string_view whole = args.words[index].text;
+    std::size_t start = 0;
     bool first_piece = true;
     while (true) {
-      const std::size_t plus = text.find('+');
-      const std::string_view piece = text.substr(0, plus);
+      const std::size_t plus = whole.find('+', start);
+      const std::string_view piece =
+          whole.substr(start, plus == std::string_view::npos ? plus : plus - start);
       if (!first_piece) joined = true;
       first_piece = false;
       if (!piece.empty()) {
+        const bool ends_word = whole.find_first_not_of('+', start + piece.size()) == whole.npos;
+        CopyArgument name{std::string(piece), TypedAsText(args.switches, index, ends_word)};
         if (sources.empty() || joined) {
           if (destination) return false;
-          sources.emplace_back(piece);
+          sources.push_back(std::move(name));
         } else if (!destination) {
-          destination = std::string(piece);
+          destination = std::move(name);
         } else {
           return false;
         }
         joined = false;
       }
       if (plus == std::string_view::npos) break;
-      text.remove_prefix(plus + 1);
+      start = plus + 1;
     }
   }
   return true;
-}
-
-// /A (text: up to a Ctrl-Z, the copy ending with one) or /B (every byte,
-// as without either): the last of them typed counts.
-bool IsTextCopy(const Invocation& invocation) {
-  bool text = false;
-  for (const Switch& item : invocation.args.switches) {
-    if (item.name == "A") text = true;
-    if (item.name == "B") text = false;
-  }
-  return text;
 }
 
 // What one source expression names: a device, or entries of a directory
@@ -87,6 +100,7 @@ struct SourceSet {
   std::optional<Device> device;
   FileSpec spec;
   fs::path host_directory;  // spec.directory on the host
+  bool text = false;        // /A: each file read up to its first Ctrl-Z
 };
 
 struct CopySource {
@@ -96,14 +110,14 @@ struct CopySource {
 
 class Copier {
  public:
-  explicit Copier(Invocation& invocation)
+  Copier(Invocation& invocation, bool text_target)
       : invocation_(invocation),
         drives_(invocation.session.drives),
         question_(invocation),
-        text_(IsTextCopy(invocation)) {}
+        text_target_(text_target) {}
 
-  void Run(const std::vector<std::string>& source_texts,
-           const std::optional<std::string>& destination);
+  // An empty destination is the current directory.
+  void Run(const std::vector<CopyArgument>& source_texts, const std::string& destination);
 
  private:
   struct Destination {
@@ -121,8 +135,8 @@ class Copier {
     std::optional<NameIndex> names;
   };
 
-  bool Gather(const std::vector<std::string>& source_texts, bool& wildcards);
-  std::optional<Destination> ChooseDestination(const std::optional<std::string>& destination) const;
+  bool Gather(const std::vector<CopyArgument>& source_texts, bool& wildcards);
+  std::optional<Destination> ChooseDestination(const std::string& destination) const;
   void Concatenate(const fs::path& target);
   void CopyEach(const Destination& to, bool wildcards);
   // A listed file opened for its copy into `input`; false when the open
@@ -141,8 +155,9 @@ class Copier {
     return source.set->host_directory / source.entry->host_name;
   }
   CopyFrom FromOf(const CopySource& source) const {
-    if (source.entry == nullptr) return {{}, NameOf(source), source.set->device, nullptr, text_};
-    return {HostOf(source), NameOf(source), std::nullopt, source.entry->from, text_};
+    const bool text = source.set->text;
+    if (source.entry == nullptr) return {{}, NameOf(source), source.set->device, nullptr, text};
+    return {HostOf(source), NameOf(source), std::nullopt, source.entry->from, text};
   }
   // Whether `source` is the file `target`.
   static bool Is(const CopySource& source, const fs::path& target) {
@@ -153,7 +168,7 @@ class Copier {
   Invocation& invocation_;
   const Drives& drives_;
   OverwriteQuestion question_;
-  bool text_;                   // /A
+  bool text_target_;            // /A on the destination: it ends with a Ctrl-Z
   std::deque<SourceSet> sets_;  // in place: the sources point into them
   std::vector<CopySource> sources_;
   int copied_ = 0;
@@ -162,10 +177,10 @@ class Copier {
 // Every source, hidden and system files among them as long as one file a
 // wildcard names is neither: whether each of those is to be copied is
 // learnt when it is opened for its copy.
-bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcards) {
-  for (const std::string& text : source_texts) {
+bool Copier::Gather(const std::vector<CopyArgument>& source_texts, bool& wildcards) {
+  for (const auto& [text, as_text] : source_texts) {
     if (const auto device = DeviceNamed(text)) {
-      sets_.push_back({device, {}, {}});
+      sets_.push_back({device, {}, {}, as_text});
       sources_.push_back({&sets_.back(), nullptr});
       continue;
     }
@@ -181,7 +196,7 @@ bool Copier::Gather(const std::vector<std::string>& source_texts, bool& wildcard
     }
     wildcards = wildcards || spec->names_directory || HasWildcards(spec->pattern);
     const fs::path host_directory = drives_.HostPath(spec->directory);
-    sets_.push_back({std::nullopt, std::move(*spec), host_directory});
+    sets_.push_back({std::nullopt, std::move(*spec), host_directory, as_text});
     for (DirEntry* entry : found) sources_.push_back({&sets_.back(), entry});
   }
   return true;
@@ -204,27 +219,26 @@ void Copier::Concatenate(const fs::path& target) {
     const auto input = OpenSource(invocation_, FromOf(sources_[i]));
     if (!input || !CopyBytes(invocation_, *input, *output, FromOf(sources_[i]), target)) return;
   }
-  if (text_ && !EndText(invocation_, *output, FromOf(sources_.back()))) return;
+  if (text_target_ && !EndText(invocation_, *output, FromOf(sources_.back()))) return;
   if (CommitTarget(invocation_, *output, target)) ++copied_;
 }
 
 // Where the copies go: a directory (each file keeps its name, or takes the
 // name a wildcard target gives it) or one file; nullopt after the message
 // when the destination's directory is not there.
-std::optional<Copier::Destination> Copier::ChooseDestination(
-    const std::optional<std::string>& destination) const {
+std::optional<Copier::Destination> Copier::ChooseDestination(const std::string& destination) const {
   Destination chosen{drives_.CurrentDirectory(drives_.Current())};
-  if (!destination) return chosen;
+  if (destination.empty()) return chosen;
   Msg failure{};
-  const auto whole = drives_.Resolve(*destination, failure);
+  const auto whole = drives_.Resolve(destination, failure);
   std::error_code error;
-  if (whole && whole->exists && !DeviceNamed(*destination) &&
+  if (whole && whole->exists && !DeviceNamed(destination) &&
       fs::is_directory(drives_.HostPath(whole->path), error)) {
     chosen.directory = whole->path;
     return chosen;
   }
   std::string_view directory_part, name_part;
-  Drives::SplitLast(*destination, directory_part, name_part);
+  Drives::SplitLast(destination, directory_part, name_part);
   const auto parent = whole ? drives_.Resolve(directory_part, failure) : std::nullopt;
   if (!parent || !parent->exists || !fs::is_directory(drives_.HostPath(parent->path), error)) {
     invocation_.Say(PathFailure(failure, Msg::kPathNotFound));
@@ -287,15 +301,14 @@ void Copier::CopyEach(const Destination& to, bool wildcards) {
     const auto time =
         source.entry != nullptr ? std::optional(source.entry->modified) : std::nullopt;
     if (CopyFile(invocation_, question_, FromOf(source), time, target.host / host_name,
-                 target.handle, std::move(input))) {
+                 target.handle, std::move(input), text_target_)) {
       ++copied_;
       if (target.names) target.names->Add(host_name);
     }
   }
 }
 
-void Copier::Run(const std::vector<std::string>& source_texts,
-                 const std::optional<std::string>& destination) {
+void Copier::Run(const std::vector<CopyArgument>& source_texts, const std::string& destination) {
   bool wildcards = false;
   const auto to = Gather(source_texts, wildcards) ? ChooseDestination(destination) : std::nullopt;
   if (!to) {
@@ -329,9 +342,9 @@ void Copier::Run(const std::vector<std::string>& source_texts,
 
 void RunCopy(Invocation& invocation) {
   if (!invocation.OnlySwitches({"A", "B", "V", "Y", "-Y"})) return;
-  std::vector<std::string> sources;
-  std::optional<std::string> destination;
-  if (!SplitCopyWords(invocation.args.words, sources, destination)) {
+  std::vector<CopyArgument> sources;
+  std::optional<CopyArgument> destination;
+  if (!SplitCopyWords(invocation.args, sources, destination)) {
     invocation.Say(Msg::kTooManyParameters);
     return;
   }
@@ -339,13 +352,19 @@ void RunCopy(Invocation& invocation) {
     invocation.Say(Msg::kRequiredParameterMissing);
     return;
   }
-  // Joined sources without a destination go into the first one's name.
-  if (sources.size() > 1 && !destination) {
-    std::string_view directory_part, name_part;
-    Drives::SplitLast(sources.front(), directory_part, name_part);
-    destination = std::string(name_part);
+  // Without a destination the copy goes into the current directory, or
+  // joined sources into the first one's name; the /A or /B typed last says
+  // how it is written.
+  if (!destination) {
+    destination =
+        CopyArgument{"", TypedAsText(invocation.args.switches, invocation.args.words.size(), true)};
+    if (sources.size() > 1) {
+      std::string_view directory_part, name_part;
+      Drives::SplitLast(sources.front().name, directory_part, name_part);
+      destination->name = std::string(name_part);
+    }
   }
-  Copier(invocation).Run(sources, destination);
+  Copier(invocation, destination->text).Run(sources, destination->name);
 }
 
 void RunDel(Invocation& invocation) {

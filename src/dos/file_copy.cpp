@@ -121,7 +121,7 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const fs::path& to
 
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
               std::optional<fs::file_time_type> time, const fs::path& to, const DirectoryRef& into,
-              std::unique_ptr<HostFile> input) {
+              std::unique_ptr<HostFile> input, bool text_target) {
   std::error_code error;
   // One look at the target first: where nothing is there, it is not the
   // source, nothing is asked and nothing is read-only.
@@ -146,7 +146,7 @@ bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFro
     output = OpenTarget(invocation, to, WriteMode::kReplace, there);
   }
   if (!output || !CopyBytes(invocation, *input, *output, from, to)) return false;
-  if (from.text && !EndText(invocation, *output, from)) return false;
+  if (text_target && !EndText(invocation, *output, from)) return false;
   if (time) output->KeepTime(*time);
   return CommitTarget(invocation, *output, to);
 }

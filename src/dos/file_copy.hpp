@@ -40,7 +40,7 @@ struct CopyFrom {
   std::string name;
   std::optional<Device> device;
   DirectoryRef where = nullptr;  // the directory it was listed in: opened through it
-  bool text = false;  // COPY /A: the text ends at its first Ctrl-Z; a copy of it ends with one
+  bool text = false;             // COPY /A: the text ends at its first Ctrl-Z
 };
 
 // Whether `path` is there and its owner may not write it.
@@ -76,9 +76,11 @@ bool CommitTarget(Invocation& invocation, FileWriter& target, const std::filesys
 // the question, a read-only target, a failure on the way). A failure or
 // Ctrl-C leaves `to` as it was. `into`, when given, is the directory `to`
 // lies in, held open: a new file is made through it. `input`, when given,
-// is `from` opened already.
+// is `from` opened already. With `text_target` (COPY /A on the target) the
+// copy ends with a Ctrl-Z.
 bool CopyFile(Invocation& invocation, OverwriteQuestion& question, const CopyFrom& from,
               std::optional<std::filesystem::file_time_type> time, const std::filesystem::path& to,
-              const DirectoryRef& into = nullptr, std::unique_ptr<HostFile> input = nullptr);
+              const DirectoryRef& into = nullptr, std::unique_ptr<HostFile> input = nullptr,
+              bool text_target = false);
 
 }  // namespace vk::dos

@@ -212,6 +212,7 @@ Arguments SplitArguments(std::string_view tail) {
       ++i;
     } else if (tail[i] == '/') {
       arguments.switches.push_back(TakeSwitch(tail, i));
+      arguments.switches.back().words_before = arguments.words.size();
     } else {
       arguments.words.push_back(TakeWord(tail, i));
     }

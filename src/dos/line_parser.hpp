@@ -17,9 +17,10 @@
 namespace vk::dos {
 
 struct Switch {
-  std::string name;   // upper case, up to a colon: "O" for "/o:n", "?" for "/?"
-  std::string value;  // after the colon, as typed
-  std::string text;   // as typed, slash included
+  std::string name;              // upper case, up to a colon: "O" for "/o:n", "?" for "/?"
+  std::string value;             // after the colon, as typed
+  std::string text;              // as typed, slash included
+  std::size_t words_before = 0;  // how many of the tail's words come before it
 };
 
 struct Word {

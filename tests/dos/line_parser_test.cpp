@@ -208,6 +208,13 @@ TEST(SplitArgumentsTest, KeepsTheWordAsTypedBesideItsText) {
   EXPECT_EQ(arguments.switches[0].text, "/x:Y");
 }
 
+TEST(SplitArgumentsTest, KeepsHowManyWordsCameBeforeEachSwitch) {
+  const Arguments arguments = SplitArguments(" /a a.txt+b.txt/b + c.txt /a/b, d.txt");
+  std::vector<std::size_t> before;
+  for (const Switch& item : arguments.switches) before.push_back(item.words_before);
+  EXPECT_EQ(before, (std::vector<std::size_t>{0, 1, 3, 3}));
+}
+
 TEST(CommandTableTest, AliasesFindTheirCommand) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"chdir", "CD"},   {"MkDir", "MD"},    {"rmdir", "RD"}, {"Erase", "DEL"},
