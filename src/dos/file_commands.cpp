@@ -59,6 +59,21 @@ bool TypedAsText(const std::vector<Switch>& switches, std::size_t index, bool en
   return text;
 }
 
+// Puts `name` among the sources (the first one, or one joined on with '+')
+// or as the destination; false when the words do not make one.
+bool PlaceCopyName(CopyArgument name, bool joined, std::vector<CopyArgument>& sources,
+                   std::optional<CopyArgument>& destination) {
+  if (sources.empty() || joined) {
+    if (destination) return false;
+    sources.push_back(std::move(name));
+  } else if (!destination) {
+    destination = std::move(name);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The source expressions of COPY ("a+b" or "a + b" join sources) and its
 // destination, or false when the words do not make one.
 bool SplitCopyWords(const Arguments& args, std::vector<CopyArgument>& sources,
@@ -76,15 +91,9 @@ bool SplitCopyWords(const Arguments& args, std::vector<CopyArgument>& sources,
       first_piece = false;
       if (!piece.empty()) {
         const bool ends_word = whole.find_first_not_of('+', start + piece.size()) == whole.npos;
-        CopyArgument name{std::string(piece), TypedAsText(args.switches, index, ends_word)};
-        if (sources.empty() || joined) {
-          if (destination) return false;
-          sources.push_back(std::move(name));
-        } else if (!destination) {
-          destination = std::move(name);
-        } else {
+        if (!PlaceCopyName({std::string(piece), TypedAsText(args.switches, index, ends_word)},
+                           joined, sources, destination))
           return false;
-        }
         joined = false;
       }
       if (plus == std::string_view::npos) break;
