@@ -8,41 +8,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "action_harness.hpp"
 #include "console/failure.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test in a fresh directory of its own.
-class DirectOperationsTest : public ::testing::Test {
+class DirectOperationsTest : public test::InScratchDirectory {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("vk-direct-" + std::to_string(std::random_device{}()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-  static void Write(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // Runs `code` with the answers, then checks it used no interpreter, showed
   // nothing but its prompts and returned at once.
   void RunQuietly(int code, const std::vector<std::string>& answers) {
@@ -58,8 +36,6 @@ class DirectOperationsTest : public ::testing::Test {
   }
 
   test::ActionHarness h_;
-  fs::path saved_;
-  fs::path dir_;
 };
 
 // The rename is the renamer's one call, with the answers as host names: no

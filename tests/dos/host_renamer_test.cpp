@@ -6,37 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "actions/action_harness.hpp"
 #include "console/failure.hpp"
+#include "support/scratch_directory.hpp"
 
 namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
 
-class HostRenamerTest : public ::testing::Test {
+class HostRenamerTest : public test::InScratchDirectory {
  protected:
-  void SetUp() override {
-    saved_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("vk-rename-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
-  }
-  static void Write(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   // Runs item 43 with the two answers; the failure line it raises, or "".
   std::string Rename(const std::string& from, const std::string& to) {
     test::ActionHarness h;
@@ -50,8 +32,6 @@ class HostRenamerTest : public ::testing::Test {
   }
 
   HostRenamer renamer_;
-  fs::path saved_;
-  fs::path dir_;
 };
 
 TEST_F(HostRenamerTest, MovesAFileOrADirectory) {
