@@ -364,6 +364,12 @@ TEST_F(ShellTest, CommandWhoseInputEndsWithoutExitGoesBackToThePromptBefore) {
             "\r\nVelkarion DOS Version 7.10\r\n"
             "   Another command interpreter: EXIT goes back to the one before.\r\n"
             "\r\nC:\\>echo piped\r\npiped\r\n");
+  // A file's line in UTF-8 is read as TYPE reads it: "é" is one character
+  // (code page 437's 130, shown here in UTF-8), not two.
+  File(c() / "utf.txt", "echo caf\xc3\xa9\n");
+  const Lines rows = Shown("command < utf.txt");
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(Lines(rows.end() - 2, rows.end()), (Lines{"C:\\>echo caf\xc3\xa9", "caf\xc3\xa9"}));
 }
 
 TEST_F(ShellTest, HostProgramsRunFromThePathWithDosArgumentsAndNoShell) {
