@@ -4,10 +4,11 @@
 // name, hidden files, a subdirectory, a named pipe, links (one dangling, one
 // into a loop), an archive holding an entry of its own name and batch files
 // (one loops for ever, one calls itself, one tries IF, FOR and CHOICE on its
-// parameters), drive D: is empty. The host seam is a fake: it opens plain
-// files for reading only and aborts when the layer asks it for anything
-// else, it never runs a host program (it notes that one was asked for), and
-// it records every write, rename and removal. Keys come from the input when
+// parameters) and a file of command lines for a COMMAND to read, drive D:
+// is empty. The host seam is a fake: it opens plain files for reading only
+// and aborts when the layer asks it for anything else, it never runs a host
+// program (it notes that one was asked for), and it records every write,
+// rename and removal. Keys come from the input when
 // a command waits for one; when they run out, Ctrl-C, Y and EXIT end every
 // wait, and polls find Ctrl-C now and then, so each input ends.
 //
@@ -142,6 +143,9 @@ void MakeDrives() {
   Write(c / "Ifs.Bat",
         "if exist %1 echo yes\nif \"%1\"==\"\" goto end\nfor %%f in (*.* %2) do echo %%f %0\n"
         ":end\nchoice /c:yn /t:y,1 %3\nif errorlevel 2 loop %*\n");
+  Write(c / "cmds.txt",
+        "set x=1\r\necho %x%\r\ncommand\r\ndir /w\r\nexit\r\n"
+        "copy /a readme.txt+Foo.txt /b nul\r\nver\r\n");
   Write(c / "Program Files" / "sub" / "deep.dat", std::string(5000, '\xfe'));
   for (const char* variant : {"Foo.txt", "foo.txt", "FOO.TXT"}) Write(c / variant, variant);
   Write(c / "LongFileName_0.txt", "long name 0");

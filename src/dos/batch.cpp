@@ -16,25 +16,6 @@ bool IsParameterDelimiter(char c) {
   return IsBlank(c) || c == ',' || c == ';' || c == '=';
 }
 
-// A line's code page 437 form: its UTF-8 decoded when it is UTF-8
-// throughout, else its bytes.
-std::string LineText(std::string_view raw) {
-  std::string decoded;
-  std::size_t i = 0;
-  while (i < raw.size()) {
-    if (static_cast<unsigned char>(raw[i]) < 0x80) {
-      decoded += raw[i++];
-      continue;
-    }
-    unsigned char code = 0;
-    const int length = DecodeSequence(raw.substr(i), code);
-    if (length <= 0) return std::string(raw);
-    decoded += static_cast<char>(code);
-    i += static_cast<std::size_t>(length);
-  }
-  return decoded;
-}
-
 // The label a label line or GOTO names: up to a blank or delimiter, cut to
 // its first eight characters.
 std::string_view LabelName(std::string_view text) {

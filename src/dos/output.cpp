@@ -76,16 +76,21 @@ std::string Output::WaitConsoleKey() {
   return key;
 }
 
-std::string Output::ReadLine(std::string_view prompt) {
+std::optional<std::string> Output::InputLine() {
   std::optional<char> byte = InputByte();
-  if (byte) {
-    std::string line;
-    for (; byte && *byte != '\n'; byte = InputByte()) {
-      if (*byte != '\r' && line.size() < kMaxInputLine) line += *byte;
-    }
+  if (!byte) return std::nullopt;
+  std::string line;
+  for (; byte && *byte != '\n'; byte = InputByte()) {
+    if (*byte != '\r' && line.size() < kMaxInputLine) line += *byte;
+  }
+  return line;
+}
+
+std::string Output::ReadLine(std::string_view prompt) {
+  if (std::optional<std::string> line = InputLine()) {
     Text(prompt);
-    Line(line);  // shown as if typed
-    return line;
+    Line(*line);  // shown as if typed
+    return std::move(*line);
   }
   std::optional<std::string> line = console_.ReadCommandLine(prompt, CommandLineEditing{});
   if (!line) throw Interrupted{};

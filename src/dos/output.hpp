@@ -83,6 +83,9 @@ class Output {
   // abandons it ("^C") and throws Interrupted. With an input, its next line
   // (shown after the prompt), the keyboard's once it ends.
   std::string ReadLine(std::string_view prompt);
+  // The next line of the input, its CR LF or LF taken off (as its bytes);
+  // nullopt at its end or without one.
+  std::optional<std::string> InputLine();
 
   Console& GetConsole() { return console_; }
 

@@ -10,6 +10,7 @@
 #include "dos/output.hpp"
 #include "dos/shell.hpp"
 #include "dos/text.hpp"
+#include "dos/text_decoder.hpp"
 
 namespace vk::dos {
 
@@ -82,6 +83,36 @@ void Shell::Interactive() {
     return;
   }
   ++session_.depth;
+  if (outer_input_ != nullptr) {
+    RunInputLines();
+  } else {
+    ReadKeyboardLines();
+  }
+  --session_.depth;
+}
+
+// A COMMAND whose input is redirected or piped takes its lines from there,
+// each shown after the prompt as if typed (where its output goes), until
+// EXIT or the input's end, where COMMAND.COM would wait for ever.
+void Shell::RunInputLines() {
+  Output out(console_);
+  out.SendTo(outer_sink_);
+  out.ReadFrom(outer_input_, outer_input_layer_text_);
+  bool ran_command = true;
+  while (!session_.exit_requested) {
+    std::optional<std::string> line = out.InputLine();
+    if (!line) break;
+    if (!outer_input_layer_text_) line = LineText(*line);
+    if (ran_command) out.Line();
+    out.Text(session_.echo ? PromptText() : std::string());
+    out.Line(*line);
+    ran_command = !TrimBlanks(*line).empty();
+    Execute(*line);
+  }
+  session_.exit_requested = false;
+}
+
+void Shell::ReadKeyboardLines() {
   bool ran_command = true;
   while (true) {
     // As COMMAND.COM, a blank line after a command and before the prompt.
@@ -109,7 +140,6 @@ void Shell::Interactive() {
       break;
     }
   }
-  --session_.depth;
 }
 
 }  // namespace vk::dos

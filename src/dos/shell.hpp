@@ -76,6 +76,10 @@ class Shell {
   Console& GetConsole() { return console_; }
 
  private:
+  // The lines of the interactive prompt: from the keyboard, or from the
+  // input this interpreter was given.
+  void ReadKeyboardLines();
+  void RunInputLines();
   void RunLine(std::string_view line);
   void RunParsed(const ParsedLine& parsed);
   bool RunStageStreams(const Stage& stage, Paging paging, PipeBuffer* from_before,

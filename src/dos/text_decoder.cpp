@@ -32,6 +32,12 @@ bool DecodeUtf8(std::string_view bytes, std::string& out) {
 
 }  // namespace
 
+std::string LineText(std::string_view raw) {
+  std::string decoded;
+  if (!DecodeUtf8(raw, decoded)) return std::string(raw);
+  return decoded;
+}
+
 int DecodeSequence(std::string_view bytes, unsigned char& code) {
   char32_t ch = 0;
   const int length = DecodeUtf8Sequence(bytes, ch);

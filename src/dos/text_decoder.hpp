@@ -46,4 +46,8 @@ class TextDecoder {
 // it is not UTF-8.
 int DecodeSequence(std::string_view bytes, unsigned char& code);
 
+// One line's code page 437 form, as TYPE decides: its characters when it is
+// UTF-8 throughout, else its bytes.
+std::string LineText(std::string_view raw);
+
 }  // namespace vk::dos

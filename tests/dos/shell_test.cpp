@@ -293,6 +293,85 @@ TEST_F(ShellTest, CommandNestsAPromptAndRunsALine) {
   EXPECT_EQ(Shown("outer"), (Lines{"in inner", "back in outer"}));
 }
 
+// A COMMAND whose input is a file or a pipe runs the lines it reads there,
+// each after the prompt as if typed, until EXIT (the lines after it stay
+// unread) or the input's end; either way its environment goes with it.
+TEST_F(ShellTest, CommandGivenInputRunsItsLinesUntilExit) {
+  File(c() / "sub" / "note.txt", "hello");
+  Directory(c() / "sub");
+  File(c() / "cmds.txt",
+       "set inner=1\r\necho [%inner%]\r\ndir sub\r\necho redirected>out.txt\r\n"
+       "exit\r\necho never\r\n");
+  SetTime(c(), 1996, 3, 7, 10, 0);
+  EXPECT_EQ(Shown("command < cmds.txt"),
+            (Lines{"",
+                   "Velkarion DOS Version 7.10",
+                   "   Another command interpreter: EXIT goes back to the one before.",
+                   "",
+                   "C:\\>set inner=1",
+                   "",
+                   "C:\\>echo [%inner%]",
+                   "[1]",
+                   "",
+                   "C:\\>dir sub",
+                   " Volume in drive C is VELKARION",
+                   " Volume Serial Number is 1A2B-3C4D",
+                   " Directory of C:\\sub",
+                   "",
+                   ".              <DIR>        03-07-96 10:00a .",
+                   "..             <DIR>        03-07-96 10:00a ..",
+                   "NOTE     TXT             5  03-07-96 10:00a note.txt",
+                   "         1 file(s)              5 bytes",
+                   "         2 dir(s)  1,234,567,890 bytes free",
+                   "",
+                   "C:\\>echo redirected>out.txt",
+                   "",
+                   "C:\\>exit"}));
+  EXPECT_EQ(Read(c() / "out.txt"), "redirected\r\n");
+  EXPECT_EQ(Shown("set"), (Lines{"COMSPEC=C:\\COMMAND.COM", "PROMPT=$P$G"}));
+}
+
+TEST_F(ShellTest, CommandWhoseInputEndsWithoutExitGoesBackToThePromptBefore) {
+  File(c() / "more.txt", "prompt [in]\nset x=2\n\nver\n");
+  keys().Line("type more.txt | command").Line("set").Line("exit");
+  Run("");
+  EXPECT_EQ(Written(), (Lines{"",
+                              "C:\\>type more.txt | command",
+                              "",
+                              "Velkarion DOS Version 7.10",
+                              "   Another command interpreter: EXIT goes back to the one before.",
+                              "",
+                              "C:\\>prompt [in]",
+                              "",
+                              "[in]set x=2",
+                              "",
+                              "[in]",
+                              "[in]ver",
+                              "",
+                              "Velkarion DOS Version 7.10",
+                              "Running on Testix 1.0",
+                              "",
+                              "C:\\>set",
+                              "COMSPEC=C:\\COMMAND.COM",
+                              "PROMPT=$P$G",
+                              "",
+                              "C:\\>exit"}));
+  EXPECT_TRUE(keys().Empty());
+  // Lines an internal command wrote into the pipe, and what COMMAND writes
+  // when its output is redirected too.
+  EXPECT_EQ(Shown("echo echo piped| command > seen.txt"), Lines{});
+  EXPECT_EQ(Read(c() / "seen.txt"),
+            "\r\nVelkarion DOS Version 7.10\r\n"
+            "   Another command interpreter: EXIT goes back to the one before.\r\n"
+            "\r\nC:\\>echo piped\r\npiped\r\n");
+  // A file's line in UTF-8 is read as TYPE reads it: "é" is one character
+  // (code page 437's 130, shown here in UTF-8), not two.
+  File(c() / "utf.txt", "echo caf\xc3\xa9\n");
+  const Lines rows = Shown("command < utf.txt");
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(Lines(rows.end() - 2, rows.end()), (Lines{"C:\\>echo caf\xc3\xa9", "caf\xc3\xa9"}));
+}
+
 TEST_F(ShellTest, HostProgramsRunFromThePathWithDosArgumentsAndNoShell) {
   Program("hello");
   File(c() / "bin" / "plain", "not a program");
