@@ -330,10 +330,14 @@ std::vector<std::string> NamingWords(const std::string& typed, const Snapshot& b
   for (const auto& [path, bytes] : before) {
     if (SameText(path.extension().string(), ".bat")) text += "\n" + bytes;
   }
+  text += "\n";
   std::vector<std::string> words;
   std::string word;
-  for (char c : text + "\n") {
-    if (std::string_view(" \t\r\n,;=+\"<>|/").find(c) == std::string_view::npos) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    // A CR ends a line only before its LF: the layer keeps a lone one in its word.
+    const bool line_end = c == '\r' && text[i + 1] == '\n';
+    if (!line_end && std::string_view(" \t\n,;=+\"<>|/").find(c) == std::string_view::npos) {
       word += c;
       continue;
     }

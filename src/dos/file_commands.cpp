@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// DEL's question for "*.*": a line answered Y or N, asked again otherwise.
+// DEL's question for "*.*" and every pattern that takes all names as it
+// does: a line answered Y or N, asked again otherwise.
 bool ConfirmAll(Invocation& invocation) {
   invocation.Say(Msg::kAllFilesDeleted);
   while (true) {
@@ -36,7 +37,7 @@ bool ConfirmAll(Invocation& invocation) {
 }
 
 bool IsAllFiles(std::string_view pattern) {
-  return pattern == "*.*" || pattern == "*" || pattern == "????????.???";
+  return pattern == "*" || TakesEveryShortName(pattern);
 }
 
 // A name COPY was given, with what /A or /B says of it.

@@ -84,6 +84,13 @@ std::string ApplyPart(std::string_view pattern, std::string_view source) {
 
 }  // namespace
 
+bool TakesEveryShortName(std::string_view pattern) {
+  std::string_view base, ext;
+  SplitShort(pattern, base, ext);
+  const std::string form = FcbPart(base, 8) + FcbPart(ext, 3);
+  return form.find_first_not_of('?') == std::string::npos;
+}
+
 bool HasWildcards(std::string_view pattern) {
   return pattern.find_first_of("*?") != std::string_view::npos;
 }

@@ -17,6 +17,11 @@ bool HasWildcards(std::string_view pattern);
 // pattern ending in ".*" also match names without a dot.
 bool WildcardMatch(std::string_view pattern, std::string_view name, bool name_is_short);
 
+// Whether `pattern`, in DOS's 8.3 form (* filling its part with ?, what
+// follows a * in that part ignored), is ? in every place of both parts: it
+// takes every short name, as "*.*" does ("*x.*", "?*.???").
+bool TakesEveryShortName(std::string_view pattern);
+
 // The name a wildcard target gives a source name, as COPY and REN form it:
 // name and extension (split at the last dot) apart, ? taking the source's
 // character at that place, * the rest of the source's part.

@@ -324,6 +324,36 @@ TEST_F(FileCommandsTest, DeleteFilesAskingFirstForAllOfThem) {
   EXPECT_TRUE(fs::exists(c() / "sub"));
 }
 
+// DOS asks before a pattern that, in 8.3 form, is ? in every place: what
+// follows a * in its part does not count, so "*x.*" takes every name.
+TEST_F(FileCommandsTest, DeleteAsksFirstForEveryPatternThatTakesAllNames) {
+  struct Row {
+    const char* pattern;
+    bool asks;
+  };
+  const Row rows[] = {
+      {"*.*", true},          {"*x.*", true}, {"**.*", true},   {"?*.*", true},  {"*.???", true},
+      {"????????.???", true}, {"*", true},    {"*.txt", false}, {"a*.*", false}, {"*.?", false},
+      {"????????.??", false}, {"*.", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pattern);
+    File(c() / "a.txt", "a");
+    File(c() / "b.doc", "b");
+    File(c() / "noext", "n");
+    if (row.asks) keys().Line("n");
+    const Lines shown = Shown(std::string("del ") + row.pattern);
+    if (row.asks) {
+      EXPECT_EQ(shown, (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?n"}));
+      EXPECT_TRUE(fs::exists(c() / "a.txt") && fs::exists(c() / "b.doc") &&
+                  fs::exists(c() / "noext"));
+    } else {
+      EXPECT_TRUE(shown.empty() || shown.front() != "All files in directory will be deleted!");
+      EXPECT_TRUE(fs::exists(c() / "b.doc"));  // no pattern here takes it
+    }
+  }
+}
+
 // Ctrl-C at a question that reads a line stops the command there, as DOS
 // does: nothing is deleted, and TIME asks no more.
 TEST_F(FileCommandsTest, CtrlCAtALineQuestionStopsTheCommand) {
