@@ -13,7 +13,26 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class CopyModesTest : public DosFixture {};
+// A COPY line, the file it makes and the bytes that file must hold.
+struct CopyCase {
+  std::string line;
+  std::string target;
+  std::string content;
+};
+
+class CopyModesTest : public DosFixture {
+ protected:
+  // Runs each line: one file copied, holding exactly the bytes given.
+  void ExpectCopies(const std::vector<CopyCase>& cases) {
+    for (const CopyCase& copy : cases) {
+      SCOPED_TRACE(copy.line);
+      const Lines rows = Shown(copy.line);
+      ASSERT_FALSE(rows.empty());
+      EXPECT_EQ(rows.back(), "        1 file(s) copied");
+      EXPECT_EQ(Read(c() / copy.target), copy.content);
+    }
+  }
+};
 
 TEST_F(CopyModesTest, TextUpToItsCtrlZOrEveryByte) {
   File(c() / "text.txt",
@@ -23,12 +42,7 @@ TEST_F(CopyModesTest, TextUpToItsCtrlZOrEveryByte) {
        "a\x1a"
        "hidden");
   File(c() / "b.txt", "b");
-  struct ModeCase {
-    std::string line;
-    std::string target;
-    std::string content;
-  };
-  const std::vector<ModeCase> cases = {
+  ExpectCopies({
       {"copy /a text.txt t1.txt", "t1.txt", "line 1\r\nline 2\r\n\x1a"},
       {"copy /b text.txt t2.txt", "t2.txt",
        "line 1\r\nline 2\r\n\x1a"
@@ -42,14 +56,7 @@ TEST_F(CopyModesTest, TextUpToItsCtrlZOrEveryByte) {
        "line 1\r\nline 2\r\n\x1a"
        "after the end"},
       {"copy /b a.txt /a t7.txt", "t7.txt", "a\x1a"},
-  };
-  for (const ModeCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const Lines rows = Shown(c.line);
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back(), "        1 file(s) copied");
-    EXPECT_EQ(Read(this->c() / c.target), c.content);
-  }
+  });
 }
 
 // A /A or /B counts for the name it follows and every later one, until the
@@ -64,12 +71,7 @@ TEST_F(CopyModesTest, ASwitchCountsForTheNameItFollowsAndTheNamesAfter) {
        "B1\x1a"
        "B2");
   fs::create_directory(c() / "sub");
-  struct PositionCase {
-    std::string line;
-    std::string target;
-    std::string content;
-  };
-  const std::vector<PositionCase> cases = {
+  ExpectCopies({
       {"copy a.txt /a t1.txt", "t1.txt", "A1\x1a"},
       {"copy /a a.txt t2.txt /b", "t2.txt", "A1"},
       {"copy a.txt t3.txt /a", "t3.txt",
@@ -98,14 +100,7 @@ TEST_F(CopyModesTest, ASwitchCountsForTheNameItFollowsAndTheNamesAfter) {
        "A1\x1a"
        "A2B1\x1a"
        "B2\x1a"},
-  };
-  for (const PositionCase& c : cases) {
-    SCOPED_TRACE(c.line);
-    const Lines rows = Shown(c.line);
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back(), "        1 file(s) copied");
-    EXPECT_EQ(Read(this->c() / c.target), c.content);
-  }
+  });
   EXPECT_EQ(Read(c() / "a.txt"),
             "A1\x1a"
             "A2");
